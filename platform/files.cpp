@@ -1,0 +1,233 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+bool same_without_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<std::string> directory_entries() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names.push_back(std::move(name));
+  }
+  closedir(dir);
+  return names;
+}
+
+// Names are plain names in the current directory.
+void check_name(const std::string& name, Where where) {
+  if (name.empty() || name.find('\0') != std::string::npos) throw Failure(kBadFileName, where);
+  if (name.find('/') != std::string::npos) throw Failure(kPathNotFound, where);
+}
+
+[[noreturn]] void fail_errno(Where where) { throw Failure(error_code_for_errno(errno), where); }
+
+void write_all(int fd, std::string_view bytes, Where where) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail_errno(where);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+int16_t error_code_for_errno(int err) {
+  switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT: return kDiskFull;
+    case ENAMETOOLONG:
+    case EISDIR:
+    case EINVAL: return kBadFileName;
+    default: return kDeviceIoError;
+  }
+}
+
+std::string find_file(const std::string& name, Where where) {
+  check_name(name, where);
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) return name;
+  for (const auto& entry : directory_entries()) {
+    if (same_without_case(entry, name)) return entry;
+  }
+  throw Failure(kFileNotFound, where);
+}
+
+bool file_exists(const std::string& name) {
+  try {
+    find_file(name);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+std::string read_binary_file(const std::string& name, Where where) {
+  const std::string actual = find_file(name, where);
+  int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail_errno(where);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      throw Failure(error_code_for_errno(err), where);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::string read_text_file(const std::string& name, Where where) {
+  std::string bytes = read_binary_file(name, where);
+  if (auto mark = bytes.find('\x1a'); mark != std::string::npos) bytes.resize(mark);
+  return bytes;
+}
+
+void replace_file(const std::string& name, std::string_view bytes, Where where) {
+  check_name(name, where);
+  const std::string temporary = "." + name + ".tmp";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fail_errno(where);
+  try {
+    write_all(fd, bytes, where);
+    if (::fsync(fd) != 0) fail_errno(where);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::close(fd) != 0 || ::rename(temporary.c_str(), name.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temporary.c_str());
+    throw Failure(error_code_for_errno(err), where);
+  }
+}
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+  // Iterative wildcard match with one backtrack point for the last '*'.
+  size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> list_files(std::string_view pattern) {
+  std::vector<std::string> names;
+  for (auto& entry : directory_entries()) {
+    struct stat st {};
+    if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (matches_pattern(entry, pattern)) names.push_back(std::move(entry));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+OutputFile::OutputFile(const std::string& name, Mode mode, Where where) {
+  check_name(name, where);
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
+  fd_ = ::open(name.c_str(), flags, 0644);
+  if (fd_ < 0) fail_errno(where);
+}
+
+OutputFile::~OutputFile() { close(); }
+
+void OutputFile::write(std::string_view bytes, Where where) {
+  if (fd_ < 0) throw Failure(kBadFileNumber, where);
+  write_all(fd_, bytes, where);
+}
+
+void OutputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+RecordFile::RecordFile(const std::string& name, int record_length, Where where)
+    : record_length_(record_length) {
+  if (record_length <= 0) throw Failure(kBadFileMode, where);
+  std::string actual = name;
+  if (!file_exists(name)) {
+    check_name(name, where);
+    int created = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (created < 0) fail_errno(where);
+    ::close(created);
+  } else {
+    actual = find_file(name, where);
+  }
+  fd_ = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fail_errno(where);
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void RecordFile::read(int32_t number, std::string& out, Where where) {
+  out.assign(static_cast<size_t>(record_length_), '\0');
+  if (number < 1) throw Failure(kBadFileNumber, where);
+  const off_t offset = static_cast<off_t>(number - 1) * record_length_;
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail_errno(where);
+    }
+    if (n == 0) break;  // past the end: the rest stays zero bytes
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Files in the current directory. Reading finds a name without regard to
+// case when the exact name is missing (data from DOS has upper-case names);
+// writing uses the name as given. Failures carry the error-trap codes.
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+using Where = std::source_location;
+
+// The name to open for reading: `name` itself, or the one directory entry
+// that matches it without regard to case. Fails with 53 when there is none.
+std::string find_file(const std::string& name, Where where = Where::current());
+bool file_exists(const std::string& name);
+
+// The whole file; a text file ends at its first end-of-file mark (code 26).
+std::string read_text_file(const std::string& name, Where where = Where::current());
+std::string read_binary_file(const std::string& name, Where where = Where::current());
+
+// Writes to a temporary name, then renames, so that a failure never leaves
+// half a file in place of the old one.
+void replace_file(const std::string& name, std::string_view bytes, Where where = Where::current());
+
+// Names in the current directory matching a DOS pattern (* and ?), without
+// regard to case, sorted in ascending byte order.
+std::vector<std::string> list_files(std::string_view pattern);
+bool matches_pattern(std::string_view name, std::string_view pattern);
+
+// An output file kept open, written through at every write so that what was
+// written before a later failure stays.
+class OutputFile {
+ public:
+  enum class Mode { kReplace, kAppend };
+  OutputFile(const std::string& name, Mode mode, Where where = Where::current());
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  void write(std::string_view bytes, Where where = Where::current());
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Fixed-length records read by number. Opening a missing file creates it
+// empty; a record past the end reads as zero bytes.
+class RecordFile {
+ public:
+  RecordFile(const std::string& name, int record_length, Where where = Where::current());
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  // Record `number` (1-based) into `out`, resized to the record length.
+  void read(int32_t number, std::string& out, Where where = Where::current());
+
+ private:
+  int fd_ = -1;
+  int record_length_;
+};
+
+// The error code for an errno value from a file operation.
+int16_t error_code_for_errno(int err);
+
+}  // namespace platform

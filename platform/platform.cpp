@@ -1,0 +1,106 @@
+#include "platform/platform.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+// How long one blocking read may wait before the loop looks at signals,
+// resizes and the F1 flag again.
+constexpr int kWaitSliceMs = 200;
+}  // namespace
+
+void Platform::arm_f1(bool armed) {
+  f1_armed_ = armed;
+  if (!armed) f1_pending_ = false;
+}
+
+void Platform::take_pending_input() {
+  while (auto key = console_.read_key(0)) {
+    if (is_trapped_f1(*key)) {
+      f1_pending_ = true;
+    } else {
+      typeahead_.push_back(*key);
+    }
+  }
+}
+
+void Platform::check_point(std::source_location where) {
+  if (console_.due()) {
+    console_.present(screen_);
+    take_pending_input();
+  }
+  if (f1_pending_ && f1_armed_) {
+    f1_pending_ = false;
+    throw F1Pressed{where};
+  }
+}
+
+std::optional<Key> Platform::poll_key(std::source_location where) {
+  take_pending_input();
+  check_point(where);
+  if (typeahead_.empty()) {
+    console_.present(screen_);
+    return std::nullopt;
+  }
+  Key key = typeahead_.front();
+  typeahead_.pop_front();
+  return key;
+}
+
+Key Platform::wait_key(std::source_location where) {
+  for (;;) {
+    check_point(where);
+    if (!typeahead_.empty()) {
+      Key key = typeahead_.front();
+      typeahead_.pop_front();
+      return key;
+    }
+    console_.present(screen_);
+    auto key = console_.read_key(kWaitSliceMs);
+    if (!key) continue;
+    if (is_trapped_f1(*key)) {
+      f1_pending_ = true;
+      continue;
+    }
+    return *key;
+  }
+}
+
+std::string Platform::read_line(std::source_location where) {
+  std::string line;
+  for (;;) {
+    Key key = wait_key(where);
+    if (key.is_extended()) continue;
+    if (key.ch == keycode::kEnter) return line;
+    if (key.ch == keycode::kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      // Step back over the echoed character and blank it.
+      int row = screen_.row(), col = screen_.col();
+      if (col > 0) {
+        --col;
+      } else if (row > 0) {
+        --row;
+        col = TextScreen::kCols - 1;
+      }
+      screen_.set_cell(row, col, Cell{' ', screen_.attribute()});
+      screen_.locate(row, col, where);
+      continue;
+    }
+    if (key.ch < ' ') continue;
+    line.push_back(static_cast<char>(key.ch));
+    screen_.print(std::string_view(line).substr(line.size() - 1));
+  }
+}
+
+void Platform::hand_off(const std::string& program) {
+  typeahead_.clear();
+  console_.discard_typeahead();
+  console_.shutdown();
+  launcher_.exec(program);
+  // exec never returns; this keeps the contract if a launcher breaks it.
+  std::abort();
+}
+
+}  // namespace platform
