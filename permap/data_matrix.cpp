@@ -1,0 +1,95 @@
+#include "permap/data_matrix.h"
+
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "toolkit/item_reader.h"
+#include "toolkit/number_text.h"
+
+namespace permap {
+
+void DataMatrix::resize(int object_capacity, int variable_capacity) {
+  object_names.assign(static_cast<size_t>(object_capacity) + 1, std::string());
+  variable_names.assign(static_cast<size_t>(variable_capacity) + 1, std::string());
+  values.assign(static_cast<size_t>(object_capacity) + 1,
+                std::vector<float>(static_cast<size_t>(variable_capacity) + 1, 0.0f));
+}
+
+std::string data_matrix_file_name(const std::string& data_set_name, Where where) {
+  if (data_set_name.find('.') == std::string::npos) return data_set_name + ".DPM";
+  if (data_set_name.size() < 4) throw platform::Failure(platform::kIllegalFunctionCall, where);
+  if (data_set_name.compare(data_set_name.size() - 4, 4, ".DPM") == 0) return data_set_name;
+  return data_set_name.substr(0, data_set_name.size() - 4) + ".DPM";
+}
+
+void read_hand_over(RunState& state, Where where) {
+  toolkit::ItemReader reader(platform::read_text_file(kHandOverFile, where));
+  std::string items[6];
+  for (int i = 1; i <= 5; ++i) items[i] = reader.text_item(where);
+  state.data_set_name = items[2];
+  state.map_title = items[3];
+  state.route_device = items[5];
+  state.route_is_file = toolkit::route_is_file(state.route_device);
+}
+
+void read_data_matrix(RunState& state, Where where) {
+  state.data_set_name = data_matrix_file_name(state.data_set_name, where);
+  toolkit::ItemReader reader(platform::read_text_file(state.data_set_name, where));
+
+  state.data_title = reader.text_item(where);
+  const int16_t n = reader.count_item(where);
+  const int16_t m = reader.count_item(where);
+  // A negative count cannot size a table.
+  if (n < 0 || m < 0) throw platform::Failure(platform::kSubscriptOutOfRange, where);
+  state.object_count = n;
+  state.variable_count = m;
+  state.working.resize(std::max<int>(kWorkingObjects, n), kMaxVariables);
+  state.backup.resize(kMaxObjects, kMaxVariables);
+
+  for (int i = 1; i <= n; ++i) {
+    std::string name = reader.text_item(where);
+    if (i > kMaxObjects) throw platform::Failure(platform::kSubscriptOutOfRange, where);
+    state.working.object_names[i] = name;
+    state.backup.object_names[i] = std::move(name);
+  }
+  for (int j = 1; j <= m; ++j) {
+    std::string name = reader.text_item(where);
+    if (j > kMaxVariables) throw platform::Failure(platform::kSubscriptOutOfRange, where);
+    state.working.variable_names[j] = name;
+    state.backup.variable_names[j] = std::move(name);
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= m; ++j) {
+      const float value = reader.number_item(where);
+      state.working.at(i, j) = value;
+      state.backup.at(i, j) = value;
+    }
+  }
+  state.copied_object_count = n;
+}
+
+std::string subset_file_text(const RunState& state) {
+  const int objects = state.selected_object_count;
+  const int variables = state.export_variable_count;
+  std::string text = state.data_title + "\r\n";
+  std::string counts = toolkit::standard_number_text(static_cast<float>(objects));
+  // The second count starts in the next 14-column print zone.
+  counts.resize(((counts.size() / 14) + 1) * 14, ' ');
+  counts += toolkit::standard_number_text(static_cast<float>(variables));
+  text += counts + "\r\n";
+  for (int i = 1; i <= objects; ++i) text += state.working.object_names[i] + "\r\n";
+  for (int j = 1; j <= variables; ++j) text += state.working.variable_names[j] + "\r\n";
+  for (int i = 1; i <= objects; ++i) {
+    for (int j = 1; j <= variables; ++j) {
+      text += toolkit::standard_number_text(state.working.at(i, j)) + "\r\n";
+    }
+  }
+  return text;
+}
+
+void write_subset_file(const RunState& state, Where where) {
+  platform::replace_file(kExportFile, subset_file_text(state), where);
+}
+
+}  // namespace permap

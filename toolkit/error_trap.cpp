@@ -1,0 +1,126 @@
+#include "toolkit/error_trap.h"
+
+#include <string_view>
+
+#include "toolkit/number_text.h"
+
+namespace toolkit {
+
+int16_t step_number(const std::source_location& where) {
+  return static_cast<int16_t>(where.line() % 32768);
+}
+
+int32_t code_address(const std::source_location& where) {
+  // A stable number for the function: FNV-1a over its name, folded to 16 bits.
+  uint32_t hash = 2166136261u;
+  for (const char* p = where.function_name(); p && *p; ++p) {
+    hash ^= static_cast<uint8_t>(*p);
+    hash *= 16777619u;
+  }
+  return static_cast<int32_t>((hash ^ (hash >> 16)) & 0xFFFF);
+}
+
+namespace {
+
+enum class Group { kOutOfMemory, kPrinter, kComputation, kDisk };
+
+Group group_of(int code) {
+  if (code == platform::kOutOfMemory) return Group::kOutOfMemory;
+  if (code == platform::kOutOfPaper) return Group::kPrinter;
+  return code < platform::kOutOfPaper ? Group::kComputation : Group::kDisk;
+}
+
+struct Texts {
+  std::string_view first_line, out_of_memory, printer, computation, disk;
+};
+
+Texts texts_for(Program program) {
+  if (program == Program::kPermap) {
+    return {"ERROR LINE # ", "OUT OF MEMORY !", "CHECK  PRINTER!!!", "COMPUTATION ERROR # ",
+            "DISK RELATED ERROR # "};
+  }
+  return {"ERROR LINE IS ", "OUT OF MEMORY !!", "CHECK PRINTER!!!", "COMPUTATION ERROR!! ",
+          "DISK RELATED ERROR!! "};
+}
+
+// Marks the trap busy; a failure inside it becomes TrapFailed.
+class Busy {
+ public:
+  explicit Busy(bool& flag) : flag_(flag) {
+    if (flag_) throw TrapFailed("a failure occurred while the error trap was running");
+    flag_ = true;
+  }
+  ~Busy() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+void ErrorTrap::show_first_line(const platform::Failure& failure) {
+  const Texts texts = texts_for(screen_.program());
+  const auto& where = failure.where();
+  // The trap's output goes to the screen only; permap goes back to text mode
+  // first (the text screen is always what this console shows).
+  screen_.clear();
+  screen_.color(7, 4, 4);
+  screen_.clear();
+  screen_.locate(11, 35);
+  screen_.platform().beep();
+  screen_.print(texts.first_line);
+  screen_.print(standard_number_text(step_number(where)));
+  screen_.end_line();
+  if (screen_.program() == Program::kPermap) {
+    screen_.locate(12, 35);
+    screen_.print("Error address is: ");
+    screen_.print(standard_number_text(static_cast<float>(code_address(where))));
+    screen_.end_line();
+  } else {
+    screen_.locate(12, 35);
+  }
+}
+
+ErrorTrap::Action ErrorTrap::handle(const platform::Failure& failure) {
+  if (screen_.program() == Program::kPermap && probe_phase_) {
+    probe_failed = 1;
+    return Action::kNext;
+  }
+  Busy busy(in_trap_);
+  try {
+    // F1 is not looked at while the trap shows its screen.
+    const bool f1_was_armed = screen_.platform().f1_armed();
+    screen_.platform().arm_f1(false);
+    show_first_line(failure);
+    const Texts texts = texts_for(screen_.program());
+    const int code = failure.code();
+    screen_.locate(13, 35);
+    Action action = Action::kAbandon;
+    switch (group_of(code)) {
+      case Group::kOutOfMemory:
+        screen_.print(texts.out_of_memory);
+        screen_.print(standard_number_text(static_cast<float>(code)));
+        break;
+      case Group::kPrinter:
+        screen_.print(texts.printer);
+        action = Action::kRetry;
+        break;
+      case Group::kComputation:
+        screen_.print(texts.computation);
+        screen_.print(standard_number_text(static_cast<float>(code)));
+        break;
+      case Group::kDisk:
+        screen_.print(texts.disk);
+        screen_.print(standard_number_text(static_cast<float>(code)));
+        break;
+    }
+    screen_.end_line();
+    screen_.platform().arm_f1(f1_was_armed);
+    return action;
+  } catch (const platform::Failure& inner) {
+    throw TrapFailed(std::string("the error trap failed while reporting error ") +
+                     std::to_string(failure.code()) + ": error " + std::to_string(inner.code()));
+  }
+}
+
+}  // namespace toolkit

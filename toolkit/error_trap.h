@@ -1,0 +1,82 @@
+#pragma once
+// The one error trap of permap and statplot: every run-time failure ends
+// here. It shows the red error screen and decides how the run goes on:
+// retry the step (printer out of paper), skip it (permap's high-resolution
+// probe phase), or abandon to the return-to-MAIN prompt.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/failure.h"
+#include "toolkit/screen_kit.h"
+
+namespace toolkit {
+
+// Unwinds to the program's return-to-MAIN prompt after the trap has shown
+// its screen. The prompt appears below the message.
+struct Abandoned {};
+
+// A failure while the trap itself runs: the program ends with this message
+// and the terminal restored.
+struct TrapFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The numbers the red screen shows for a call site.
+int16_t step_number(const std::source_location& where);
+int32_t code_address(const std::source_location& where);
+
+class ErrorTrap {
+ public:
+  enum class Action { kRetry, kNext, kAbandon };
+
+  ErrorTrap(Screen& screen) : screen_(screen) {}
+
+  // Shows the failure in the program's form and says how to go on.
+  Action handle(const platform::Failure& failure);
+
+  // Runs `step` under the trap: again after a retry, not at all after a
+  // next, and throws Abandoned after an abandon.
+  template <class Step>
+  void run(Step&& step) {
+    for (;;) {
+      try {
+        step();
+        return;
+      } catch (const platform::Failure& failure) {
+        switch (handle(failure)) {
+          case Action::kRetry: continue;
+          case Action::kNext: return;
+          case Action::kAbandon: throw Abandoned{};
+        }
+      }
+    }
+  }
+
+  // statplot's routes: a failure in `step` shows the first line of the red
+  // screen and then runs `refusal` (the plot's refusal line) instead of the
+  // code test; the report goes on.
+  template <class Step, class Refusal>
+  void run_routed(Step&& step, Refusal&& refusal) {
+    try {
+      step();
+    } catch (const platform::Failure& failure) {
+      show_first_line(failure);
+      refusal();
+    }
+  }
+
+  // permap's high-resolution probe phase: failures set the flag and the
+  // step is skipped, silently.
+  void set_probe_phase(bool on) { probe_phase_ = on; }
+  bool probe_phase() const { return probe_phase_; }
+  int16_t probe_failed = 0;
+
+ private:
+  void show_first_line(const platform::Failure& failure);
+  Screen& screen_;
+  bool probe_phase_ = false;
+  bool in_trap_ = false;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,337 @@
+#include "toolkit/screen_kit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr uint8_t kTopLeft = 218, kHorizontal = 196, kTopRight = 191, kVertical = 179,
+                  kBottomLeft = 192, kBottomRight = 217, kLightShade = 176;
+
+struct PickColours {
+  int page_fg, page_bg;  // page, title box, list box, message line blanking
+};
+
+PickColours pick_colours(Program program) {
+  return program == Program::kPermap ? PickColours{1, 3} : PickColours{0, 5};
+}
+
+constexpr int kItemFg = 7, kItemBg = 4, kHighlightFg = 0, kHighlightBg = 7;
+constexpr int kMaxWindow = 16;
+constexpr int kItemColumn = 33;
+constexpr std::string_view kSelected = " SELECTED";
+constexpr std::string_view kNoMark = "         ";
+constexpr std::string_view kEndOfList =
+    " END OF LIST. PRESS [End] KEY TO EXIT. PRESS UP ARROW TO CONTINUE. ";
+
+}  // namespace
+
+void Screen::locate(int row, int col, Where where) {
+  platform_.screen().locate(row - 1, col - 1, where);
+}
+
+void Screen::color(int foreground, int background) {
+  platform_.screen().set_attribute(platform::make_attribute(foreground, background));
+}
+
+void Screen::color(int foreground, int background, int border) {
+  color(foreground, background);
+  platform_.screen().set_border(static_cast<uint8_t>(border & 0x0F));
+}
+
+void Screen::normal_colors() { color(7, 1); }
+
+void Screen::print(std::string_view text, Where where) {
+  platform_.check_point(where);
+  platform_.screen().print(text);
+}
+
+void Screen::end_line(Where where) { print("\r\n", where); }
+
+void Screen::clear() { platform_.screen().clear(); }
+
+void draw_box(Screen& screen, int top, int bottom, int left, int right, Where where) {
+  const int inner = std::max(0, right - left - 1);
+  std::string edge(static_cast<size_t>(inner), static_cast<char>(kHorizontal));
+  screen.locate(top, left, where);
+  screen.print(std::string(1, static_cast<char>(kTopLeft)) + edge + static_cast<char>(kTopRight),
+               where);
+  const std::string side(1, static_cast<char>(kVertical));
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    screen.locate(row, left, where);
+    screen.print(side, where);
+    screen.locate(row, right, where);
+    screen.print(side, where);
+  }
+  screen.locate(bottom, left, where);
+  screen.print(
+      std::string(1, static_cast<char>(kBottomLeft)) + edge + static_cast<char>(kBottomRight), where);
+}
+
+void reverse_message(Screen& screen, std::string_view text, Where where) {
+  screen.color(0, 7);
+  screen.print(text, where);
+  if (screen.program() == Program::kStatplot) {
+    screen.color(7, 1, 1);
+  } else {
+    screen.normal_colors();
+  }
+}
+
+std::string input_field(Screen& screen, int width, Where where) {
+  screen.print(std::string(static_cast<size_t>(width), static_cast<char>(kLightShade)), where);
+  const int row = screen.row();
+  const int start = screen.col() - width;
+  screen.locate(row, start, where);
+  std::string typed = screen.platform().read_line(where);
+  screen.locate(row, start, where);
+  screen.print(std::string(static_cast<size_t>(width + 1), ' '), where);
+  screen.end_line(where);
+  if (screen.program() == Program::kStatplot) {
+    screen.locate(row, start, where);
+    screen.print(typed, where);
+  }
+  return typed;
+}
+
+void wait_any_key(Screen& screen, Where where) { screen.platform().wait_key(where); }
+
+namespace {
+
+// The state and drawing of one pick list; the two public forms differ only
+// in the marks and in what Enter, End and Up do.
+class PickList {
+ public:
+  PickList(Screen& screen, std::string_view title, const std::vector<std::string>& items, Where where)
+      : screen_(screen),
+        items_(items),
+        n_(static_cast<int>(items.size())),
+        h_(std::min(n_, kMaxWindow)),
+        marks_(items.size() + 1, 0),
+        colours_(pick_colours(screen.program())),
+        where_(where) {
+    if (n_ < 1) throw platform::Failure(platform::kIllegalFunctionCall, where);
+    page_colours(true);
+    screen_.clear();
+    draw_box(screen_, 1, 3, 1, 79, where_);
+    screen_.locate(2, (80 - static_cast<int>(title.size())) / 2, where_);
+    reverse_message(screen_, title, where_);
+    page_colours(true);
+    draw_box(screen_, 4, 5 + h_, 20, 60, where_);
+    full_repaint();
+  }
+
+  bool permap() const { return screen_.program() == Program::kPermap; }
+
+  // Returns true when the list closes.
+  bool handle(const platform::Key& key) {
+    if (!key.is_extended()) {
+      if (key.ch == platform::keycode::kEnter) return enter();
+      return false;
+    }
+    switch (key.scan) {
+      case platform::scan::kDown: down(); return false;
+      case platform::scan::kUp: up(); return false;
+      case platform::scan::kEnd: return true;
+      default: return false;
+    }
+  }
+
+  int current() const { return c_; }
+  const std::vector<int>& marks() const { return marks_; }
+
+ private:
+  void page_colours(bool with_border) {
+    if (with_border) {
+      screen_.color(colours_.page_fg, colours_.page_bg, colours_.page_bg);
+    } else {
+      screen_.color(colours_.page_fg, colours_.page_bg);
+    }
+  }
+  void item_colours() { screen_.color(kItemFg, kItemBg); }
+  void highlight_colours() { screen_.color(kHighlightFg, kHighlightBg); }
+  int first_visible() const { return c_ - r_ + 1; }
+  int line_row(int k) const { return 4 + k; }
+  const std::string& text(int item) const { return items_[static_cast<size_t>(item - 1)]; }
+
+  void print_item(int k, int item) {
+    screen_.locate(line_row(k), kItemColumn, where_);
+    screen_.print(text(item), where_);
+  }
+
+  void full_repaint() {
+    item_colours();
+    for (int k = 1; k <= h_; ++k) {
+      screen_.locate(line_row(k), 21, where_);
+      screen_.print(std::string(39, ' '), where_);
+    }
+    page_colours(false);
+    screen_.locate(22, 8, where_);
+    screen_.print(std::string(70, ' '), where_);
+    for (int k = 1; k <= h_; ++k) {
+      const int item = first_visible() + k - 1;
+      if (k == r_) {
+        highlight_colours();
+      } else {
+        item_colours();
+      }
+      print_item(k, item);
+      item_colours();
+      const bool marked = permap() && marks_[static_cast<size_t>(item)] == 1;
+      screen_.print(marked ? kSelected : kNoMark, where_);
+    }
+    page_colours(false);
+  }
+
+  void incremental_repaint(int neighbour_line, int neighbour_item) {
+    item_colours();
+    print_item(neighbour_line, neighbour_item);
+    highlight_colours();
+    print_item(r_, c_);
+    item_colours();
+    screen_.print(kNoMark, where_);
+  }
+
+  void mark_repaint() {
+    item_colours();
+    print_item(r_, c_);
+    highlight_colours();
+    print_item(r_, c_);
+    item_colours();
+    screen_.print(kSelected, where_);
+  }
+
+  void down() {
+    ++c_;
+    ++r_;
+    if (c_ > n_) {
+      screen_.locate(22, 8, where_);
+      reverse_message(screen_, kEndOfList, where_);
+      c_ = n_;
+      r_ = h_;
+      end_of_list_ = true;
+      if (!permap()) page_colours(true);
+    } else if (r_ > h_) {
+      r_ = h_;
+      full_repaint();
+    } else {
+      incremental_repaint(r_ - 1, c_ - 1);
+    }
+  }
+
+  void up() {
+    if (permap() && end_of_list_) {
+      end_of_list_ = false;
+      marks_[static_cast<size_t>(n_)] = 0;
+      full_repaint();
+      return;
+    }
+    --c_;
+    --r_;
+    bool full = false;
+    if (c_ < 1) {
+      c_ = 1;
+      r_ = 1;
+      full = true;
+    } else if (r_ < 1) {
+      r_ = 1;
+      full = true;
+    }
+    if (permap()) marks_[static_cast<size_t>(c_)] = 0;
+    if (full) {
+      full_repaint();
+    } else {
+      incremental_repaint(r_ + 1, c_ + 1);
+    }
+  }
+
+  bool enter() {
+    if (permap()) {
+      marks_[static_cast<size_t>(c_)] = 1;
+      mark_repaint();
+      return false;
+    }
+    mark_repaint();
+    return true;
+  }
+
+  Screen& screen_;
+  const std::vector<std::string>& items_;
+  int n_;
+  int h_;
+  int c_ = 1;
+  int r_ = 1;
+  bool end_of_list_ = false;
+  std::vector<int> marks_;
+  PickColours colours_;
+  Where where_;
+};
+
+}  // namespace
+
+std::vector<int> pick_list_marks(Screen& screen, std::string_view title,
+                                 const std::vector<std::string>& items, Where where) {
+  PickList list(screen, title, items, where);
+  while (!list.handle(screen.platform().wait_key(where))) {
+  }
+  return list.marks();
+}
+
+int pick_list_choice(Screen& screen, std::string_view title, const std::vector<std::string>& items,
+                     Where where) {
+  PickList list(screen, title, items, where);
+  while (!list.handle(screen.platform().wait_key(where))) {
+  }
+  screen.normal_colors();
+  return list.current();
+}
+
+int yes_no_toggle(Screen& screen, int row, int col, ToggleLook look, Where where) {
+  const bool statplot = screen.program() == Program::kStatplot;
+  const bool coloured = look == ToggleLook::kColour;
+  // Each state is three pieces: before (in whatever colours are current),
+  // the reversed word, after.
+  auto show = [&](bool yes) {
+    screen.locate(row, col, where);
+    std::string_view before, word, after;
+    if (statplot) {
+      before = yes ? "[ " : "[ YES ";
+      word = yes ? "YES" : "NO";
+      after = yes ? " NO ]" : " ]";
+    } else {
+      before = yes ? "[ " : "  YES [ ";
+      word = yes ? "YES" : "NO ";
+      after = yes ? " ] NO   " : " ]";
+    }
+    screen.print(before, where);
+    if (coloured) screen.color(0, 7);
+    screen.print(word, where);
+    if (statplot) {
+      screen.color(7, 1);
+    } else if (coloured) {
+      screen.color(7, 0);
+    }
+    screen.print(after, where);
+  };
+  int answer = 1;
+  show(true);
+  for (;;) {
+    platform::Key key = screen.platform().wait_key(where);
+    if (!key.is_extended()) {
+      if (key.ch == platform::keycode::kEnter) break;
+      continue;
+    }
+    if (key.scan == platform::scan::kRight) {
+      answer = 1 - answer;
+      show(answer == 1);
+    }
+  }
+  if (statplot) screen.normal_colors();
+  return answer;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,292 @@
+#include "toolkit/screen_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace {
+
+using platform::Headless;
+using platform::keys;
+using toolkit::Program;
+using toolkit::Screen;
+
+constexpr uint8_t attr(int fg, int bg) { return platform::make_attribute(fg, bg); }
+
+std::string cells(const Headless& h, int row1, int col1, int count) {
+  return h.platform.screen().row_text(row1 - 1).substr(static_cast<size_t>(col1 - 1),
+                                                        static_cast<size_t>(count));
+}
+uint8_t attr_at(const Headless& h, int row1, int col1) { return h.attribute_at(row1 - 1, col1 - 1); }
+
+std::vector<std::string> numbered_items(int n) {
+  std::vector<std::string> items;
+  for (int i = 1; i <= n; ++i) items.push_back("ITEM" + std::to_string(i));
+  return items;
+}
+
+TEST(ToolkitBox, DrawsCornersEdgesAndLeavesInside) {
+  Headless h;
+  Screen screen(h.platform, Program::kPermap);
+  screen.locate(11, 53);
+  screen.print("inside");
+  toolkit::draw_box(screen, 10, 14, 10, 70);
+  const std::string top = "\xDA" + std::string(59, '\xC4') + "\xBF";
+  const std::string bottom = "\xC0" + std::string(59, '\xC4') + "\xD9";
+  EXPECT_EQ(cells(h, 10, 10, 61), top);
+  EXPECT_EQ(cells(h, 14, 10, 61), bottom);
+  for (int row = 11; row <= 13; ++row) {
+    EXPECT_EQ(cells(h, row, 10, 1), "\xB3");
+    EXPECT_EQ(cells(h, row, 70, 1), "\xB3");
+  }
+  EXPECT_EQ(cells(h, 11, 53, 6), "inside");
+  EXPECT_EQ(cells(h, 9, 10, 61), std::string(61, ' '));
+}
+
+TEST(ToolkitBox, DegenerateBoxes) {
+  Headless h;
+  Screen screen(h.platform, Program::kPermap);
+  toolkit::draw_box(screen, 5, 6, 1, 2);  // no side rows, no edge between corners
+  EXPECT_EQ(cells(h, 5, 1, 3), "\xDA\xBF ");
+  EXPECT_EQ(cells(h, 6, 1, 3), "\xC0\xD9 ");
+}
+
+TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
+  for (Program program : {Program::kPermap, Program::kStatplot}) {
+    Headless h;
+    Screen screen(h.platform, program);
+    screen.color(3, 5, 5);
+    screen.locate(3, 75);
+    toolkit::reverse_message(screen, "0123456789");
+    EXPECT_EQ(cells(h, 3, 75, 6), "012345");
+    EXPECT_EQ(cells(h, 4, 1, 4), "6789");
+    EXPECT_EQ(attr_at(h, 4, 4), attr(0, 7));
+    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+    EXPECT_EQ(h.platform.screen().border(), program == Program::kStatplot ? 1 : 5);
+    EXPECT_EQ(screen.row(), 4);
+    EXPECT_EQ(screen.col(), 5);
+  }
+}
+
+TEST(ToolkitInputField, PermapBlanksTheFieldStatplotKeepsTheText) {
+  struct Case {
+    Program program;
+    std::string after;
+  };
+  for (const Case& c : {Case{Program::kPermap, "ANGLE:       "}, Case{Program::kStatplot, "ANGLE: 123  "}}) {
+    Headless h;
+    h.console.push(keys({"12x", "Backspace", "3", "Left", "Enter"}));
+    Screen screen(h.platform, c.program);
+    screen.locate(22, 1);
+    screen.print("ANGLE: ");
+    EXPECT_EQ(toolkit::input_field(screen, 4), "123");
+    EXPECT_EQ(cells(h, 22, 1, static_cast<int>(c.after.size())), c.after);
+    if (c.program == Program::kPermap) {
+      EXPECT_EQ(screen.row(), 23);
+      EXPECT_EQ(screen.col(), 1);
+    }
+  }
+}
+
+TEST(ToolkitInputField, LongerLineIsReturnedWhole) {
+  Headless h;
+  h.console.push(keys({"123456", "Enter"}));
+  Screen screen(h.platform, Program::kPermap);
+  screen.locate(22, 8);
+  EXPECT_EQ(toolkit::input_field(screen, 4), "123456");
+  // Only width + 1 cells are blanked; the rest of a long line stays.
+  EXPECT_EQ(cells(h, 22, 8, 6), "     6");
+}
+
+TEST(ToolkitInputField, ShowsLightShadeWhileTyping) {
+  Headless h;
+  h.console.push(keys({"7"}));
+  Screen screen(h.platform, Program::kPermap);
+  screen.locate(5, 10);
+  EXPECT_THROW(toolkit::input_field(screen, 4), platform::ScriptExhausted);
+  EXPECT_EQ(cells(h, 5, 10, 4), "7\xB0\xB0\xB0");
+}
+
+TEST(ToolkitWaitKey, TakesAnyKeyIncludingExtended) {
+  Headless h;
+  h.console.push(keys({"F5", "x"}));
+  Screen screen(h.platform, Program::kStatplot);
+  toolkit::wait_any_key(screen);
+  EXPECT_EQ(h.platform.wait_key().ch, 'x');
+}
+
+// The pick list's visible window: items per row 5.., their mark fields.
+std::vector<std::string> window_lines(const Headless& h, int lines) {
+  std::vector<std::string> result;
+  for (int k = 1; k <= lines; ++k) {
+    std::string line = cells(h, 4 + k, 33, 14);
+    line.erase(line.find_last_not_of(' ') + 1);
+    result.push_back(line);
+  }
+  return result;
+}
+
+TEST(ToolkitPickList, LayoutOfTitleBoxAndList) {
+  Headless h;
+  h.console.push(keys({"End"}));
+  Screen screen(h.platform, Program::kPermap);
+  const std::string title = "Select 2 VARIABLES.   ENTER to keep. [\x19] to drop.";
+  auto marks = toolkit::pick_list_marks(screen, title, numbered_items(3));
+  EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 0}));
+  // Title centred at (80 - 49) / 2 = 15, reversed.
+  EXPECT_EQ(cells(h, 2, 15, 49), title);
+  EXPECT_EQ(attr_at(h, 2, 15), attr(0, 7));
+  EXPECT_EQ(cells(h, 1, 1, 1), "\xDA");
+  EXPECT_EQ(cells(h, 1, 79, 1), "\xBF");
+  EXPECT_EQ(cells(h, 3, 79, 1), "\xD9");
+  // List box rows 4 to 5 + h = 8, columns 20 to 60.
+  EXPECT_EQ(cells(h, 4, 20, 1), "\xDA");
+  EXPECT_EQ(cells(h, 8, 60, 1), "\xD9");
+  EXPECT_EQ(cells(h, 9, 20, 1), " ");
+  EXPECT_EQ(window_lines(h, 3), (std::vector<std::string>{"ITEM1", "ITEM2", "ITEM3"}));
+  EXPECT_EQ(attr_at(h, 5, 33), attr(0, 7));  // highlight on item 1
+  EXPECT_EQ(attr_at(h, 6, 33), attr(7, 4));
+  EXPECT_EQ(attr_at(h, 6, 21), attr(7, 4));  // band cleared in item colours
+  EXPECT_EQ(attr_at(h, 10, 5), attr(1, 3));  // page colours
+  EXPECT_EQ(h.platform.screen().border(), 3);
+}
+
+TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
+  struct Case {
+    std::vector<std::string_view> script;
+    std::vector<int> marks;
+  };
+  const std::vector<Case> cases = {
+      {{"Enter", "Down", "Down", "Enter", "End"}, {0, 1, 0, 1, 0}},
+      {{"Enter", "Down", "Up", "End"}, {0, 0, 0, 0, 0}},            // Up onto item 1 drops it
+      {{"Down", "Enter", "Up", "Down", "End"}, {0, 0, 1, 0, 0}},    // item 2 kept after Up/Down
+      {{"Enter", "Up", "End"}, {0, 0, 0, 0, 0}},                    // Up on item 1 clears it
+      {{"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter", "End"}, {0, 1, 1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    for (auto name : c.script) h.console.push(keys({name}));
+    Screen screen(h.platform, Program::kPermap);
+    EXPECT_EQ(toolkit::pick_list_marks(screen, "T", numbered_items(4)), c.marks);
+  }
+}
+
+TEST(ToolkitPickList, MarkRepaintAndBlankedMarkField) {
+  Headless h;
+  h.console.push(keys({"Down", "Down", "Enter", "Up", "Down"}));
+  Screen screen(h.platform, Program::kPermap);
+  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)), platform::ScriptExhausted);
+  // Item 3 is still marked but its field was blanked by the Down repaint.
+  EXPECT_EQ(window_lines(h, 4), (std::vector<std::string>{"ITEM1", "ITEM2", "ITEM3", "ITEM4"}));
+  EXPECT_EQ(attr_at(h, 7, 33), attr(0, 7));
+}
+
+TEST(ToolkitPickList, ScrollsOneLineAtATimeAndFullRepaintShowsMarks) {
+  Headless h;
+  std::vector<std::string_view> script = {"Down", "Down", "Enter"};
+  for (int i = 0; i < 14; ++i) script.push_back("Down");  // to item 17: one scroll
+  Headless* hp = &h;
+  for (auto name : script) hp->console.push(keys({name}));
+  Screen screen(h.platform, Program::kPermap);
+  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)), platform::ScriptExhausted);
+  auto lines = window_lines(h, 16);
+  EXPECT_EQ(lines.front(), "ITEM2");
+  EXPECT_EQ(lines[1], "ITEM3 SELECTED");
+  EXPECT_EQ(lines.back(), "ITEM17");
+  EXPECT_EQ(attr_at(h, 20, 33), attr(0, 7));
+  EXPECT_EQ(cells(h, 21, 60, 1), "\xD9");  // 16-line window: box to row 21
+}
+
+TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
+  Headless h;
+  h.console.push(keys({"Down", "Down", "Enter", "Down"}));
+  Screen screen(h.platform, Program::kPermap);
+  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(3)), platform::ScriptExhausted);
+  const std::string message = " END OF LIST. PRESS [End] KEY TO EXIT. PRESS UP ARROW TO CONTINUE. ";
+  EXPECT_EQ(cells(h, 22, 8, static_cast<int>(message.size())), message);
+  EXPECT_EQ(attr_at(h, 22, 8), attr(0, 7));
+  EXPECT_EQ(attr_at(h, 7, 33), attr(0, 7));  // highlight stays on the last item
+
+  // Up clears the last mark and the message without moving; the next Up moves.
+  Headless h2;
+  h2.console.push(keys({"Down", "Down", "Enter", "Down", "Down", "Up", "End"}));
+  Screen screen2(h2.platform, Program::kPermap);
+  EXPECT_EQ(toolkit::pick_list_marks(screen2, "T", numbered_items(3)), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(cells(h2, 22, 8, 5), "     ");
+  EXPECT_EQ(attr_at(h2, 7, 33), attr(0, 7));
+  EXPECT_EQ(window_lines(h2, 3).back(), "ITEM3");
+}
+
+TEST(ToolkitPickList, StatplotSingleChoice) {
+  struct Case {
+    std::vector<std::string_view> script;
+    int chosen;
+  };
+  const std::vector<Case> cases = {
+      {{"End"}, 1},
+      {{"Down", "Down", "Enter"}, 3},
+      {{"Down", "Up", "Up", "Down", "End"}, 2},
+      {{"Down", "Down", "Down", "Down", "x", "Enter"}, 3},  // end-of-list keeps the last
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    for (auto name : c.script) h.console.push(keys({name}));
+    Screen screen(h.platform, Program::kStatplot);
+    EXPECT_EQ(toolkit::pick_list_choice(screen, "Locate", numbered_items(3)), c.chosen);
+    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+  }
+  Headless h;
+  h.console.push(keys({"Down", "Enter"}));
+  Screen screen(h.platform, Program::kStatplot);
+  toolkit::pick_list_choice(screen, "Locate", numbered_items(3));
+  EXPECT_EQ(window_lines(h, 2)[1], "ITEM2 SELECTED");
+  EXPECT_EQ(attr_at(h, 10, 5), attr(0, 5));
+}
+
+TEST(ToolkitToggle, PermapStatesAndKeys) {
+  struct Case {
+    std::vector<std::string_view> script;
+    int answer;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {{"Enter"}, 1, "[ YES ] NO   "},
+      {{"Right", "Enter"}, 0, "  YES [ NO  ]"},
+      {{"Left", "y", "Enter"}, 1, "[ YES ] NO   "},
+      {{"Right", "Right", "Enter"}, 1, "[ YES ] NO   "},
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    for (auto name : c.script) h.console.push(keys({name}));
+    Screen screen(h.platform, Program::kPermap);
+    screen.normal_colors();
+    EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
+    EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
+    const int word = c.answer == 1 ? 42 : 48;
+    EXPECT_EQ(attr_at(h, 5, word), attr(0, 7));
+  }
+}
+
+TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
+  Headless h;
+  h.console.push(keys({"Right", "Enter"}));
+  Screen screen(h.platform, Program::kStatplot);
+  screen.normal_colors();
+  EXPECT_EQ(toolkit::yes_no_toggle(screen, 3, 1), 0);
+  EXPECT_EQ(cells(h, 3, 1, 10), "[ YES NO ]");
+  EXPECT_EQ(attr_at(h, 3, 7), attr(0, 7));
+  EXPECT_EQ(attr_at(h, 3, 3), attr(7, 1));
+  EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+
+  Headless mono;
+  mono.console.push(keys({"Right", "Enter"}));
+  Screen mono_screen(mono.platform, Program::kPermap);
+  mono_screen.color(15, 0);
+  EXPECT_EQ(toolkit::yes_no_toggle(mono_screen, 3, 1, toolkit::ToggleLook::kMonochrome), 0);
+  for (int col = 1; col <= 13; ++col) EXPECT_EQ(attr_at(mono, 3, col), attr(15, 0));
+}
+
+}  // namespace
