@@ -2,6 +2,7 @@
 // The platform in memory, for tests: a scripted keyboard, a recorded beep,
 // a printer that can run out of paper, and a recorded hand-off.
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -42,7 +43,12 @@ class HeadlessConsole : public Console {
   void push(ScriptedKey key) { script_.push_back(key); }
   bool script_empty() const { return script_.empty(); }
 
-  void present(const TextScreen&) override { ++presents_; }
+  void present(const TextScreen& screen) override {
+    ++presents_;
+    if (on_present) on_present(screen);
+  }
+  // Lets a test look at screens that are shown only between two waits.
+  std::function<void(const TextScreen&)> on_present;
   bool due() override { return true; }
   std::optional<Key> read_key(int timeout_ms) override;
   void beep() override { ++beeps_; }

@@ -46,8 +46,9 @@ void Screen::color(int foreground, int background, int border) {
 void Screen::normal_colors() { color(7, 1); }
 
 void Screen::print(std::string_view text, Where where) {
-  platform_.check_point(where);
   platform_.screen().print(text);
+  // After the write, so that what was just written is what long output shows.
+  platform_.check_point(where);
 }
 
 void Screen::end_line(Where where) { print("\r\n", where); }

@@ -1,0 +1,233 @@
+// permap from start-up to hand-off on the headless console: reading screen,
+// selection limits, export, failures and the return to MAIN.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "permap/data_matrix.h"
+#include "permap/session.h"
+#include "platform/headless.h"
+
+namespace {
+
+using platform::Headless;
+using platform::keys;
+
+class PermapFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("permap-flow-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void write(const std::string& name, const std::string& text) {
+    std::ofstream out(name, std::ios::binary);
+    out << text;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void hand_over(const std::string& data_set, const std::string& title,
+                        const std::string& route = "ROUTE.TXT") {
+    write("PASALONG.FNM", "MAP\r\n" + data_set + "\r\n" + title + "\r\nX\r\n" + route + "\r\n");
+  }
+  // A matrix of n objects O1.. and m variables V1.., value (i, j) = 10 i + j.
+  static std::string matrix(int n, int m, const std::string& title = "Test data") {
+    std::string text = title + "\r\n" + std::to_string(n) + " " + std::to_string(m) + "\r\n";
+    for (int i = 1; i <= n; ++i) text += "O" + std::to_string(i) + "\r\n";
+    for (int j = 1; j <= m; ++j) text += "V" + std::to_string(j) + "\r\n";
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= m; ++j) text += std::to_string(10 * i + j) + (j == m ? "\r\n" : " ");
+    }
+    return text;
+  }
+
+  // Runs permap to its hand-off and returns the program it hands off to.
+  // The screen as it stood at the return-to-MAIN prompt is kept in `prompt`.
+  std::string run_to_hand_off() {
+    prompt.platform.screen() = platform::TextScreen();
+    h.console.on_present = [this](const platform::TextScreen& screen) {
+      if (screen.row_text(13).find("Press any key") != std::string::npos) prompt.platform.screen() = screen;
+    };
+    try {
+      permap::run(h.platform);
+    } catch (const platform::ProgramEnded& ended) {
+      return ended.next_program;
+    }
+    ADD_FAILURE() << "permap returned without a hand-off";
+    return {};
+  }
+
+  void expect_red_screen(const std::string& message) {
+    const std::string shown = prompt.row(12) + " ";
+    EXPECT_EQ(shown.substr(std::min<size_t>(34, shown.size() - 1)), message + " ");
+    EXPECT_EQ(prompt.platform.screen().row_text(10).substr(34, 13), "ERROR LINE # ");
+    EXPECT_EQ(prompt.platform.screen().row_text(11).substr(34, 18), "Error address is: ");
+    EXPECT_EQ(prompt.platform.screen().row_text(13).substr(27, 33), " Press any key to return to MAIN ");
+    EXPECT_EQ(prompt.attribute_at(13, 27), platform::make_attribute(0, 7));
+    EXPECT_EQ(prompt.attribute_at(12, 34), platform::make_attribute(7, 4));
+  }
+
+  Headless prompt;
+
+  Headless h;
+  std::filesystem::path previous_, dir_;
+};
+
+// Keys that mark the given 1-based items of a pick list, then End.
+std::vector<platform::ScriptedKey> mark(std::vector<int> items) {
+  std::vector<platform::ScriptedKey> script;
+  int at = 1;
+  for (int item : items) {
+    for (; at < item; ++at) script.push_back(keys({"Down"})[0]);
+    script.push_back(keys({"Enter"})[0]);
+  }
+  script.push_back(keys({"End"})[0]);
+  return script;
+}
+
+TEST_F(PermapFlow, ReadingScreenShowsBannerBoxesAndLastNineCharacters) {
+  hand_over("SURVEYDATA2", "LABELED 3-D MAP");
+  write("SURVEYDATA2.DPM", matrix(3, 3));
+  std::vector<std::string> reading;
+  h.console.on_present = [&](const platform::TextScreen& screen) {
+    if (screen.row_text(11).find("READING") != std::string::npos) {
+      reading.clear();
+      for (int r = 0; r < 25; ++r) reading.push_back(screen.row_text(r));
+    }
+  };
+  h.console.push(keys({"Esc"}));  // the pick list ignores it; the script then runs out
+  EXPECT_THROW(permap::run(h.platform), platform::ScriptExhausted);
+  ASSERT_EQ(reading.size(), 25u);
+  auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+  EXPECT_EQ(trim(reading[7]), std::string(22, ' ') + "*** LABELED 3-D MAP ZQ 04-07-90 ***");
+  EXPECT_EQ(trim(reading[9]), std::string(9, ' ') + "\xDA" + std::string(59, '\xC4') + "\xBF");
+  EXPECT_EQ(trim(reading[10]), std::string(9, ' ') + "\xB3" + std::string(41, ' ') + "\xDA" +
+                                   std::string(16, '\xC4') + "\xBF\xB3");
+  EXPECT_EQ(trim(reading[11]), std::string(9, ' ') + "\xB3" + std::string(9, ' ') +
+                                   " READING AND PROCESSING :" + std::string(7, ' ') + "\xB3 RVEYDATA2" +
+                                   std::string(6, ' ') +
+                                   "\xB3\xB3");
+  EXPECT_EQ(trim(reading[13]), std::string(9, ' ') + "\xC0" + std::string(59, '\xC4') + "\xD9");
+}
+
+TEST_F(PermapFlow, ExportWritesTheChosenSubMatrixAndHandsOffToVizo) {
+  hand_over("SHOPS", "PRICE MAP");
+  write("SHOPS.DPM", matrix(4, 5, "Shop survey"));
+  write("VIZO.EXE", "");
+  h.console.push(mark({2, 4, 5}));  // variables
+  h.console.push(mark({1, 3}));     // objects
+  EXPECT_EQ(run_to_hand_off(), "VIZO.EXE");
+  EXPECT_EQ(read("zzzzzzzz.dpm"),
+            "Shop survey\r\n"
+            " 2             3 \r\n"
+            "O1\r\nO3\r\n"
+            "V2\r\nV4\r\nV5\r\n"
+            " 12 \r\n 14 \r\n 15 \r\n 32 \r\n 34 \r\n 35 \r\n");
+  EXPECT_FALSE(std::filesystem::exists(".zzzzzzzz.dpm.tmp"));
+}
+
+TEST_F(PermapFlow, SelectionTakesTheFirstMarksUpToTheLimits) {
+  hand_over("BIG", "EXPORT");
+  write("BIG.DPM", matrix(12, 11));
+  write("vizo.exe", "");  // found without regard to case
+  h.console.push(mark({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  h.console.push(mark({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(run_to_hand_off(), "VIZO.EXE");
+  std::istringstream file(read("zzzzzzzz.dpm"));
+  std::string title, counts, line;
+  std::getline(file, title);
+  std::getline(file, counts);
+  EXPECT_EQ(counts, " 10            9 \r");
+  std::vector<std::string> rest;
+  while (std::getline(file, line)) rest.push_back(line);
+  ASSERT_EQ(rest.size(), 10u + 9u + 90u);
+  EXPECT_EQ(rest[9], "O10\r");
+  EXPECT_EQ(rest[18], "V9\r");
+  EXPECT_EQ(rest.back(), " 109 \r");
+}
+
+TEST_F(PermapFlow, MissingVizoIsADiskErrorAndEndsWithMain) {
+  hand_over("SHOPS", "PRICE MAP");
+  write("SHOPS.DPM", matrix(2, 2));
+  h.console.push(mark({1}));
+  h.console.push(mark({1}));
+  h.console.push(keys({"x"}));
+  EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+  expect_red_screen("DISK RELATED ERROR #  53");
+  EXPECT_FALSE(std::filesystem::exists("zzzzzzzz.dpm"));
+}
+
+TEST_F(PermapFlow, BadInputEndsOnItsErrorScreenThenMain) {
+  struct Case {
+    std::string name;
+    std::string hand_over_name;  // empty: no PASALONG.FNM
+    std::string data;            // empty: no data file
+    std::string message;
+  };
+  std::string early = matrix(3, 2);
+  early.resize(early.size() - 6);
+  std::string wide = matrix(2, 21);
+  std::string huge = "Too many\r\n40000 2\r\n";
+  const std::vector<Case> cases = {
+      {"no hand-over", "", "", "DISK RELATED ERROR #  53"},
+      {"no data file", "MISSING", "", "DISK RELATED ERROR #  53"},
+      {"ends early", "DATA", early, "DISK RELATED ERROR #  62"},
+      {"51 objects", "DATA", matrix(51, 2), "COMPUTATION ERROR #  9"},
+      {"21 variables", "DATA", wide, "COMPUTATION ERROR #  9"},
+      {"count beyond 16 bits", "DATA", huge, "COMPUTATION ERROR #  6"},
+      {"short dotted name", "A.B", "", "COMPUTATION ERROR #  5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("PASALONG.FNM");
+    std::filesystem::remove("DATA.DPM");
+    if (!c.hand_over_name.empty()) hand_over(c.hand_over_name, "LABELED 2-D MAP");
+    if (!c.data.empty()) write("DATA.DPM", c.data);
+    h.console.push(keys({"Down"}));
+    EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+    expect_red_screen(c.message);
+    EXPECT_EQ(h.console.beeps(), 1);
+    EXPECT_TRUE(h.console.script_empty());
+    h.console = platform::HeadlessConsole();
+    h.platform.screen().clear();
+  }
+}
+
+TEST_F(PermapFlow, ReturnToMainPromptAcceptsAnyKey) {
+  for (const char* key : {"Enter", "F1", "Up", "q"}) {
+    std::filesystem::remove("PASALONG.FNM");
+    h.console = platform::HeadlessConsole();
+    h.console.push(keys({key}));
+    EXPECT_EQ(run_to_hand_off(), "MAIN.EXE") << key;
+    EXPECT_TRUE(h.console.script_empty()) << key;
+  }
+}
+
+TEST(PermapDataMatrix, FileNameRule) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SURVEY", "SURVEY.DPM"},   {"SURVEY.DPM", "SURVEY.DPM"}, {"SURVEY.TXT", "SURVEY.DPM"},
+      {"survey.dpm", "survey.DPM"}, {"S.DPM", "S.DPM"},
+  };
+  for (const auto& [name, file] : cases) {
+    EXPECT_EQ(permap::data_matrix_file_name(name), file) << name;
+  }
+  // "AB.C" has four characters: its last four are replaced whole.
+  EXPECT_EQ(permap::data_matrix_file_name("AB.C"), ".DPM");
+}
+
+}  // namespace

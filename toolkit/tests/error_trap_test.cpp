@@ -1,0 +1,209 @@
+#include "toolkit/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless.h"
+#include "toolkit/report_channel.h"
+
+namespace {
+
+using platform::Failure;
+using platform::Headless;
+using toolkit::ErrorTrap;
+using toolkit::Program;
+using toolkit::Screen;
+
+std::string at(const Headless& h, int row1, int col1, size_t count) {
+  return h.platform.screen().row_text(row1 - 1).substr(static_cast<size_t>(col1 - 1), count);
+}
+
+std::string trimmed_from(const Headless& h, int row1, int col1) {
+  std::string text = h.platform.screen().row_text(row1 - 1).substr(static_cast<size_t>(col1 - 1));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+Failure failure_here(int16_t code, std::source_location where = std::source_location::current()) {
+  return Failure(code, where);
+}
+
+TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
+  struct Case {
+    int16_t code;
+    Program program;
+    std::string third_line;
+    ErrorTrap::Action action;
+  };
+  const std::vector<Case> cases = {
+      {7, Program::kPermap, "OUT OF MEMORY ! 7", ErrorTrap::Action::kAbandon},
+      {27, Program::kPermap, "CHECK  PRINTER!!!", ErrorTrap::Action::kRetry},
+      {11, Program::kPermap, "COMPUTATION ERROR #  11", ErrorTrap::Action::kAbandon},
+      {24, Program::kPermap, "COMPUTATION ERROR #  24", ErrorTrap::Action::kAbandon},
+      {53, Program::kPermap, "DISK RELATED ERROR #  53", ErrorTrap::Action::kAbandon},
+      {57, Program::kPermap, "DISK RELATED ERROR #  57", ErrorTrap::Action::kAbandon},
+      {28, Program::kPermap, "DISK RELATED ERROR #  28", ErrorTrap::Action::kAbandon},
+      {7, Program::kStatplot, "OUT OF MEMORY !! 7", ErrorTrap::Action::kAbandon},
+      {27, Program::kStatplot, "CHECK PRINTER!!!", ErrorTrap::Action::kRetry},
+      {5, Program::kStatplot, "COMPUTATION ERROR!!  5", ErrorTrap::Action::kAbandon},
+      {62, Program::kStatplot, "DISK RELATED ERROR!!  62", ErrorTrap::Action::kAbandon},
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    Screen screen(h.platform, c.program);
+    ErrorTrap trap(screen);
+    EXPECT_EQ(trap.handle(Failure(c.code)), c.action) << c.code;
+    EXPECT_EQ(trimmed_from(h, 13, 35), c.third_line);
+    EXPECT_EQ(h.attribute_at(12, 34), platform::make_attribute(7, 4));
+    EXPECT_EQ(h.attribute_at(0, 0), platform::make_attribute(7, 4));
+    EXPECT_EQ(h.platform.screen().border(), 4);
+    EXPECT_EQ(h.console.beeps(), 1);
+    EXPECT_EQ(h.platform.screen().row(), 13);  // the line was ended
+  }
+}
+
+TEST(ToolkitErrorTrap, FirstLinesNameTheFailingCallSite) {
+  Headless h;
+  Screen screen(h.platform, Program::kPermap);
+  ErrorTrap trap(screen);
+  const Failure failure = failure_here(11);
+  trap.handle(failure);
+  const auto line = failure.where().line();
+  EXPECT_EQ(trimmed_from(h, 11, 35), "ERROR LINE #  " + std::to_string(line));
+  EXPECT_EQ(trimmed_from(h, 12, 35),
+            "Error address is:  " + std::to_string(toolkit::code_address(failure.where())));
+  EXPECT_EQ(toolkit::code_address(failure.where()), toolkit::code_address(failure_here(5).where()));
+
+  Headless s;
+  Screen statplot(s.platform, Program::kStatplot);
+  ErrorTrap statplot_trap(statplot);
+  statplot_trap.handle(failure);
+  EXPECT_EQ(trimmed_from(s, 11, 35), "ERROR LINE IS  " + std::to_string(line));
+  EXPECT_EQ(trimmed_from(s, 12, 1), "");
+}
+
+TEST(ToolkitErrorTrap, RunRetriesSkipsOrAbandons) {
+  Headless h;
+  Screen screen(h.platform, Program::kPermap);
+  ErrorTrap trap(screen);
+  int attempts = 0;
+  trap.run([&] {
+    if (++attempts < 3) throw Failure(27);
+  });
+  EXPECT_EQ(attempts, 3);
+
+  trap.set_probe_phase(true);
+  bool after = false;
+  trap.run([&] {
+    throw Failure(5);
+    after = true;
+  });
+  EXPECT_FALSE(after);
+  EXPECT_EQ(trap.probe_failed, 1);
+  EXPECT_EQ(h.console.beeps(), 2);  // the probe failure showed nothing
+  trap.set_probe_phase(false);
+
+  EXPECT_THROW(trap.run([] { throw Failure(53); }), toolkit::Abandoned);
+}
+
+TEST(ToolkitErrorTrap, StatplotRouteShowsOnlyTheFirstLine) {
+  Headless h;
+  Screen screen(h.platform, Program::kStatplot);
+  ErrorTrap trap(screen);
+  bool refused = false;
+  trap.run_routed([] { throw Failure(11); }, [&] { refused = true; });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(trimmed_from(h, 11, 35).rfind("ERROR LINE IS ", 0), 0u);
+  EXPECT_EQ(trimmed_from(h, 13, 35), "");
+}
+
+class ToolkitReportChannel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("channel-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  static std::string file_text(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::filesystem::path previous_, dir_;
+};
+
+TEST_F(ToolkitReportChannel, PrinterOutOfPaperIsRetriedWithTheMessageEachTime) {
+  Headless h;
+  Screen screen(h.platform, Program::kPermap);
+  ErrorTrap trap(screen);
+  toolkit::ReportChannel channel(screen, trap);
+  h.printer.run_out_of_paper(2);
+  channel.open_route("LPT1:");
+  channel.write_line("LINE ONE");
+  channel.close();
+  EXPECT_EQ(h.printer.printed(), "LINE ONE\r\n");
+  EXPECT_EQ(h.printer.out_of_paper_reports(), 2);
+  EXPECT_EQ(h.console.beeps(), 2);
+  EXPECT_EQ(at(h, 13, 35, 17), "CHECK  PRINTER!!!");
+}
+
+TEST_F(ToolkitReportChannel, RouteFileIsAppendedAndPassesComeScreenFirst) {
+  {
+    std::ofstream old("ROUTE.TXT", std::ios::binary);
+    old << "OLD\r\n";
+  }
+  Headless h;
+  Screen screen(h.platform, Program::kPermap);
+  ErrorTrap trap(screen);
+  toolkit::ReportChannel channel(screen, trap);
+  toolkit::ReportSwitch report_switch(0);
+  std::vector<bool> on_screen;
+  do {
+    toolkit::switch_report_channel(report_switch, channel, "ROUTE.TXT");
+    on_screen.push_back(channel.on_screen());
+    channel.write_line("REPORT");
+  } while (report_switch.state() == -1);
+  channel.close();
+  EXPECT_EQ(on_screen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(file_text("ROUTE.TXT"), "OLD\r\nREPORT\r\n");
+  EXPECT_EQ(h.row(0), "REPORT");
+}
+
+TEST_F(ToolkitReportChannel, SwitchFlipsAndOnlyExactLpt1IsThePrinter) {
+  toolkit::ReportSwitch from_one(1);
+  EXPECT_EQ(from_one.flip(), -1);
+  EXPECT_EQ(from_one.flip(), 1);
+  toolkit::ReportSwitch from_other(5);
+  EXPECT_EQ(from_other.flip(), -1);
+  EXPECT_FALSE(toolkit::route_is_file("LPT1:"));
+  EXPECT_TRUE(toolkit::route_is_file("lpt1:"));
+  EXPECT_TRUE(toolkit::route_is_file("LPT1"));
+
+  Headless h;
+  h.printer.fail_open_with(24);
+  Screen screen(h.platform, Program::kPermap);
+  ErrorTrap trap(screen);
+  toolkit::ReportChannel channel(screen, trap);
+  try {
+    channel.open_route("LPT1:");
+    FAIL() << "a missing printer must fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), 24);
+  }
+  channel.open_route("lpt1:");
+  channel.write("x");
+  channel.close();
+  EXPECT_EQ(file_text("lpt1:"), "x");
+  EXPECT_NO_THROW(channel.close());
+}
+
+}  // namespace
