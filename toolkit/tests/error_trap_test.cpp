@@ -207,3 +207,29 @@ TEST_F(ToolkitReportChannel, SwitchFlipsAndOnlyExactLpt1IsThePrinter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolkitErrorTrap, AFailureInsideTheTrapEndsWithAClearMessage) {
+  platform::Headless h;
+  toolkit::Screen screen(h.platform, toolkit::Program::kPermap);
+  toolkit::ErrorTrap trap(screen);
+  // A second failure reported while the trap draws its screen.
+  bool reentered = false;
+  h.console.on_present = [&](const platform::TextScreen&) {
+    if (reentered) return;
+    reentered = true;
+    trap.handle(platform::Failure(57));
+  };
+  try {
+    trap.handle(platform::Failure(53));
+    FAIL() << "the nested failure must end the trap";
+  } catch (const toolkit::TrapFailed& failed) {
+    EXPECT_NE(std::string(failed.what()).find("error trap"), std::string::npos);
+  }
+  // The trap is usable again afterwards.
+  h.console.on_present = nullptr;
+  EXPECT_EQ(trap.handle(platform::Failure(11)), toolkit::ErrorTrap::Action::kAbandon);
+}
+
+}  // namespace
