@@ -39,6 +39,8 @@ void start_up(Session& s) {
   toolkit::reverse_message(screen, " READING AND PROCESSING :");
   screen.locate(12, 54);
   screen.print(last_characters(s.state.data_set_name, 9));
+  // The reading screen stays up while the data is read.
+  s.platform.present();
 
   read_data_matrix(s.state);
 }

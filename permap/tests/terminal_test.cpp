@@ -1,0 +1,87 @@
+// The real permap binary in a pseudo-terminal, read back through a terminal
+// emulator: key decoding, UTF-8 glyphs, colours and the hand-offs.
+#include <gtest/gtest.h>
+
+#include "testing/pty_screen.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using ptytest::PtyScreen;
+namespace key = ptytest::keys;
+
+const char* const kMatrix =
+    "Terminal check\r\n3 3\r\nALPHA\r\nBETA\r\nGAMMA\r\nTASTE\r\nPRICE\r\nLOOK\r\n"
+    "1 2 3\r\n4 5 6\r\n7 8 9\r\n";
+
+void write_stand_in(const testsupport::TempDir& dir, const std::string& name) {
+  dir.write(name, "#!/bin/sh\necho \"" + name + " started\" > " + name + ".ran\n", true);
+}
+
+TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
+  testsupport::TempDir dir;
+  dir.write("PASALONG.FNM", "MAP\r\nSHOPDATA\r\nVIEW EXPORT\r\n\r\nREPORT.TXT\r\n");
+  dir.write("SHOPDATA.DPM", kMatrix);
+  write_stand_in(dir, "VIZO.EXE");
+  PtyScreen term(PERMAP_BINARY, dir.path());
+
+  ASSERT_TRUE(term.wait_for_text("Select up to NINE variables.")) << term.screen_text();
+  EXPECT_NE(term.all_output().find("*** VIEW EXPORT ZQ 04-07-90 ***"), std::string::npos);
+  EXPECT_NE(term.all_output().find("READING AND PROCESSING :"), std::string::npos);
+  EXPECT_NE(term.all_output().find("SHOPDATA"), std::string::npos);
+  // Title centred on row 2 with the down arrow of the hint, in a box.
+  const std::string title = "Select up to NINE variables.    ENTER to keep. [\u2193] to drop.";
+  EXPECT_EQ(term.row(1), "\u2502" + std::string(8, ' ') + title + std::string(10, ' ') + "\u2502");
+  EXPECT_EQ(term.cell_text(0, 0), "\u250c");
+  EXPECT_EQ(term.cell_text(3, 19), "\u250c");
+  EXPECT_NE(term.row(4).find("TASTE"), std::string::npos);
+  // Highlight black on white, other items white on red (ANSI 1), page blue
+  // on cyan (ANSI 4 on 6).
+  const auto highlight = term.cell_colors(4, 32);
+  const auto item = term.cell_colors(5, 32);
+  const auto page = term.cell_colors(20, 5);
+  EXPECT_EQ(highlight.fg.index, 0);
+  EXPECT_EQ(highlight.bg.index, 7);
+  EXPECT_EQ(item.fg.index, 7);
+  EXPECT_EQ(item.bg.index, 1);
+  EXPECT_EQ(page.bg.index, 6);
+
+  term.send(key::kEnter);
+  ASSERT_TRUE(term.wait_for_text("TASTE SELECTED")) << term.screen_text();
+  term.send(key::kDown);
+  term.send(key::kDown);
+  term.send(key::kEnter);
+  term.send(key::kEnd);
+  ASSERT_TRUE(term.wait_for_text("Select up to 10 OBJECTS.")) << term.screen_text();
+  term.send(key::kDown);
+  term.send(key::kEnter);
+  term.send(key::kEnd);
+  EXPECT_EQ(term.wait_exit(), 0);
+  EXPECT_EQ(dir.read("VIZO.EXE.ran"), "VIZO.EXE started\n");
+  EXPECT_EQ(dir.read("zzzzzzzz.dpm"),
+            "Terminal check\r\n 1             2 \r\nBETA\r\nTASTE\r\nLOOK\r\n 4 \r\n 6 \r\n");
+  EXPECT_TRUE(term.line_mode());  // the terminal was given back before the hand-off
+}
+
+TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
+  testsupport::TempDir dir;
+  dir.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
+  write_stand_in(dir, "MAIN.EXE");
+  PtyScreen term(PERMAP_BINARY, dir.path());
+  ASSERT_TRUE(term.wait_for_text("Press any key to return to MAIN")) << term.screen_text();
+  EXPECT_EQ(term.row(12), std::string(34, ' ') + "DISK RELATED ERROR #  53");
+  EXPECT_EQ(term.row(10).substr(0, 47), std::string(34, ' ') + "ERROR LINE # ");
+  EXPECT_NE(term.cell_colors(12, 40).bg, term.cell_colors(13, 30).bg);
+  term.send(key::kF5);  // any key, an extended one too
+  EXPECT_EQ(term.wait_exit(), 0);
+  EXPECT_EQ(dir.read("MAIN.EXE.ran"), "MAIN.EXE started\n");
+}
+
+TEST(PermapTerminal, NoTerminalIsRefused) {
+  testsupport::TempDir dir;
+  auto result = ptytest::run_without_terminal({PERMAP_BINARY}, dir.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_FALSE(result.output.empty());
+}
+
+}  // namespace
