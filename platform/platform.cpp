@@ -25,24 +25,29 @@ void Platform::take_pending_input() {
   }
 }
 
-void Platform::check_point(std::source_location where) {
-  if (console_.due()) {
-    console_.present(screen_);
-    take_pending_input();
-  }
+void Platform::raise_f1_if_pending(std::source_location where) {
   if (f1_pending_ && f1_armed_) {
     f1_pending_ = false;
     throw F1Pressed{where};
   }
 }
 
-std::optional<Key> Platform::poll_key(std::source_location where) {
-  take_pending_input();
-  check_point(where);
-  if (typeahead_.empty()) {
+void Platform::check_point(std::source_location where) {
+  if (console_.due()) {
     console_.present(screen_);
-    return std::nullopt;
+    take_pending_input();
   }
+  raise_f1_if_pending(where);
+}
+
+std::optional<Key> Platform::poll_key(std::source_location where) {
+  // One look at the keyboard per poll. The display is brought up to date
+  // only when it is due, not at every poll: a pass that polls once per
+  // record stays fast.
+  if (console_.due()) console_.present(screen_);
+  take_pending_input();
+  raise_f1_if_pending(where);
+  if (typeahead_.empty()) return std::nullopt;
   Key key = typeahead_.front();
   typeahead_.pop_front();
   return key;
@@ -76,9 +81,12 @@ std::string Platform::read_line(std::source_location where) {
     if (key.ch == keycode::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
-      // Step back over the echoed character and blank it.
+      // Step back over the echoed character and blank it. With the wrap
+      // pending, the cursor is still on the character in the last column.
       int row = screen_.row(), col = screen_.col();
-      if (col > 0) {
+      if (screen_.wrap_pending()) {
+        // the character is under the cursor
+      } else if (col > 0) {
         --col;
       } else if (row > 0) {
         --row;

@@ -56,6 +56,7 @@ class Platform {
 
  private:
   void take_pending_input();
+  void raise_f1_if_pending(std::source_location where);
   bool is_trapped_f1(const Key& key) const {
     return f1_armed_ && key.is_extended() && key.scan == scan::kF1;
   }

@@ -37,6 +37,9 @@ class TextScreen {
   void locate(int row, int col, std::source_location where = std::source_location::current());
   int row() const { return row_; }
   int col() const { return col_; }
+  // True after a glyph landed in the last column: the cursor stays on it
+  // until the next glyph wraps.
+  bool wrap_pending() const { return wrap_pending_; }
 
   void set_attribute(uint8_t attr) { attr_ = attr; }
   uint8_t attribute() const { return attr_; }

@@ -1,0 +1,451 @@
+#include "platform/terminal_console.h"
+
+// Without the macros, curses names such as move() and clear() do not
+// collide with the standard library.
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace terminal {
+
+ColourMode choose_colour_mode(bool no_color, bool has_colours, int colours, int colour_pairs) {
+  if (no_color || !has_colours) return ColourMode::kMonochrome;
+  if (colours >= 16 && colour_pairs >= 256) return ColourMode::kSixteen;
+  if (colours >= 8 && colour_pairs >= 64) return ColourMode::kEight;
+  return ColourMode::kMonochrome;
+}
+
+int curses_colour(int pc_colour) {
+  static constexpr int kCursesOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return kCursesOfPc[pc_colour & 0x0F];
+}
+
+namespace {
+
+// `index` is bg * n + fg among `combinations` = n * n.
+int pair_number(int index, int combinations, int colour_pairs) {
+  if (colour_pairs > combinations) return 1 + index;
+  constexpr int kWhiteOnBlack = 0x07;  // what pair 0 shows
+  if (index == kWhiteOnBlack) return 0;
+  return index < kWhiteOnBlack ? index + 1 : index;
+}
+
+}  // namespace
+
+CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs) {
+  int fg = attribute & 0x0F;
+  int bg = attribute >> 4;
+  CellLook look;
+  switch (mode) {
+    case ColourMode::kMonochrome:
+      // As on a monochrome adapter: a light grey background is reverse
+      // video, a bright foreground is bold.
+      look.reverse = (bg & 0x07) == 0x07;
+      look.bold = fg >= 8;
+      look.hidden = fg == bg;
+      break;
+    case ColourMode::kEight:
+      look.bold = fg >= 8;
+      look.pair = pair_number((bg & 0x07) * 8 + (fg & 0x07), 64, colour_pairs);
+      break;
+    case ColourMode::kSixteen:
+      look.pair = pair_number(bg * 16 + fg, 256, colour_pairs);
+      break;
+  }
+  return look;
+}
+
+std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_console) {
+  if (!is_key_code) {
+    switch (code) {
+      case 0: return std::nullopt;  // would read as the extended-key prefix
+      case '\r':
+      case '\n': return Key::character(keycode::kEnter);
+      case 8:
+      case 127: return Key::character(keycode::kBackspace);
+      default: break;
+    }
+    if (code < 32) return Key::character(static_cast<uint8_t>(code));  // Esc, Tab, Ctrl keys
+    if (auto byte = cp437::from_unicode(code)) return Key::character(*byte);
+    return std::nullopt;
+  }
+  struct Mapping {
+    int curses;
+    Key key;
+  };
+  static const Mapping kKeys[] = {
+      {KEY_ENTER, Key::character(keycode::kEnter)},
+      {KEY_BACKSPACE, Key::character(keycode::kBackspace)},
+      {KEY_BTAB, Key::extended(scan::kShiftTab)},
+      {KEY_HOME, Key::extended(scan::kHome)},
+      {KEY_UP, Key::extended(scan::kUp)},
+      {KEY_PPAGE, Key::extended(scan::kPgUp)},
+      {KEY_LEFT, Key::extended(scan::kLeft)},
+      {KEY_RIGHT, Key::extended(scan::kRight)},
+      {KEY_END, Key::extended(scan::kEnd)},
+      {KEY_DOWN, Key::extended(scan::kDown)},
+      {KEY_NPAGE, Key::extended(scan::kPgDn)},
+      {KEY_IC, Key::extended(scan::kIns)},
+      {KEY_DC, Key::extended(scan::kDel)},
+      {KEY_F(22), Key::extended(scan::kShiftF10)},
+  };
+  const int c = static_cast<int>(code);
+  for (const auto& mapping : kKeys) {
+    if (mapping.curses == c) return mapping.key;
+  }
+  if (c >= KEY_F(1) && c <= KEY_F(10)) return Key::extended(static_cast<uint8_t>(scan::kF1 + c - KEY_F(1)));
+  if (linux_console && c == KEY_F(20)) return Key::extended(scan::kShiftF10);
+  return std::nullopt;
+}
+
+}  // namespace terminal
+
+namespace {
+
+using terminal::ColourMode;
+
+constexpr auto kBatchInterval = std::chrono::milliseconds(30);
+constexpr int kEscapeDelayMs = 25;
+// A blocking read wakes at least this often to look at the signal flag.
+constexpr int kReadSliceMs = 100;
+
+// What the signal handlers may touch: set before they are installed or
+// only ever written whole.
+volatile std::sig_atomic_t g_stop_signal = 0;
+volatile std::sig_atomic_t g_terminal_taken = 0;
+char g_restore[256];
+size_t g_restore_length = 0;
+termios g_saved_modes{};
+bool g_have_saved_modes = false;
+
+constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous_stop[std::size(kStopSignals)];
+struct sigaction g_previous_crash[std::size(kCrashSignals)];
+
+void on_stop_signal(int sig) { g_stop_signal = sig; }
+
+// Only async-signal-safe calls: one write, one tcsetattr, raise.
+void on_crash_signal(int sig) {
+  if (g_terminal_taken) {
+    ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
+    (void)ignored;
+    if (g_have_saved_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  }
+  // SA_RESETHAND has put the default action back; the raised signal is
+  // delivered when this handler returns and ends the process as it would have.
+  std::raise(sig);
+}
+
+void install_signal_handlers() {
+  struct sigaction stop {};
+  stop.sa_handler = on_stop_signal;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = 0;  // no SA_RESTART: a blocked read returns to look at the flag
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &stop, &g_previous_stop[i]);
+  }
+  struct sigaction crash {};
+  crash.sa_handler = on_crash_signal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    sigaction(kCrashSignals[i], &crash, &g_previous_crash[i]);
+  }
+}
+
+void restore_signal_handlers() {
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &g_previous_stop[i], nullptr);
+  }
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
+  }
+}
+
+// The bytes that undo what curses did to the screen, worked out now because
+// a crash handler cannot ask terminfo. Padding marks ("$<5>") are dropped.
+void precompute_restore_string() {
+  std::string restore;
+  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* text = tigetstr(capability);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
+    for (std::string_view rest = text; !rest.empty();) {
+      if (rest.starts_with("$<") && rest.find('>') != std::string_view::npos) {
+        rest.remove_prefix(rest.find('>') + 1);
+        continue;
+      }
+      restore += rest.front();
+      rest.remove_prefix(1);
+    }
+  }
+  g_restore_length = std::min(restore.size(), sizeof g_restore);
+  std::memcpy(g_restore, restore.data(), g_restore_length);
+}
+
+// Sequences terminals send that terminfo entries often leave out.
+void define_missing_keys() {
+  static const struct {
+    const char* sequence;
+    int code;
+  } kSequences[] = {
+      {"\033[1~", KEY_HOME},      {"\033[H", KEY_HOME},       {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},       {"\033[F", KEY_END},        {"\033OF", KEY_END},
+      {"\033[21;2~", KEY_F(22)},  {"\033[Z", KEY_BTAB},       {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},       {"\033OR", KEY_F(3)},       {"\033OS", KEY_F(4)},
+      {"\033[A", KEY_UP},         {"\033[B", KEY_DOWN},       {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},       {"\033OA", KEY_UP},         {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},      {"\033OD", KEY_LEFT},       {"\033[2~", KEY_IC},
+      {"\033[3~", KEY_DC},        {"\033[5~", KEY_PPAGE},     {"\033[6~", KEY_NPAGE},
+  };
+  for (const auto& entry : kSequences) {
+    define_key(entry.sequence, 0);  // drop another meaning the entry may give it
+    define_key(entry.sequence, entry.code);
+  }
+}
+
+bool no_color_requested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
+
+void init_colour_pairs(ColourMode mode, int colour_pairs) {
+  const int colours = mode == ColourMode::kSixteen ? 16 : 8;
+  for (int bg = 0; bg < colours; ++bg) {
+    for (int fg = 0; fg < colours; ++fg) {
+      auto look = terminal::look_of(make_attribute(fg, bg), mode, colour_pairs);
+      if (look.pair == 0) continue;  // pair 0 is white on black already
+      init_extended_pair(look.pair, terminal::curses_colour(fg), terminal::curses_colour(bg));
+    }
+  }
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* term = std::getenv("TERM");
+  linux_console_ = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+
+  g_have_saved_modes = ::tcgetattr(STDIN_FILENO, &g_saved_modes) == 0;
+  g_stop_signal = 0;
+  // Before curses starts, so that it leaves INT and TERM to these handlers.
+  install_signal_handlers();
+
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    restore_signal_handlers();
+    throw std::runtime_error(std::string("cannot use the terminal type \"") +
+                             (term != nullptr ? term : "") + "\"");
+  }
+  set_term(screen);
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    // A full screen cannot be drawn on it (TERM=dumb and the like).
+    endwin();
+    delscreen(screen);
+    restore_signal_handlers();
+    throw std::runtime_error(std::string("the terminal type \"") + (term != nullptr ? term : "") +
+                             "\" cannot place the cursor");
+  }
+  curses_screen_ = screen;
+  active_ = true;
+
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  define_missing_keys();
+
+  if (!no_color_requested() && has_colors()) {
+    start_color();
+    colour_mode_ = terminal::choose_colour_mode(false, true, COLORS, COLOR_PAIRS);
+    colour_pairs_ = COLOR_PAIRS;
+    if (colour_mode_ != ColourMode::kMonochrome) init_colour_pairs(colour_mode_, colour_pairs_);
+  }
+
+  precompute_restore_string();
+  g_terminal_taken = 1;
+  last_present_ = std::chrono::steady_clock::now() - kBatchInterval;
+}
+
+TerminalConsole::~TerminalConsole() {
+  shutdown();
+  if (curses_screen_ != nullptr) delscreen(static_cast<SCREEN*>(curses_screen_));
+  restore_signal_handlers();
+}
+
+void TerminalConsole::shutdown() {
+  if (!active_) return;
+  active_ = false;
+  g_terminal_taken = 0;
+  endwin();
+  std::fflush(stdout);
+}
+
+void TerminalConsole::exit_if_signalled() {
+  const int sig = g_stop_signal;
+  if (sig == 0) return;
+  shutdown();
+  std::exit(128 + sig);
+}
+
+bool TerminalConsole::due() {
+  exit_if_signalled();
+  return std::chrono::steady_clock::now() - last_present_ >= kBatchInterval;
+}
+
+void TerminalConsole::present(const TextScreen& screen) {
+  exit_if_signalled();
+  last_present_ = std::chrono::steady_clock::now();
+  if (!active_) return;
+  Picture next;
+  for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int c = 0; c < TextScreen::kCols; ++c) next.cells[r][c] = screen.cell(r, c);
+  }
+  next.cursor_row = screen.row();
+  next.cursor_col = screen.col();
+  next.cursor_visible = screen.cursor_visible();
+  next.border = screen.border();
+  draw(next);
+}
+
+void TerminalConsole::draw_cell(int row, int col, Cell cell) {
+  const auto look = terminal::look_of(cell.attr, colour_mode_, colour_pairs_);
+  wchar_t glyph[2] = {L' ', L'\0'};
+  if (!look.hidden) {
+    glyph[0] = utf8_ ? static_cast<wchar_t>(cp437::to_unicode(cell.ch))
+                     : static_cast<wchar_t>(cp437::to_ascii(cell.ch));
+  }
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  int pair = look.pair;
+  cchar_t out;
+  setcchar(&out, glyph, attrs, 0, &pair);
+  mvwadd_wch(stdscr, origin_row_ + row, origin_col_ + col, &out);
+}
+
+void TerminalConsole::paint_surround(uint8_t border) {
+  const Cell blank{' ', make_attribute(border, border)};
+  for (int y = 0; y < LINES; ++y) {
+    for (int x = 0; x < COLS; ++x) {
+      const bool inside = y >= origin_row_ && y < origin_row_ + TextScreen::kRows &&
+                          x >= origin_col_ && x < origin_col_ + TextScreen::kCols;
+      if (!inside) draw_cell(y - origin_row_, x - origin_col_, blank);
+    }
+  }
+}
+
+void TerminalConsole::show_enlarge_request() {
+  char request[96];
+  std::snprintf(request, sizeof request,
+                "Please enlarge the terminal to 80 x 25 (now %d x %d).", COLS, LINES);
+  wattrset(stdscr, A_NORMAL);
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, request, COLS);
+  curs_set(0);
+  wrefresh(stdscr);
+  enlarge_request_shown_ = true;
+}
+
+void TerminalConsole::draw(const Picture& next) {
+  if (LINES < TextScreen::kRows || COLS < TextScreen::kCols) {
+    // Keep what the program shows, to draw in full once there is room.
+    shown_ = next;
+    repaint_all_ = true;
+    if (!enlarge_request_shown_) show_enlarge_request();
+    return;
+  }
+  enlarge_request_shown_ = false;
+  bool drawn = false;
+  if (repaint_all_ || next.border != shown_.border) {
+    origin_row_ = (LINES - TextScreen::kRows) / 2;
+    origin_col_ = (COLS - TextScreen::kCols) / 2;
+    paint_surround(next.border);
+    for (int r = 0; r < TextScreen::kRows; ++r) {
+      for (int c = 0; c < TextScreen::kCols; ++c) draw_cell(r, c, next.cells[r][c]);
+    }
+    drawn = true;
+  } else {
+    for (int r = 0; r < TextScreen::kRows; ++r) {
+      for (int c = 0; c < TextScreen::kCols; ++c) {
+        if (next.cells[r][c] == shown_.cells[r][c]) continue;
+        draw_cell(r, c, next.cells[r][c]);
+        drawn = true;
+      }
+    }
+  }
+  const bool cursor_moved = repaint_all_ || next.cursor_row != shown_.cursor_row ||
+                            next.cursor_col != shown_.cursor_col ||
+                            next.cursor_visible != shown_.cursor_visible;
+  if (drawn || cursor_moved) {
+    curs_set(next.cursor_visible ? 1 : 0);
+    wmove(stdscr, origin_row_ + next.cursor_row, origin_col_ + next.cursor_col);
+    wrefresh(stdscr);
+  }
+  shown_ = next;
+  repaint_all_ = false;
+}
+
+std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
+  if (!active_) return std::nullopt;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
+  for (;;) {
+    exit_if_signalled();
+    int wait_ms = 0;
+    if (timeout_ms < 0) {
+      wait_ms = kReadSliceMs;
+    } else if (timeout_ms > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      wait_ms = static_cast<int>(std::min<long long>(std::max<long long>(left.count(), 0), kReadSliceMs));
+    }
+    wtimeout(stdscr, wait_ms);
+    wint_t code = 0;
+    const int status = wget_wch(stdscr, &code);
+    exit_if_signalled();
+    if (status == ERR) {
+      if (timeout_ms == 0 || (timeout_ms > 0 && Clock::now() >= deadline)) return std::nullopt;
+      continue;
+    }
+    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+      // Everything again at the new size (or the request to enlarge).
+      repaint_all_ = true;
+      enlarge_request_shown_ = false;
+      clearok(curscr, TRUE);
+      const Picture current = shown_;
+      draw(current);
+      continue;
+    }
+    if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_)) return key;
+  }
+}
+
+void TerminalConsole::beep() {
+  if (active_) ::beep();
+}
+
+void TerminalConsole::discard_typeahead() {
+  if (active_) flushinp();
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+// The console on a real terminal, through ncursesw. It shows the screen
+// model (centred when the terminal is larger than 80 x 25), decodes the keys
+// a terminal sends into PC keys, and gives the terminal back as it found it
+// on every way out, signals included.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+namespace terminal {
+
+// How PC colours reach the terminal, decided once at start.
+enum class ColourMode {
+  kMonochrome,  // NO_COLOR, or a terminal without (enough) colours
+  kEight,       // bright foregrounds as bold, bright backgrounds dark
+  kSixteen,     // every PC colour as itself
+};
+
+ColourMode choose_colour_mode(bool no_color, bool has_colours, int colours, int colour_pairs);
+
+// The curses colour number of a PC colour (0-15): PC 1 blue is ANSI 4,
+// PC 4 red ANSI 1, and so on; 8-15 are the bright ones.
+int curses_colour(int pc_colour);
+
+// How one PC attribute is drawn.
+struct CellLook {
+  int pair = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool hidden = false;  // monochrome text in its own background colour
+  bool operator==(const CellLook&) const = default;
+};
+
+// Each fg/bg combination has a fixed colour pair (never allocated on the
+// fly, which would evict pairs and recolour the screen): 1 + bg*n + fg with
+// n colours, or, when the terminal has exactly n*n pairs, pair 0 (white on
+// black) for 0x07 and the rest shifted into 1..n*n-1.
+CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
+
+// The PC key for what get_wch returned: `is_key_code` when it returned
+// KEY_CODE_YES. Nothing for keys the programs do not know. On the Linux
+// console Shift-F10 arrives as KEY_F(20); elsewhere that is Shift-F8.
+std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_console);
+
+}  // namespace terminal
+
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal on standard input and output. Throws
+  // std::runtime_error when the terminal type cannot be used.
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void present(const TextScreen& screen) override;
+  bool due() override;
+  std::optional<Key> read_key(int timeout_ms) override;
+  void beep() override;
+  void discard_typeahead() override;
+  void shutdown() override;
+
+ private:
+  // What the terminal shows, or would show once it is large enough.
+  struct Picture {
+    std::array<std::array<Cell, TextScreen::kCols>, TextScreen::kRows> cells{};
+    int cursor_row = 0;
+    int cursor_col = 0;
+    bool cursor_visible = true;
+    uint8_t border = 0;
+  };
+
+  void draw(const Picture& next);
+  void draw_cell(int row, int col, Cell cell);
+  void paint_surround(uint8_t border);
+  void show_enlarge_request();
+  // Ends the program when a terminating signal has arrived.
+  void exit_if_signalled();
+
+  bool active_ = false;
+  bool utf8_ = false;
+  bool linux_console_ = false;
+  terminal::ColourMode colour_mode_ = terminal::ColourMode::kMonochrome;
+  int colour_pairs_ = 0;
+  Picture shown_;
+  bool repaint_all_ = true;
+  bool enlarge_request_shown_ = false;
+  int origin_row_ = 0;
+  int origin_col_ = 0;
+  std::chrono::steady_clock::time_point last_present_;
+  void* curses_screen_ = nullptr;  // SCREEN*, kept opaque here
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Starting another program in place of this one, and finding programs.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace platform {
+
+// The first executable regular file named one of `names` (in that order of
+// preference), looked for in the current directory when `in_current_directory`,
+// then in the folders of PATH. With `any_case`, a directory entry matches a
+// name without regard to case, an entry of exactly that name first.
+// The result is a path that execv can use.
+std::optional<std::string> find_executable(const std::vector<std::string>& names,
+                                           bool in_current_directory, bool any_case);
+
+// Where the hand-off finds `program` ("MAIN.EXE"): in the current directory,
+// else on PATH, without regard to case and with or without ".EXE".
+std::optional<std::string> find_program(const std::string& program);
+
+class TerminalLauncher : public Launcher {
+ public:
+  // `program_name` starts the one-line message when the program cannot start.
+  explicit TerminalLauncher(std::string program_name) : program_name_(std::move(program_name)) {}
+  // Execs the program with no arguments. Not found: a message on standard
+  // error and exit status 127; found but not startable: 126.
+  [[noreturn]] void exec(const std::string& program) override;
+
+ private:
+  std::string program_name_;
+};
+
+}  // namespace platform

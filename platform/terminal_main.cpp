@@ -1,0 +1,42 @@
+#include "platform/terminal_main.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/terminal_console.h"
+#include "platform/terminal_launcher.h"
+#include "platform/terminal_printer.h"
+
+namespace platform {
+
+int run_in_terminal(const char* program_name, const std::function<int(Platform&)>& run) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: standard input and output must be a terminal\n", program_name);
+    return 2;
+  }
+  std::string failure;
+  try {
+    // Leaving this block by any way destroys the console, which gives the
+    // terminal back before anything is said on standard error.
+    TerminalConsole console;
+    TerminalPrinter printer;
+    TerminalLauncher launcher(program_name);
+    Platform platform(console, printer, launcher);
+    const int status = run(platform);
+    platform.shutdown();
+    return status;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (const F1Pressed&) {
+    failure = "the F1 event reached no stage loop";
+  } catch (...) {
+    failure = "stopped by an unexpected exception";
+  }
+  std::fprintf(stderr, "%s: %s\n", program_name, failure.c_str());
+  return 1;
+}
+
+}  // namespace platform

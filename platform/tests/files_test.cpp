@@ -1,0 +1,193 @@
+// Files in the current directory: lookup without case, text reading,
+// replacing through a temporary name, listing, record and output files.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using namespace platform;
+
+class PlatformFiles : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const std::string& bytes) { here_.dir().write(name, bytes); }
+  std::string read(const std::string& name) { return here_.dir().read(name); }
+  testsupport::InTempDir here_;
+};
+
+// The code of the failure `action` raises, or 0.
+template <typename Action>
+int failure_code(Action action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+std::vector<std::string> directory_names() { return list_files("*"); }
+
+TEST_F(PlatformFiles, FindsTheExactNameFirstThenOneWithoutRegardToCase) {
+  write("DATA.DPM", "upper");
+  write("other.txt", "x");
+  EXPECT_EQ(find_file("DATA.DPM"), "DATA.DPM");
+  EXPECT_EQ(find_file("data.dpm"), "DATA.DPM");
+  EXPECT_EQ(find_file("Data.Dpm"), "DATA.DPM");
+  EXPECT_EQ(read_text_file("data.dpm"), "upper");
+  write("data.dpm", "lower");
+  EXPECT_EQ(find_file("data.dpm"), "data.dpm");
+  EXPECT_EQ(read_text_file("data.dpm"), "lower");
+  EXPECT_TRUE(file_exists("OTHER.TXT"));
+  EXPECT_FALSE(file_exists("missing.txt"));
+}
+
+TEST_F(PlatformFiles, AMissingFileFailsWith53) {
+  EXPECT_EQ(failure_code([] { find_file("NOPE.DPM"); }), 53);
+  EXPECT_EQ(failure_code([] { read_text_file("NOPE.DPM"); }), 53);
+  EXPECT_EQ(failure_code([] { read_binary_file("nope"); }), 53);
+}
+
+TEST_F(PlatformFiles, TextReadingStopsAtTheEndOfFileMark) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"one\r\ntwo\r\n\x1ajunk after the mark", "one\r\ntwo\r\n"},
+      {"\x1a", ""},
+      {"no mark\rlone cr\nlone lf", "no mark\rlone cr\nlone lf"},
+      {std::string("nul\0inside\x1a", 11), std::string("nul\0inside", 10)},
+  };
+  for (const auto& c : cases) {
+    write("T.ASC", c.bytes);
+    EXPECT_EQ(read_text_file("t.asc"), c.text);
+    EXPECT_EQ(read_binary_file("t.asc"), c.bytes);
+  }
+}
+
+TEST_F(PlatformFiles, ReplaceFileLeavesOnlyTheNewFile) {
+  write("zzzzzzzz.dpm", "old contents");
+  replace_file("zzzzzzzz.dpm", "new\r\n");
+  EXPECT_EQ(read("zzzzzzzz.dpm"), "new\r\n");
+  EXPECT_EQ(directory_names(), std::vector<std::string>{"zzzzzzzz.dpm"});
+  replace_file("fresh.dpm", "made");
+  EXPECT_EQ(read("fresh.dpm"), "made");
+}
+
+TEST_F(PlatformFiles, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
+  write("zzzzzzzz.dpm", "old contents");
+  // A file size limit makes the write fail part way, as a full disk would.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int code = failure_code([] { replace_file("zzzzzzzz.dpm", std::string(100000, 'n')); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(read("zzzzzzzz.dpm"), "old contents");
+  EXPECT_EQ(directory_names(), std::vector<std::string>{"zzzzzzzz.dpm"});
+}
+
+TEST_F(PlatformFiles, AReplaceThatCannotRenameLeavesNoTemporary) {
+  ASSERT_EQ(::mkdir("TARGET", 0755), 0);
+  write("TARGET/inside", "kept");
+  EXPECT_NE(failure_code([] { replace_file("TARGET", "bytes"); }), 0);
+  EXPECT_EQ(read("TARGET/inside"), "kept");
+  EXPECT_EQ(directory_names(), std::vector<std::string>{});  // the folder is no file
+}
+
+TEST_F(PlatformFiles, ListFilesMatchesWithoutCaseAndSorts) {
+  for (const char* name : {"b.dpm", "A.DPM", "c.Dpm", "notes.txt", "d.dpmx", "x.dp"}) write(name, "");
+  ASSERT_EQ(::mkdir("DIR.DPM", 0755), 0);
+  const struct {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.DPM", {"A.DPM", "b.dpm", "c.Dpm"}},
+      {"*.dpm", {"A.DPM", "b.dpm", "c.Dpm"}},
+      {"?.DP", {"x.dp"}},
+      {"*.DP?", {"A.DPM", "b.dpm", "c.Dpm"}},
+      {"NOTES.*", {"notes.txt"}},
+      {"*.OTP", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list_files(c.pattern), c.names) << c.pattern;
+}
+
+TEST_F(PlatformFiles, RecordFileReadsRecordsAndZeroBytesPastTheEnd) {
+  write("SET.DAT", "AAAABBBBCC");
+  RecordFile records("set.dat", 4);
+  std::string record;
+  const struct {
+    int number;
+    std::string bytes;
+  } cases[] = {
+      {1, "AAAA"},
+      {2, "BBBB"},
+      {3, std::string("CC\0\0", 4)},
+      {4, std::string(4, '\0')},
+      {32767, std::string(4, '\0')},
+  };
+  for (const auto& c : cases) {
+    records.read(c.number, record);
+    EXPECT_EQ(record, c.bytes) << c.number;
+  }
+}
+
+TEST_F(PlatformFiles, RecordFileCreatesAMissingFileEmpty) {
+  {
+    RecordFile records("NEW.DAT", 8);
+    std::string record;
+    records.read(1, record);
+    EXPECT_EQ(record, std::string(8, '\0'));
+  }
+  EXPECT_EQ(directory_names(), std::vector<std::string>{"NEW.DAT"});
+  EXPECT_EQ(read("NEW.DAT"), "");
+}
+
+TEST_F(PlatformFiles, OutputFileAppendsOrReplaces) {
+  write("ROUTE.TXT", "first\r\n");
+  {
+    OutputFile route("ROUTE.TXT", OutputFile::Mode::kAppend);
+    route.write("second\r\n");
+    route.write("third\r\n");
+  }
+  EXPECT_EQ(read("ROUTE.TXT"), "first\r\nsecond\r\nthird\r\n");
+  {
+    OutputFile out("ROUTE.TXT", OutputFile::Mode::kReplace);
+    out.write("only\r\n");
+  }
+  EXPECT_EQ(read("ROUTE.TXT"), "only\r\n");
+  {
+    OutputFile route("MADE.TXT", OutputFile::Mode::kAppend);
+    route.write("new");
+    route.close();
+    EXPECT_EQ(failure_code([&] { route.write("after close"); }), 52);
+  }
+  EXPECT_EQ(read("MADE.TXT"), "new");
+}
+
+TEST_F(PlatformFiles, OutputFileWritesThroughAtEveryWrite) {
+  OutputFile route("ROUTE.TXT", OutputFile::Mode::kAppend);
+  route.write("kept\r\n");
+  EXPECT_EQ(read("ROUTE.TXT"), "kept\r\n");  // written through, not held back
+}
+
+TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
+  EXPECT_EQ(failure_code([] { find_file(""); }), 64);
+  EXPECT_EQ(failure_code([] { find_file("sub/name"); }), 76);
+  EXPECT_EQ(failure_code([] { OutputFile("", OutputFile::Mode::kReplace); }), 64);
+}
+
+}  // namespace
