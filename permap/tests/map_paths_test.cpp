@@ -1,0 +1,388 @@
+// The two map paths run whole on the headless console, from the hand-over
+// file and a .DPM fixture to the hand-off: reports on the screen and on the
+// route device, the map menu, and computation failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "map_paths_test_support.h"
+#include "permap/session.h"
+#include "platform/headless.h"
+
+namespace {
+
+using map_test::dpm;
+using map_test::expect_golden;
+using map_test::expect_screen;
+using map_test::kAxis;
+using map_test::kBar;
+using map_test::kDot;
+using map_test::kFirstMap;
+using map_test::kFiveRows;
+using map_test::kFiveShops;
+using map_test::kRotatedMap;
+using map_test::map_picture;
+using map_test::read_file;
+using map_test::write_file;
+using platform::keys;
+using platform::ScriptedKey;
+
+// Keys that mark the given 1-based items of a pick list, then End.
+std::vector<ScriptedKey> mark(const std::vector<int>& items) {
+  std::vector<ScriptedKey> script;
+  int at = 1;
+  for (int item : items) {
+    for (; at < item; ++at) script.push_back(keys({"Down"})[0]);
+    script.push_back(keys({"Enter"})[0]);
+  }
+  script.push_back(keys({"End"})[0]);
+  return script;
+}
+
+// Menu choices from a bar with ROTATE highlighted.
+std::vector<ScriptedKey> choose(const std::string& item) {
+  const std::vector<std::string> items{"ROTATE", "ZOOM", "UNDO", "PRINT", "END"};
+  std::vector<ScriptedKey> script;
+  for (size_t i = 0; i < items.size() && items[i] != item; ++i) script.push_back(keys({"Right"})[0]);
+  script.push_back(keys({"Enter"})[0]);
+  return script;
+}
+
+// After the map: declines a high-resolution stage if one is offered, and
+// any key at the return-to-MAIN prompt.
+std::vector<ScriptedKey> to_main() { return keys({"Right", "Enter", "Enter"}); }
+
+class PermapMapPaths : public map_test::InTempDir {
+ protected:
+  static void hand_over(const std::string& title, const std::string& route = "ROUTE.TXT") {
+    write_file("PASALONG.FNM", "MAP\r\nSHOPS\r\n" + title + "\r\nX\r\n" + route + "\r\n");
+  }
+
+  // Runs permap to its hand-off; keeps every distinct screen on which the
+  // map menu waits with ROTATE highlighted and no prompt showing, and the
+  // screens of the route prompt and of the return-to-MAIN prompt.
+  std::string run_to_hand_off() {
+    h.console.on_present = [this](const platform::TextScreen& screen) {
+      const std::string bar_row = screen.row_text(23);
+      if (bar_row.substr(0, kBar.size()) == kBar && screen.cell(23, 2).attr == platform::make_attribute(0, 7) &&
+          screen.row_text(21).find("ENTER") == std::string::npos) {
+        if (menu_screens.empty() || map_test::screen_rows(menu_screens.back()) != map_test::screen_rows(screen))
+          menu_screens.push_back(screen);
+      }
+      if (!menu_screens.empty() && at_first_menu) std::exchange(at_first_menu, nullptr)();
+      // A prompt whose empty input field waits for its line.
+      for (int row : {21, 22}) {
+        const std::string prompt = map_test::screen_rows(screen)[row];
+        const bool waiting = prompt.rfind("ENTER", 0) == 0 && prompt.find(": \xB0\xB0\xB0\xB0") != std::string::npos;
+        if (waiting && (prompt_screens.empty() ||
+                        map_test::screen_rows(prompt_screens.back()) != map_test::screen_rows(screen)))
+          prompt_screens.push_back(screen);
+      }
+      if (bar_row.find("PRESS ANY KEY TO ROUTE TO") != std::string::npos) route_prompt = screen;
+      if (screen.row_text(13).find("Press any key to return to MAIN") != std::string::npos) main_prompt = screen;
+    };
+    try {
+      permap::run(h.platform);
+    } catch (const platform::ProgramEnded& ended) {
+      return ended.next_program;
+    }
+    ADD_FAILURE() << "permap returned without a hand-off";
+    return {};
+  }
+
+  platform::Headless h;
+  std::function<void()> at_first_menu;  // run once when the map menu first waits
+  std::vector<platform::TextScreen> menu_screens, prompt_screens;
+  platform::TextScreen route_prompt, main_prompt;
+};
+
+TEST_F(PermapMapPaths, MenuRotatesZoomsUndoesAndPrintsTwiceToTheRouteFile) {
+  hand_over("LABELED 2-D MAP");
+  write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
+  write_file("ROUTE.TXT", "EARLIER REPORT\r\n");
+  h.console.push(mark({2, 3}));
+  h.console.push(choose("ROTATE"));
+  h.console.push(keys({"90", "Enter"}));
+  h.console.push(choose("ZOOM"));
+  h.console.push(keys({"2", "Enter", ".5", "Enter"}));
+  h.console.push(choose("PRINT"));
+  h.console.push(choose("UNDO"));
+  h.console.push(choose("PRINT"));
+  h.console.push(choose("END"));
+  h.console.push(to_main());
+  EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+
+  // Zoomed by 2 (Y) and 0.5 (X): BRAVO and ECHO are clamped to the edge rows.
+  const auto zoomed = map_picture({
+      "                                    .    ECHO",         // row 1, column 42
+      "                        ALPHA       .",                 // row 2, column 25
+      kDot, kDot, kDot, kDot, kDot, kDot, kDot, kAxis,
+      "                                    .           CHARLI",  // row 11, column 49
+      kDot, kDot, kDot, kDot, kDot,
+      "                                  DELTA",               // row 17, column 35
+      kDot, kDot,
+      "                               BRAVO.",                 // row 20, column 32
+  });
+  // The prompts over the "-1" line and the row below it, each with its
+  // 4-wide light-shade field; a line once entered is blanked.
+  ASSERT_EQ(prompt_screens.size(), 3u) << "the angle, the Y factor, the X factor";
+  const auto angle = map_test::screen_rows(prompt_screens[0]);
+  EXPECT_EQ(angle[20], kFirstMap[20]);
+  EXPECT_EQ(angle[21], "ENTER ANGLE OF ROTATION IN DEGREES: \xB0\xB0\xB0\xB0");
+  EXPECT_EQ(angle[22], "");
+  EXPECT_EQ(angle[23], kBar);
+  const auto y_factor = map_test::screen_rows(prompt_screens[1]);
+  // The shorter zoom prompts leave the "-1" of the line below the map.
+  EXPECT_EQ(y_factor[21], "ENTER ZOOM FACTOR FOR Y AXIS: \xB0\xB0\xB0\xB0 -1");
+  EXPECT_EQ(y_factor[22], "");
+  const auto x_factor = map_test::screen_rows(prompt_screens[2]);
+  EXPECT_EQ(x_factor[20], kRotatedMap[20]);
+  EXPECT_EQ(x_factor[21], "ENTER ZOOM FACTOR FOR Y AXIS:      -1") << "the typed 2 is blanked";
+  EXPECT_EQ(x_factor[22], "ENTER ZOOM FACTOR FOR X AXIS: \xB0\xB0\xB0\xB0");
+  EXPECT_EQ(x_factor[23], kBar);
+  EXPECT_EQ(prompt_screens[2].cell(22, 30).attr, platform::make_attribute(7, 1));
+  ASSERT_EQ(menu_screens.size(), 4u) << "first map, rotated, zoomed (also after PRINT), after UNDO";
+  expect_screen(menu_screens[0], kFirstMap);
+  expect_screen(menu_screens[1], kRotatedMap);
+  expect_screen(menu_screens[2], zoomed);
+  expect_screen(menu_screens[3], kFirstMap);
+  EXPECT_EQ(menu_screens[0].cell(23, 2).attr, platform::make_attribute(0, 7));
+  EXPECT_EQ(menu_screens[0].cell(23, 12).attr, platform::make_attribute(7, 1));
+  EXPECT_EQ(menu_screens[0].cell(5, 37).attr, platform::make_attribute(7, 1));
+
+  // The vectors report, then the zoomed map and the first map, 60 lines
+  // each, after what the file held.
+  expect_golden("two_d_print_twice.txt", read_file("ROUTE.TXT"));
+}
+
+TEST_F(PermapMapPaths, TwelveObjectsVectorsReportAndPrintedMap) {
+  hand_over("LABELED 2-D MAP");
+  write_file("SHOPS.DPM",
+             dpm("Supermarkets 1990",
+                 {"ALDI", "BILLA", "COOP", "DENNER", "EDEKA", "FAMILA", "GLOBUS", "HIT", "IKEA", "JUMBO",
+                  "KAUFLAND", "LIDL"},
+                 {"SIZE", "QUALITY", "PRICE"},
+                 {{"120", "3.5", "1.2"},
+                  {"80", "6", "2.5"},
+                  {"12345", "7.25", "3.1"},
+                  {"95", "2", "0.0005"},
+                  {"150", "5", "4"},
+                  {"60", "4.75", "2.2"},
+                  {"200", "8", "5.9"},
+                  {"45", "-0.0004", "1.75"},
+                  {"300", "6.5", "3.3"},
+                  {"70", "1", "0.8"},
+                  {"250", "9", "6"},
+                  {"55", "5.5", "2.9"}}));
+  h.console.push(mark({2, 3}));
+  h.console.push(choose("PRINT"));
+  h.console.push(choose("END"));
+  h.console.push(to_main());
+  EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+  expect_golden("two_d_12_objects.txt", read_file("ROUTE.TXT"));
+  ASSERT_EQ(menu_screens.size(), 1u);
+}
+
+TEST_F(PermapMapPaths, ThirtyObjectsGetALegendAndOneCharacterLabels) {
+  hand_over("LABELED 2-D MAP");
+  std::vector<std::string> objects;
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 30; ++i) {
+    objects.push_back((i < 10 ? "SHOP0" : "SHOP") + std::to_string(i));
+    rows.push_back({std::to_string((i * 7) % 11 + i / 2), std::to_string((i * 5) % 13 - i / 3)});
+  }
+  write_file("SHOPS.DPM", dpm("Thirty shops", objects, {"SERVICE", "PRICE"}, rows));
+  h.console.push(mark({1, 2}));
+  h.console.push(choose("PRINT"));
+  h.console.push(choose("END"));
+  h.console.push(to_main());
+  EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+  expect_golden("two_d_30_objects.txt", read_file("ROUTE.TXT"));
+}
+
+TEST_F(PermapMapPaths, PrintOnThePrinterHandsOverEachJob) {
+  hand_over("LABELED 2-D MAP", "LPT1:");
+  write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
+  // The paper runs out twice during PRINT: the trap retries the same line.
+  at_first_menu = [this] { h.printer.run_out_of_paper(2); };
+  h.console.push(mark({2, 3}));
+  h.console.push(choose("PRINT"));
+  h.console.push(choose("END"));
+  h.console.push(to_main());
+  EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+  EXPECT_FALSE(std::filesystem::exists("LPT1:"));
+  EXPECT_EQ(h.printer.jobs(), 2) << "the vectors report, then the map";
+  EXPECT_EQ(h.printer.out_of_paper_reports(), 2);
+  const std::string printed = h.printer.printed();
+  const std::string route = read_file(std::filesystem::path(__FILE__).parent_path() / "golden" /
+                                      "two_d_print_twice.txt");
+  // The same vectors report as the route file of the rotate test holds,
+  // after its "EARLIER REPORT" line.
+  const size_t map_start = route.find("                                   +1\r\n");
+  ASSERT_NE(map_start, std::string::npos);
+  const std::string report = route.substr(16, map_start - 16);
+  EXPECT_EQ(printed.substr(0, report.size()), report);
+  const size_t report_end = report.size();
+  std::vector<std::string> printed_lines;
+  for (size_t at = report_end; at < printed.size();) {
+    const size_t end = printed.find("\r\n", at);
+    printed_lines.push_back(printed.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(printed_lines.size(), 60u);
+  EXPECT_EQ(printed_lines[0], "                                   +1");
+  EXPECT_EQ(printed_lines[29], kAxis) << "the axis row is map row 29";
+  EXPECT_EQ(printed_lines[59], "                                   -1");
+  ASSERT_EQ(menu_screens.size(), 1u) << "the map is drawn again after PRINT";
+  expect_screen(menu_screens[0], kFirstMap);
+}
+
+TEST_F(PermapMapPaths, ThreeDimensionalRunOfTenObjects) {
+  hand_over("LABELED 3-D MAP");
+  write_file("SHOPS.DPM",
+             dpm("Shops in town",
+                 {"ALDI", "BILLA", "COOP", "DENNER", "EDEKA", "FAMILA", "KAUFLAND", "GLOBUS", "HIT", "IKEA",
+                  "JUMBO", "LIDL"},
+                 {"PRICE", "CHOICE", "SERVICE", "PARKING"},
+                 {{"2.5", "1", "7", "9"},
+                  {"4", "1", "2", "3"},
+                  {"1", "1", "5", "6"},
+                  {"3", "1", "9", "2"},
+                  {"5", "1", "4", "8"},
+                  {"2", "1", "6", "5"},
+                  {"9", "9", "9", "9"},
+                  {"4.5", "1", "1", "7"},
+                  {"3.5", "1", "8", "1"},
+                  {"1.5", "1", "5", "4"},
+                  {"3", "1", "3", "6"},
+                  {"7", "1", "7", "7"}}));
+  h.console.push(mark({1, 3, 4}));
+  h.console.push(mark({1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}));  // all but KAUFLAND; LIDL is the eleventh
+  h.console.push(keys({"Enter"}));                            // the route prompt
+  h.console.push(to_main());
+  EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+  expect_golden("three_d_10_objects.txt", read_file("ROUTE.TXT"));
+  // The screen pass ends with the map's last lines and the route prompt.
+  const auto rows = map_test::screen_rows(route_prompt);
+  EXPECT_EQ(rows[23], "    PRESS ANY KEY TO ROUTE TO ROUTE.TXT");
+  EXPECT_EQ(rows[22], "                   PRICE");
+  EXPECT_EQ(rows[20], "       1   2   3   4   5   6   7   8   9   10");
+}
+
+struct FailureCase {
+  const char* what;
+  const char* title;
+  std::string data;
+  std::vector<int> variables, objects;
+  const char* message;
+  const char* route_file;  // golden of what the route file keeps; empty: no file
+};
+
+TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
+  const std::vector<std::vector<std::string>> three{{"1", "5", "0.1"}, {"2", "5", "0.1"}, {"3", "5", "0.1"}};
+  const std::vector<std::string> abc{"A", "B", "C"};
+  const std::vector<std::string> vars{"ONE", "SAME", "TENTH"};
+  const FailureCase cases[] = {
+      {"2-D, a variable with one value for every object", "LABELED 2-D MAP", dpm("T", abc, vars, three), {1, 2}, {},
+       "COMPUTATION ERROR #  11", ""},
+      {"2-D, the X slot never filled", "LABELED 2-D MAP", dpm("T", abc, vars, three), {1}, {},
+       "COMPUTATION ERROR #  11", ""},
+      {"2-D, a single object", "LABELED 2-D MAP", dpm("T", {"A"}, vars, {{"1", "2", "3"}}), {1, 3}, {},
+       "COMPUTATION ERROR #  11", ""},
+      {"3-D, a single object", "LABELED 3-D MAP", dpm("T", abc, vars, three), {1, 2, 3}, {2},
+       "COMPUTATION ERROR #  11", "three_d_single_object.txt"},
+      {"3-D, the Z slot never filled", "LABELED 3-D MAP", dpm("T", abc, vars, three), {1, 2}, {1, 2, 3},
+       "COMPUTATION ERROR #  11", nullptr},
+      {"3-D, a negative variance from rounding", "LABELED 3-D MAP", dpm("T", abc, vars, three), {1, 3}, {1, 2, 3},
+       "COMPUTATION ERROR #  5", nullptr},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("ROUTE.TXT");
+    h.console = platform::HeadlessConsole();
+    main_prompt = platform::TextScreen();
+    hand_over(c.title);
+    write_file("SHOPS.DPM", c.data);
+    h.console.push(mark(c.variables));
+    if (!c.objects.empty()) h.console.push(mark(c.objects));
+    h.console.push(keys({"Enter"}));
+    EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+    EXPECT_TRUE(h.console.script_empty());
+    const auto rows = map_test::screen_rows(main_prompt);
+    EXPECT_EQ(rows[12], std::string(34, ' ') + c.message);
+    EXPECT_EQ(rows[13], std::string(27, ' ') + " Press any key to return to MAIN");
+    for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 23}) EXPECT_EQ(rows[r], "") << "row " << r + 1;
+    if (c.route_file == nullptr) {
+      // The original matrix report was written; nothing after it.
+      const std::string route = read_file("ROUTE.TXT");
+      EXPECT_EQ(route.rfind("ORIGINAL MATRIX FOR T [SHOPS.DPM]\r\n", 0), 0u);
+      EXPECT_EQ(route.find("TRANSFORMED"), std::string::npos);
+    } else if (*c.route_file == '\0') {
+      EXPECT_FALSE(std::filesystem::exists("ROUTE.TXT"));
+    } else {
+      expect_golden(c.route_file, read_file("ROUTE.TXT"));
+    }
+  }
+}
+
+// A console on which time passes only while the program waits for a key:
+// like the terminal some 30 ms after its last present, it is due to show
+// the screen again at the first check point after a wait, and otherwise not.
+class PacedConsole : public platform::HeadlessConsole {
+ public:
+  bool due() override { return waited_; }
+  void present(const platform::TextScreen& screen) override {
+    waited_ = false;
+    shown.push_back(screen);
+  }
+  // The user types only while the program waits: nothing is typed ahead.
+  std::optional<platform::Key> read_key(int timeout_ms) override {
+    if (timeout_ms == 0) return std::nullopt;
+    waited_ = true;
+    return HeadlessConsole::read_key(timeout_ms);
+  }
+  std::vector<platform::TextScreen> shown;
+
+ private:
+  bool waited_ = true;
+};
+
+TEST_F(PermapMapPaths, RedrawAfterAnActionReachesTheTerminalWhole) {
+  hand_over("LABELED 2-D MAP");
+  write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
+  PacedConsole console;
+  platform::Platform paced(console, h.printer, h.launcher);
+  console.push(mark({2, 3}));
+  console.push(choose("UNDO"));
+  console.push(choose("PRINT"));
+  console.push(choose("ROTATE"));
+  console.push(keys({"90", "Enter"}));
+  console.push(choose("END"));
+  console.push(to_main());
+  EXPECT_THROW(permap::run(paced), platform::ProgramEnded);
+
+  // From the first map to the last screen with the bar, every screen the
+  // terminal is shown holds a whole map (row 22 may hold a prompt).
+  const auto is_map = [](const platform::TextScreen& s) { return s.row_text(0).find("+1") == 35; };
+  const auto has_bar = [](const platform::TextScreen& s) { return s.row_text(23).substr(0, kBar.size()) == kBar; };
+  size_t first = 0, last = 0;
+  for (size_t i = 0; i < console.shown.size(); ++i) {
+    if (first == 0 && is_map(console.shown[i])) first = i;
+    if (has_bar(console.shown[i])) last = i;
+  }
+  ASSERT_GT(first, 0u) << "the map never reached the terminal";
+  ASSERT_GT(last, first + 3) << "the bar is shown after each action";
+  for (size_t i = first; i <= last; ++i) {
+    const auto rows = map_test::screen_rows(console.shown[i]);
+    EXPECT_TRUE(is_map(console.shown[i]) && rows[10] == kAxis &&
+                (rows[21] == "                                   -1" || rows[21].rfind("ENTER", 0) == 0))
+        << "screen " << i << " shown:\n" << ::testing::PrintToString(rows);
+  }
+}
+
+}  // namespace
