@@ -1,5 +1,7 @@
 #include "testing/pty_screen.h"
 
+#include "platform/cp437.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -75,24 +77,6 @@ int status_of(int wait_status, bool* signalled) {
     return 128 + WTERMSIG(wait_status);
   }
   return WEXITSTATUS(wait_status);
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 void write_all(int fd, std::string_view bytes) {
@@ -246,7 +230,7 @@ std::string PtyScreen::cell_text(int r, int c) const {
   std::string text;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
     if (cell.chars[i] == static_cast<uint32_t>(-1)) break;  // right half of a wide character
-    append_utf8(text, cell.chars[i]);
+    text += platform::cp437::utf8_of(cell.chars[i]);
   }
   return text;
 }
