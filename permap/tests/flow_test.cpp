@@ -8,6 +8,7 @@
 
 #include "permap/data_matrix.h"
 #include "permap/session.h"
+#include "permap/tests/map_paths_test_support.h"
 #include "platform/headless.h"
 
 namespace {
@@ -15,32 +16,10 @@ namespace {
 using platform::Headless;
 using platform::keys;
 
-class PermapFlow : public ::testing::Test {
+class PermapFlow : public map_test::InTempDir {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("permap-flow-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void write(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static void write(const std::string& name, const std::string& text) { map_test::write_file(name, text); }
+  static std::string read(const std::string& name) { return map_test::read_file(name); }
   static void hand_over(const std::string& data_set, const std::string& title,
                         const std::string& route = "ROUTE.TXT") {
     write("PASALONG.FNM", "MAP\r\n" + data_set + "\r\n" + title + "\r\nX\r\n" + route + "\r\n");
@@ -85,7 +64,6 @@ class PermapFlow : public ::testing::Test {
   Headless prompt;
 
   Headless h;
-  std::filesystem::path previous_, dir_;
 };
 
 // Keys that mark the given 1-based items of a pick list, then End.

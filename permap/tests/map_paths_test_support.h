@@ -14,6 +14,7 @@
 #include "permap/run_state.h"
 #include "platform/failure.h"
 #include "platform/headless.h"
+#include "testing/temp_dir.h"
 
 namespace map_test {
 
@@ -82,20 +83,7 @@ inline void expect_golden(const std::string& name, const std::string& actual) {
 // Runs each test in a fresh temporary current directory.
 class InTempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("permap-maps-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path previous_, dir_;
+  testsupport::InTempDir in_temp_dir_;
 };
 
 // The 25 screen rows without trailing blanks, for comparison with a picture
