@@ -11,7 +11,7 @@ program="${1:-permap}"
 case "$program" in permap|statplot|varlenex) ;; *) echo "usage: $0 permap|statplot|varlenex [title] [data set]" >&2; exit 2 ;; esac
 
 cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build/release" --target "$program" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build "$top/build/release" --target "$program" -j"${JOBS:-2}" >/dev/null
 
 scratch="$top/scratch/$program"
 rm -rf "$scratch"

@@ -1,0 +1,93 @@
+#include "statplot/data_set.h"
+
+#include <new>
+
+#include "platform/failure.h"
+#include "toolkit/item_reader.h"
+#include "toolkit/number_text.h"
+
+namespace statplot {
+
+HandOver read_hand_over(std::string bytes) {
+  toolkit::ItemReader reader(std::move(bytes));
+  HandOver hand_over;
+  hand_over.unused = reader.text_item();
+  hand_over.data_set_name = reader.text_item();
+  hand_over.statistics_base = reader.text_item();
+  hand_over.title = reader.text_item();
+  hand_over.route_device = reader.text_item();
+  return hand_over;
+}
+
+FieldList read_heading(std::string bytes) {
+  toolkit::ItemReader reader(std::move(bytes));
+  FieldList fields;
+  fields.last_field = reader.count_item();
+  fields.record_count = reader.count_item();
+  reader.number_item();  // not used by statplot
+  reader.number_item();  // not used by statplot
+  fields.record_length = reader.count_item();
+  for (int i = 0; i <= fields.last_field; ++i) {
+    if (i >= kMaxFields) platform::fail(platform::kSubscriptOutOfRange);
+    fields.headings.push_back(reader.whole_line());
+    fields.widths.push_back(reader.count_item());
+  }
+  return fields;
+}
+
+ChosenStatistics read_field_statistics(std::string bytes, int16_t last_field, int16_t y_field,
+                                       std::optional<int16_t> x_field) {
+  toolkit::ItemReader reader(std::move(bytes));
+  for (int item = 0; item < 16; ++item) reader.text_item();
+  ChosenStatistics chosen;
+  for (int i = 0; i <= last_field; ++i) {
+    FieldStatistics line;
+    line.name = reader.text_item();
+    for (int k = 1; k <= 15; ++k) line.number[k] = reader.number_item();
+    if (i == y_field) {
+      chosen.y = std::move(line);
+    } else if (x_field && i == *x_field) {
+      chosen.x = std::move(line);
+    }
+  }
+  return chosen;
+}
+
+RecordLayout lay_out_fields(const FieldList& fields, Where where) {
+  RecordLayout layout;
+  layout.record_length = fields.record_length;
+  int32_t offset = 0;
+  for (int16_t width : fields.widths) {
+    if (width < 0) platform::fail(platform::kIllegalFunctionCall, where);
+    layout.offsets.push_back(offset);
+    layout.widths.push_back(width);
+    offset += width;
+    if (offset > fields.record_length) platform::fail(kFieldOverflow, where);
+  }
+  return layout;
+}
+
+std::string_view first_word(std::string_view field) {
+  const auto blank = field.find(' ');
+  return blank == std::string_view::npos ? field : field.substr(0, blank);
+}
+
+bool is_usable(std::string_view word, Where where) {
+  if (word.empty()) platform::fail(platform::kIllegalFunctionCall, where);
+  const auto lead = static_cast<unsigned char>(word.front());
+  return lead >= 45 && lead <= 57;
+}
+
+float usable_value(std::string_view word, Where where) { return toolkit::parse_number(word, where); }
+
+std::vector<float> make_value_list(int16_t record_count, Where where) {
+  const int entries = record_count + 3;
+  if (entries < 1) platform::fail(platform::kSubscriptOutOfRange, where);
+  try {
+    return std::vector<float>(static_cast<size_t>(entries), 0.0f);
+  } catch (const std::bad_alloc&) {
+    platform::fail(platform::kOutOfMemory, where);
+  }
+}
+
+}  // namespace statplot

@@ -1,0 +1,85 @@
+#pragma once
+// The frequency histogram of the one-field report: 31 classes of 0.2
+// standard deviations around the mean, the value step of the record pass,
+// the sort, the percentages and quartiles, and the section's report lines.
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace statplot {
+
+using Where = std::source_location;
+
+constexpr int kClasses = 31;
+
+// Rows 1 .. 31 are classes; row 32 holds only the sentinel lower limit.
+// Index 0 is unused.
+struct ClassTable {
+  std::array<float, kClasses + 2> z{};  // the class centre in standard deviations
+  std::array<float, kClasses + 2> count{};
+  std::array<float, kClasses + 2> lower{};
+  std::array<float, kClasses + 2> upper{};
+  std::array<float, kClasses + 2> percent{};
+  std::array<float, kClasses + 2> cumulative{};
+};
+
+// z runs from -3 in steps of 0.2, added in single precision, so the 16th
+// class sits a hair above 0. lower = mean + s.d. (z - 0.1), upper = mean +
+// s.d. (z + 0.09998999), lower(32) = 9.9E+30.
+ClassTable build_class_table(float mean, float standard_deviation);
+
+// What the record pass gathers for the one-field report.
+struct Tally {
+  ClassTable classes;
+  std::vector<float> values;  // 1-based, sized by make_value_list
+  int16_t n = 0;
+  int16_t below = 0;  // below lower(1)
+  int16_t above = 0;  // above upper(31)
+};
+
+// Keeps v in the value list and counts it in its class, or below, or above.
+void value_step(Tally& tally, float v, Where where = Where::current());
+
+// Ascending Shell sort with halving gaps over values[1 .. n], in place.
+void shell_sort(std::vector<float>& values, int n);
+
+// Percentages and cumulative percentages of the classes; returns the largest
+// class count. n = 0 divides by zero (11).
+float compute_percentages(ClassTable& classes, int16_t n, Where where = Where::current());
+
+struct Quartiles {
+  float q1 = 0, median = 0, q3 = 0;
+};
+
+// Quartile m is (value(hi) + value(lo)) / 2 with lo = 1 + INT(q m),
+// hi = n - INT(q (4 - m)), q = n / 4; values sorted, 1-based.
+Quartiles quartiles(const std::vector<float>& values, int16_t n, Where where = Where::current());
+
+// Observations that one "X" stands for: 1 + INT(largest / 38).
+int16_t per_x(float largest, Where where = Where::current());
+
+// The numbers of the field statistics file that the section shows.
+struct FieldSummary {
+  float maximum = 0, minimum = 0, range = 0, mean = 0, standard_deviation = 0, skew = 0;
+};
+
+struct HistogramReport {
+  std::string field_name;
+  std::string data_set_name;
+  FieldSummary summary;
+  const Tally* tally = nullptr;
+  float largest = 0;
+  Quartiles quartiles;
+};
+
+// Class k's line: z, the bar of "X" over the curve's "*", limits, count,
+// percent and cumulative percent; 79 characters with the usual masks.
+std::string class_line(const ClassTable& classes, int k, int16_t observations_per_x,
+                       Where where = Where::current());
+
+// The whole histogram section, heading to "OBSERVATIONS MORE THAN 3 SIGMA".
+std::vector<std::string> histogram_lines(const HistogramReport& report, Where where = Where::current());
+
+}  // namespace statplot

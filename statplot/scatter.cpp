@@ -1,0 +1,132 @@
+#include "statplot/scatter.h"
+
+#include <cmath>
+
+#include "platform/failure.h"
+#include "statplot/single_arithmetic.h"
+#include "toolkit/number_text.h"
+
+namespace statplot {
+
+namespace {
+
+std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+}  // namespace
+
+AxisScales axis_scales(const AxisLimits& limits) {
+  AxisScales s;
+  s.y_range = std::fabs(limits.y_max - limits.y_min);
+  s.x_range = std::fabs(limits.x_max - limits.x_min);
+  s.y_step = s.y_range / 8.0f;
+  s.x_step = s.x_range / 6.0f;
+  s.y_label[1] = limits.y_max;
+  for (int k = 2; k <= 9; ++k) s.y_label[k] = s.y_label[k - 1] - s.y_step;
+  s.x_label[1] = limits.x_min;
+  for (int k = 2; k <= 7; ++k) s.x_label[k] = s.x_label[k - 1] + s.x_step;
+  return s;
+}
+
+GridCell grid_cell(const Scatter& plot, float y, float x, Where where) {
+  const AxisLimits& l = plot.limits;
+  // The distances are rounded to single as the ranges were, so that a value
+  // at its maximum lands exactly on the edge of the grid.
+  const float down = toolkit::to_single(std::fabs(l.y_min - y), where);
+  const float across = toolkit::to_single(std::fabs(l.x_min - x), where);
+  int16_t row = toolkit::to_int16(33.0 - std::floor(toolkit::checked_divide(32.0 * down, plot.scales.y_range, where)), where);
+  int16_t column = int_part(toolkit::checked_divide(60.0 * across, plot.scales.x_range, where), where);
+  if (row > kPlotRows) row = kPlotRows;
+  if (row < 1) row = 1;
+  if (column > kPlotColumns) column = kPlotColumns;
+  if (column < 1) column = 1;
+  return {row, column};
+}
+
+void pair_step(Scatter& plot, float y, float x, Where where) {
+  auto single = [&](float v) { return toolkit::to_single(v, where); };
+  PairSums& s = plot.sums;
+  s.n = toolkit::to_int16(s.n + 1, where);
+  s.sum_x = single(s.sum_x + x);
+  s.sum_y = single(s.sum_y + y);
+  s.sum_xy = single(s.sum_xy + single(y * x));
+  s.sum_xx = single(s.sum_xx + single(x * x));
+  s.sum_yy = single(s.sum_yy + single(y * y));
+  const GridCell cell = grid_cell(plot, y, x, where);
+  int16_t& count = plot.grid[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)];
+  count = toolkit::to_int16(count + 1, where);
+}
+
+std::string_view axis_mask(float maximum, float minimum) {
+  const float high = maximum == 0 ? 0.001f : maximum;
+  const float low = minimum == 0 ? 0.001f : minimum;
+  return std::fabs(high) > 9999 || std::fabs(low) < 0.001f ? "#.##^^^^^" : "#####.###";
+}
+
+char cell_character(int16_t count, Where where) {
+  if (count == 0) return ' ';
+  if (count == 1) return '*';
+  if (count <= 9) return static_cast<char>('0' + count);
+  if (count + 64 > 255) platform::fail(platform::kIllegalFunctionCall, where);
+  return static_cast<char>(count + 64);
+}
+
+Regression regression(const PairSums& s, Where where) {
+  auto single = [&](float v) { return toolkit::to_single(v, where); };
+  auto over = [&](float a, float b) { return single_divide(a, b, where); };
+  auto root = [&](float v) { return single_sqrt(v, where); };
+  const auto n = static_cast<float>(s.n);
+  const float sxy = single(s.sum_xy - over(single(s.sum_y * s.sum_x), n));
+  const float sxx = single(s.sum_xx - over(single(s.sum_x * s.sum_x), n));
+  const float syy = single(s.sum_yy - over(single(s.sum_y * s.sum_y), n));
+  Regression r;
+  r.mean_x = over(s.sum_x, n);
+  r.mean_y = over(s.sum_y, n);
+  r.b = over(sxy, sxx);
+  r.a = single(r.mean_y - single(r.mean_x * r.b));
+  r.corr = over(sxy, root(single(sxx * syy)));
+  r.sd_y = root(over(syy, n - 1.0f));
+  r.sd_x = root(over(sxx, n - 1.0f));
+  return r;
+}
+
+std::vector<std::string> regression_lines(const Regression& r) {
+  const std::pair<const char*, float> rows[] = {
+      {"MEAN Y =", r.mean_y}, {"S.D. Y =", r.sd_y}, {"MEAN X =", r.mean_x}, {"S.D. X =", r.sd_x},
+      {"CORR   =", r.corr},   {"A      =", r.a},    {"B      =", r.b},
+  };
+  std::vector<std::string> lines;
+  for (const auto& [label, value] : rows) lines.push_back(label + toolkit::masked_value(value) + " ");
+  return lines;
+}
+
+void scatter_report(const Scatter& plot, const ScatterNames& names, const LineSink& emit, Where where) {
+  const AxisScales& s = plot.scales;
+  emit(" ");
+  emit(blanks(24) + "TITLE IS: " + names.data_set_name);
+  emit(" ");
+  const std::string_view y_mask = axis_mask(plot.limits.y_max, plot.limits.y_min);
+  emit("Y-AXIS: " + names.y_name);
+  emit(" ");
+  for (int row = 1; row <= kPlotRows; ++row) {
+    // Rows 1, 5, ..., 29 carry Y labels 1 to 8.
+    std::string line = (row - 1) % 4 == 0 ? toolkit::format_mask(y_mask, s.y_label[(row - 1) / 4 + 1]) + " +"
+                                          : blanks(10) + ":";
+    for (int column = 1; column <= kPlotColumns; ++column)
+      line += cell_character(plot.grid[static_cast<size_t>(row)][static_cast<size_t>(column)], where);
+    emit(line);
+  }
+  std::string axis = toolkit::format_mask(y_mask, s.y_label[9]) + " +";
+  for (int k = 0; k < 6; ++k) axis += "---------+";
+  emit(axis + " ");
+  emit(" ");
+  const std::string_view x_mask = axis_mask(plot.limits.x_max, plot.limits.x_min);
+  std::string labels = "  ";
+  for (int k = 1; k <= 7; ++k) labels += toolkit::format_mask(x_mask, s.x_label[k]) + " ";
+  emit(labels + " ");
+  emit(" ");
+  emit(blanks(10) + "X-AXIS: " + names.x_name);
+  emit(" ");
+  for (const std::string& line : regression_lines(regression(plot.sums, where))) emit(line);
+}
+
+}  // namespace statplot

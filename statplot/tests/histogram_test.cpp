@@ -1,0 +1,217 @@
+#include "statplot/histogram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "statplot/data_set.h"
+#include "statplot/tests/test_support.h"
+
+namespace statplot {
+namespace {
+
+using statplot_test::dots;
+using statplot_test::failure_code;
+using statplot_test::repeat;
+
+Tally tally_for(float mean, float sd, int capacity = 100) {
+  Tally t;
+  t.classes = build_class_table(mean, sd);
+  t.values = make_value_list(static_cast<int16_t>(capacity));
+  return t;
+}
+
+// Where one value lands: the class 1 .. 31, or -1 below, +99 above.
+int landing(Tally t, float v) {
+  value_step(t, v);
+  if (t.below == 1) return -1;
+  if (t.above == 1) return 99;
+  for (int k = 1; k <= kClasses; ++k)
+    if (t.classes.count[k] == 1) return k;
+  return 0;
+}
+
+TEST(StatplotClassTable, StepsZInSinglePrecisionFromMinusThree) {
+  const ClassTable c = build_class_table(100, 10);
+  EXPECT_EQ(c.z[1], -3.0f);
+  float z = -3.0f;
+  for (int k = 1; k <= 15; ++k) z += 0.2f;
+  EXPECT_EQ(c.z[16], z);
+  EXPECT_GT(c.z[16], 0.0f);  // a hair above 0
+  EXPECT_LT(c.z[16], 1e-5f);
+  EXPECT_FLOAT_EQ(c.lower[1], 69);
+  EXPECT_FLOAT_EQ(c.upper[1], 100 + 10 * (-3 + 0.09998999f));
+  EXPECT_FLOAT_EQ(c.lower[31], 129);
+  EXPECT_EQ(c.lower[32], 9.9E+30f);
+}
+
+TEST(StatplotValueStep, CountsAtTheClassLimits) {
+  const Tally t = tally_for(100, 10);
+  const ClassTable& c = t.classes;
+  struct Case {
+    const char* what;
+    float value;
+    int where;
+  };
+  const Case cases[] = {
+      {"lower(1)", c.lower[1], 1},
+      {"just below lower(1)", std::nextafter(c.lower[1], 0.0f), -1},
+      {"lower(7)", c.lower[7], 7},
+      {"upper(7)", c.upper[7], 7},
+      {"between upper(7) and lower(8)", (c.upper[7] + c.lower[8]) / 2, 7},
+      {"just below lower(8)", std::nextafter(c.lower[8], 0.0f), 7},
+      {"lower(16)", c.lower[16], 16},
+      {"the mean", 100, 16},
+      {"upper(31)", c.upper[31], 31},
+      {"just above upper(31)", std::nextafter(c.upper[31], 1e9f), 99},
+      {"far below", -1e6f, -1},
+  };
+  for (const Case& k : cases) EXPECT_EQ(landing(t, k.value), k.where) << k.what;
+}
+
+TEST(StatplotValueStep, AZeroStandardDeviationPutsTheMeanInTheLastClass) {
+  const Tally t = tally_for(5, 0);
+  EXPECT_EQ(landing(t, 5), 31);
+  EXPECT_EQ(landing(t, 4.9f), -1);
+  EXPECT_EQ(landing(t, 5.1f), 99);
+}
+
+TEST(StatplotValueStep, KeepsEveryValueInReadingOrderAndCountsN) {
+  Tally t = tally_for(0, 1, 4);
+  for (float v : {3.0f, -9.0f, 0.5f, 9.0f}) value_step(t, v);
+  EXPECT_EQ(t.n, 4);
+  EXPECT_EQ(t.values[1], 3.0f);
+  EXPECT_EQ(t.values[2], -9.0f);
+  EXPECT_EQ(t.values[4], 9.0f);
+  EXPECT_EQ(t.below, 1);
+  EXPECT_EQ(t.above, 1);
+}
+
+TEST(StatplotShellSort, SortsAscendingInPlaceFromIndexOne) {
+  const std::vector<std::vector<float>> inputs = {
+      {}, {5}, {2, 1}, {3, 1, 2}, {9, 8, 7, 6, 5, 4, 3, 2, 1}, {1, 1, 0, 1, 0}, {-2.5f, 7, 0, -100, 3.25f, 3.25f, 12, -1},
+  };
+  for (const auto& input : inputs) {
+    std::vector<float> values = {-777};
+    values.insert(values.end(), input.begin(), input.end());
+    values.push_back(-555);  // past n: not touched
+    shell_sort(values, static_cast<int>(input.size()));
+    std::vector<float> expected = input;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(std::vector<float>(values.begin() + 1, values.end() - 1), expected);
+    EXPECT_EQ(values.front(), -777);
+    EXPECT_EQ(values.back(), -555);
+  }
+}
+
+TEST(StatplotPercentages, CumulateAndFindTheLargestCount) {
+  ClassTable c = build_class_table(0, 1);
+  c.count[1] = 1;
+  c.count[16] = 6;
+  c.count[31] = 1;
+  EXPECT_EQ(compute_percentages(c, 8), 6);
+  EXPECT_FLOAT_EQ(c.percent[1], 12.5f);
+  EXPECT_FLOAT_EQ(c.percent[16], 75);
+  EXPECT_FLOAT_EQ(c.cumulative[15], 12.5f);
+  EXPECT_FLOAT_EQ(c.cumulative[16], 87.5f);
+  EXPECT_FLOAT_EQ(c.cumulative[31], 100);
+  EXPECT_EQ(failure_code([&] { compute_percentages(c, 0); }), 11);
+}
+
+TEST(StatplotQuartiles, UseTheLoHiFormula) {
+  struct Case {
+    std::vector<float> sorted;
+    Quartiles expected;
+  };
+  const Case cases[] = {
+      {{4}, {4, 4, 4}},
+      {{2, 6}, {2, 4, 6}},
+      {{1, 2, 3, 4, 5, 6, 7}, {2, 4, 6}},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, {2.5f, 4.5f, 6.5f}},
+      {{10, 20, 30, 40, 50}, {20, 30, 40}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> values = {0};
+    values.insert(values.end(), c.sorted.begin(), c.sorted.end());
+    const Quartiles q = quartiles(values, static_cast<int16_t>(c.sorted.size()));
+    EXPECT_EQ(q.q1, c.expected.q1) << c.sorted.size();
+    EXPECT_EQ(q.median, c.expected.median) << c.sorted.size();
+    EXPECT_EQ(q.q3, c.expected.q3) << c.sorted.size();
+  }
+}
+
+TEST(StatplotPerX, OneXStandsForMoreFromThirtyEight) {
+  const std::pair<float, int> cases[] = {{0, 1}, {1, 1}, {37, 1}, {38, 2}, {75, 2}, {76, 3}, {380, 11}};
+  for (const auto& [largest, expected] : cases) EXPECT_EQ(per_x(largest), expected) << largest;
+}
+
+// The bar part of a class line: columns 7 to 44.
+std::string bar_of(const std::string& line) { return line.substr(6, 38); }
+
+TEST(StatplotClassLine, DrawsTheBarOverTheCurve) {
+  ClassTable c = build_class_table(50, 10);
+  c.count[16] = 38;
+  c.count[1] = 1;
+  c.count[10] = 2;
+  compute_percentages(c, 41);
+  struct Case {
+    int k;
+    int16_t per_x;
+    std::string bar;
+  };
+  const Case cases[] = {
+      {16, 2, repeat("X", 19) + repeat(" ", 18) + "*"},  // a class of 38 at two per X
+      {16, 1, repeat("X", 38)},                          // the bar hides the curve
+      {1, 1, "X" + repeat(" ", 37)},                     // the curve at 1 is hidden too
+      {1, 3, "*" + repeat(" ", 37)},                     // a count of 1 at three per X: no X
+      {10, 3, "X" + repeat(" ", 16) + "*" + repeat(" ", 20)},
+      {2, 1, "*" + repeat(" ", 37)},
+  };
+  for (const Case& k : cases) EXPECT_EQ(bar_of(class_line(c, k.k, k.per_x)), k.bar) << k.k << " " << k.per_x;
+}
+
+TEST(StatplotClassLine, IsSeventyNineColumnsWithTheUsualMasks) {
+  ClassTable c = build_class_table(50, 10);
+  c.count[16] = 3;
+  compute_percentages(c, 4);
+  EXPECT_EQ(class_line(c, 16, 1), dots("·0.0·+XXX" + repeat("·", 34) + "*···49.000···51.000····3·75.0··75.00"));
+  EXPECT_EQ(class_line(c, 1, 1), dots("-3.0·+*" + repeat("·", 37) + "···19.000···21.000····0··0.0···0.00"));
+  EXPECT_EQ(class_line(c, 16, 1).size(), 79u);
+}
+
+TEST(StatplotClassLine, TakesTheExponentMaskForLargeLimits) {
+  ClassTable c = build_class_table(100000, 1000);
+  compute_percentages(c, 1);
+  EXPECT_EQ(class_line(c, 1, 1).substr(44, 18), "9.69E+0049.71E+004");
+}
+
+TEST(StatplotHistogramLines, WritesTheSectionWithOneMaskForTheStatistics) {
+  Tally t = tally_for(20000, 1000, 3);
+  for (float v : {19000.0f, 20000.0f, 26000.0f}) value_step(t, v);
+  shell_sort(t.values, t.n);
+  HistogramReport r;
+  r.field_name = "INCOME";
+  r.data_set_name = "SURVEY";
+  r.summary = {26000, 19000, 7000, 20000, 1000, 0.5f};
+  r.tally = &t;
+  r.largest = compute_percentages(t.classes, t.n);
+  r.quartiles = quartiles(t.values, t.n);
+  const std::vector<std::string> lines = histogram_lines(r);
+  ASSERT_EQ(lines.size(), 4u + 31u + 3u + 5u);
+  EXPECT_EQ(lines[0], repeat(" ", 24) + "FREQUENCY HISTOGRAM: INCOME [SURVEY]");
+  EXPECT_EQ(lines[1], " ");
+  EXPECT_EQ(lines[2], "SIGMA" + repeat(" ", 43) + "LOWER    UPPER    #    %   CUM%");
+  EXPECT_EQ(lines[3], " ");
+  EXPECT_EQ(lines[36], "EACH 'X'=  1  OBSERVATION(S)");
+  // lower(31) = 22900 takes the exponent mask, and so does every number of the block.
+  EXPECT_EQ(lines[38], "MAXIMUM= 2.60E+004 MINIMUM= 1.90E+004 RANGE  = 7.00E+003");
+  EXPECT_EQ(lines[39], "AVERAGE= 2.00E+004 STD-DEV= 1.00E+003 SKEW   = 5.00E-001");
+  EXPECT_EQ(lines[40], "25th % = 1.90E+004 MEDIAN = 2.00E+004 75th % = 2.60E+004");
+  EXPECT_EQ(lines[41], "OBSERVATIONS LESS THAN 3 SIGMA = 0.00E+000");
+  EXPECT_EQ(lines[42], "OBSERVATIONS MORE THAN 3 SIGMA = 1.00E+000");
+}
+
+}  // namespace
+}  // namespace statplot

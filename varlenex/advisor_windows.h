@@ -1,0 +1,51 @@
+#pragma once
+// The advisor's screen layout: its windows, its two menus and the texts of
+// the status line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "varlenex/menu.h"
+
+namespace varlenex {
+
+namespace window_number {
+constexpr int kMain = 1, kWhy = 2, kWhat = 3, kTop = 5, kStatusLine = 8, kBackdrop = 9, kChooser = 10;
+}  // namespace window_number
+
+struct WindowLayout {
+  int number;
+  uint8_t screen_attribute;
+  uint8_t frame_attribute;
+  const char* title;
+  int row, column, height, width;
+};
+
+// Made in this order at start-up. The backdrop, made last over the whole
+// screen, stays behind the windows brought forward and blanks the rest.
+inline constexpr WindowLayout kStartWindows[] = {
+    {window_number::kMain, 0x31, 0x48, " VARLENEX 91 ", 0, 0, 24, 80},
+    {window_number::kWhy, 0x03, 0x07, " WHY ", 14, 0, 10, 80},
+    {window_number::kWhat, 0x03, 0x07, " WHAT ", 14, 0, 10, 80},
+    {window_number::kTop, 0x07, 0, "", 0, 0, 4, 80},
+    {window_number::kStatusLine, 0x17, 0, "", 24, 0, 1, 80},
+    {window_number::kBackdrop, 0x07, 0, "", 0, 0, 25, 80},
+};
+
+inline const Position main_menu_position{0, 54};
+inline const std::vector<std::string> main_menu_items{
+    "LOAD Knowledge Base", "CONSULT Knowledge Base", "Browse HELP file",
+    "Browse DOC files",    "Browse SAMPLE output",   "Exit from VARLENEX"};
+namespace main_choice {
+constexpr int kLoad = 1, kConsult = 2, kHelp = 3, kDocuments = 4, kSamples = 5, kExit = 6;
+}  // namespace main_choice
+
+inline const Position answer_menu_position{0, 73};
+inline const std::vector<std::string> answer_menu_items{"yes", "no", "why"};
+namespace answer_choice {
+constexpr int kYes = 1, kNo = 2, kWhy = 3;
+}  // namespace answer_choice
+
+inline const std::string main_menu_status = "  Select option with arrow key  ";
+
+}  // namespace varlenex

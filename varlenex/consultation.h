@@ -1,0 +1,36 @@
+#pragma once
+// A consultation on the screen: the welcome, the questions with their
+// answer menu and explanations, and the recommendation steps.
+#include <string>
+
+#include "varlenex/engine.h"
+#include "varlenex/knowledge_base.h"
+
+namespace varlenex {
+
+class Windows;
+
+// Esc in the answer menu ends the whole program at once.
+struct EndProgram {};
+
+// The main menu's CONSULT, in the main window (the active window).
+void run_consultation(Windows& windows, KnowledgeBase& knowledge_base);
+
+// Asks in the main window and writes the answer after the question.
+class ScreenConsultant : public Consultant {
+ public:
+  ScreenConsultant(Windows& windows, KnowledgeBase& knowledge_base)
+      : windows_(windows), knowledge_base_(knowledge_base) {}
+  bool ask_question(const History& history, int16_t rule, int16_t condition, const std::string& text) override;
+  void recommend(const std::string& category) override;
+
+ private:
+  Windows& windows_;
+  KnowledgeBase& knowledge_base_;
+};
+
+inline const std::string welcome_first = "        Welcome to a VARLENEX CONSULTATION to help you select a             ";
+inline const std::string welcome_second = "   Varlen-Stat procedure. Use menu at right to answer each question. -> ";
+inline const std::string sorry_text = "Sorry, can't recognize these specs. Try again.";
+
+}  // namespace varlenex

@@ -1,0 +1,288 @@
+#include "varlenex/knowledge_base.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "varlenex/text_lines.h"
+#include "varlenex/windows.h"
+
+namespace varlenex {
+
+namespace {
+
+constexpr int kLargestNumber = 32767;
+
+// Why a line cannot be read; caught by parse_fact.
+struct BadLine {
+  std::string why;
+};
+
+enum class FieldType { number, text, list };
+using FieldValue = std::variant<int16_t, std::string, std::vector<int16_t>>;
+
+struct KindTemplate {
+  std::string_view name;
+  std::vector<FieldType> fields;
+};
+
+const std::array<KindTemplate, 7>& kind_templates() {
+  using enum FieldType;
+  static const std::array<KindTemplate, 7> kTemplates{{
+      {"rule", {number, text, text, list}},
+      {"cond", {number, text}},
+      {"yes", {number}},
+      {"no", {number}},
+      {"data_file", {text}},
+      {"fact", {number, text, text}},
+      {"topic", {text}},
+  }};
+  return kTemplates;
+}
+
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view line, size_t start) : line_(line), pos_(start) {}
+
+  bool take(char c) {
+    if (pos_ < line_.size() && line_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  void expect(char c, const char* what) {
+    if (!take(c)) throw BadLine{std::string("expected ") + what + " at column " + std::to_string(pos_ + 1)};
+  }
+
+  // Blanks may stand in front of a number, and only there.
+  int16_t number() {
+    while (take(' ')) {
+    }
+    const bool negative = take('-');
+    int value = 0;
+    size_t digits = 0;
+    while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) {
+      value = value * 10 + (line_[pos_] - '0');
+      if (value > kLargestNumber) throw BadLine{"number outside -32767 to 32767"};
+      ++pos_;
+      ++digits;
+    }
+    if (digits == 0) throw BadLine{"malformed number at column " + std::to_string(pos_ + 1)};
+    return static_cast<int16_t>(negative ? -value : value);
+  }
+
+  // The opening quote comes at once; \n, \\ and \" are the escapes, and a
+  // backslash before anything else is itself.
+  std::string text() {
+    expect('"', "a double quote");
+    std::string result;
+    while (pos_ < line_.size()) {
+      const char c = line_[pos_++];
+      if (c == '"') return result;
+      if (c == '\\' && pos_ < line_.size()) {
+        const char next = line_[pos_];
+        if (next == 'n' || next == '\\' || next == '"') {
+          result += next == 'n' ? '\n' : next;
+          ++pos_;
+          continue;
+        }
+      }
+      result += c;
+    }
+    throw BadLine{"text without its closing quote"};
+  }
+
+  std::vector<int16_t> list() {
+    expect('[', "[");
+    std::vector<int16_t> numbers;
+    if (take(']')) return numbers;
+    for (;;) {
+      numbers.push_back(number());
+      if (take(']')) return numbers;
+      expect(',', "a comma or ]");
+    }
+  }
+
+  FieldValue field(FieldType type) {
+    switch (type) {
+      case FieldType::number: return number();
+      case FieldType::text: return text();
+      case FieldType::list: return list();
+    }
+    return {};
+  }
+
+ private:
+  std::string_view line_;
+  size_t pos_;
+};
+
+Fact make_fact(std::string_view kind, std::vector<FieldValue>& f) {
+  auto num = [&f](size_t i) { return std::get<int16_t>(f[i]); };
+  auto txt = [&f](size_t i) { return std::move(std::get<std::string>(f[i])); };
+  if (kind == "rule") return Rule{num(0), txt(1), txt(2), std::move(std::get<std::vector<int16_t>>(f[3]))};
+  if (kind == "cond") return Condition{num(0), txt(1)};
+  if (kind == "yes") return YesAnswer{num(0)};
+  if (kind == "no") return NoAnswer{num(0)};
+  if (kind == "data_file") return DataFile{txt(0)};
+  if (kind == "fact") return CategoryFact{num(0), txt(1), txt(2)};
+  return Topic{txt(0)};
+}
+
+bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+template <class T>
+bool has_number(const std::vector<T>& facts, int16_t number) {
+  return std::any_of(facts.begin(), facts.end(), [number](const T& fact) { return fact.number == number; });
+}
+
+}  // namespace
+
+ParsedLine parse_fact(std::string_view line) {
+  try {
+    if (line.size() > kLongestLine) throw BadLine{"line longer than 127 characters"};
+    const size_t open = line.find('(');
+    if (open == std::string_view::npos) throw BadLine{"no ( after the kind name"};
+    const std::string_view kind = line.substr(0, open);
+    const auto& templates = kind_templates();
+    const auto found = std::find_if(templates.begin(), templates.end(),
+                                    [kind](const KindTemplate& t) { return t.name == kind; });
+    if (found == templates.end()) throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
+    FieldReader reader(line, open + 1);
+    std::vector<FieldValue> values;
+    for (size_t i = 0; i < found->fields.size(); ++i) {
+      if (i > 0) reader.expect(',', "a comma");
+      values.push_back(reader.field(found->fields[i]));
+    }
+    reader.expect(')', ")");
+    return {make_fact(kind, values), {}};
+  } catch (const BadLine& bad) {
+    return {std::nullopt, bad.why};
+  }
+}
+
+std::optional<std::string_view> negated_text(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
+  size_t end = start;
+  while (end < text.size() && is_word_character(text[end])) ++end;
+  if (text.substr(start, end - start) != "not" || end >= text.size()) return std::nullopt;
+  return text.substr(end + 1);
+}
+
+std::ostream& operator<<(std::ostream& out, const Fact& fact) {
+  auto list = [&out](const std::vector<int16_t>& numbers) {
+    out << '[';
+    for (size_t i = 0; i < numbers.size(); ++i) out << (i ? "," : "") << numbers[i];
+    out << ']';
+  };
+  std::visit(
+      [&](const auto& f) {
+        using T = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<T, Rule>) {
+          out << "rule(" << f.number << ",\"" << f.category << "\",\"" << f.subcategory << "\",";
+          list(f.conditions);
+          out << ')';
+        } else if constexpr (std::is_same_v<T, Condition>) {
+          out << "cond(" << f.number << ",\"" << f.text << "\")";
+        } else if constexpr (std::is_same_v<T, YesAnswer>) {
+          out << "yes(" << f.number << ')';
+        } else if constexpr (std::is_same_v<T, NoAnswer>) {
+          out << "no(" << f.number << ')';
+        } else if constexpr (std::is_same_v<T, DataFile>) {
+          out << "data_file(\"" << f.text << "\")";
+        } else if constexpr (std::is_same_v<T, CategoryFact>) {
+          out << "fact(" << f.number << ",\"" << f.category << "\",\"" << f.other_category << "\")";
+        } else {
+          out << "topic(\"" << f.text << "\")";
+        }
+      },
+      fact);
+  return out;
+}
+
+void KnowledgeBase::clear() { *this = KnowledgeBase{}; }
+
+void KnowledgeBase::add(Fact fact) {
+  std::visit(
+      [this](auto&& f) {
+        using T = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<T, Rule>) rules_.push_back(std::move(f));
+        else if constexpr (std::is_same_v<T, Condition>) conditions_.push_back(std::move(f));
+        else if constexpr (std::is_same_v<T, YesAnswer>) yes_.push_back(f);
+        else if constexpr (std::is_same_v<T, NoAnswer>) no_.push_back(f);
+        else if constexpr (std::is_same_v<T, DataFile>) data_files_.push_back(std::move(f));
+        else if constexpr (std::is_same_v<T, CategoryFact>) category_facts_.push_back(std::move(f));
+        else topics_.push_back(std::move(f));
+      },
+      std::move(fact));
+}
+
+std::vector<Rule> KnowledgeBase::rules_of(std::string_view category) const {
+  std::vector<Rule> found;
+  for (const auto& rule : rules_) {
+    if (rule.category == category) found.push_back(rule);
+  }
+  return found;
+}
+
+std::optional<Rule> KnowledgeBase::first_rule(int16_t number) const {
+  for (const auto& rule : rules_) {
+    if (rule.number == number) return rule;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> KnowledgeBase::condition_texts(int16_t number) const {
+  std::vector<std::string> texts;
+  for (const auto& condition : conditions_) {
+    if (condition.number == number) texts.push_back(condition.text);
+  }
+  return texts;
+}
+
+std::vector<int16_t> KnowledgeBase::conditions_with_text(std::string_view text) const {
+  std::vector<int16_t> numbers;
+  for (const auto& condition : conditions_) {
+    if (condition.text == text) numbers.push_back(condition.number);
+  }
+  return numbers;
+}
+
+bool KnowledgeBase::has_yes(int16_t number) const { return has_number(yes_, number); }
+bool KnowledgeBase::has_no(int16_t number) const { return has_number(no_, number); }
+
+void KnowledgeBase::clear_answers() {
+  yes_.clear();
+  no_.clear();
+}
+
+LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base) {
+  const auto lines = split_lines(file_text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ParsedLine parsed = parse_fact(lines[i]);
+    if (!parsed.fact) return {false, static_cast<int>(i + 1), parsed.error};
+    knowledge_base.add(std::move(*parsed.fact));
+  }
+  if (lines.empty()) return {false, 0, "empty file"};
+  return {true, 0, {}};
+}
+
+bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows) {
+  knowledge_base.clear();
+  std::string text;
+  try {
+    text = platform::read_text_file(knowledge_base_file);
+  } catch (const platform::Failure&) {
+    return false;
+  }
+  if (!add_facts(text, knowledge_base).complete) return false;
+  windows.write_text("\n" + load_confirmation + "\n\n");
+  return true;
+}
+
+}  // namespace varlenex

@@ -1,0 +1,130 @@
+#pragma once
+// The advisor's knowledge base: facts of seven kinds read from VARLEN.DBA,
+// one per line, kept per kind in the order they were added. File order is
+// the order in which a consultation tries rules and finds conditions.
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace varlenex {
+
+class Windows;
+
+// Every consultation starts at this category.
+inline const std::string root_category = "Varlen-Stat (c)";
+inline const std::string knowledge_base_file = "VARLEN.DBA";
+
+// A case of `category` is of `subcategory` when every listed condition holds.
+struct Rule {
+  int16_t number = 0;
+  std::string category;
+  std::string subcategory;
+  std::vector<int16_t> conditions;  // in the order they are tested
+  bool operator==(const Rule&) const = default;
+};
+
+// A condition and the question text put to the user.
+struct Condition {
+  int16_t number = 0;
+  std::string text;
+  bool operator==(const Condition&) const = default;
+};
+
+struct YesAnswer {
+  int16_t number = 0;
+  bool operator==(const YesAnswer&) const = default;
+};
+struct NoAnswer {
+  int16_t number = 0;
+  bool operator==(const NoAnswer&) const = default;
+};
+
+// The three kinds below are accepted and kept, but the advisor does not use
+// them.
+struct DataFile {
+  std::string text;
+  bool operator==(const DataFile&) const = default;
+};
+struct CategoryFact {
+  int16_t number = 0;
+  std::string category;
+  std::string other_category;
+  bool operator==(const CategoryFact&) const = default;
+};
+struct Topic {
+  std::string text;
+  bool operator==(const Topic&) const = default;
+};
+
+using Fact = std::variant<Rule, Condition, YesAnswer, NoAnswer, DataFile, CategoryFact, Topic>;
+std::ostream& operator<<(std::ostream& out, const Fact& fact);
+
+// One line of VARLEN.DBA read as a fact, or why it cannot be read.
+struct ParsedLine {
+  std::optional<Fact> fact;
+  std::string error;
+};
+constexpr size_t kLongestLine = 127;
+ParsedLine parse_fact(std::string_view line);
+
+// The rest of a negated condition text: the text's first word is exactly
+// "not" and one separating character follows it. Empty for any other text.
+std::optional<std::string_view> negated_text(std::string_view text);
+
+class KnowledgeBase {
+ public:
+  void clear();
+  void add(Fact fact);
+
+  // Copies, so that a reload during a consultation leaves them valid.
+  std::vector<Rule> rules_of(std::string_view category) const;
+  std::optional<Rule> first_rule(int16_t number) const;
+  std::vector<std::string> condition_texts(int16_t number) const;
+  std::vector<int16_t> conditions_with_text(std::string_view text) const;
+
+  bool has_yes(int16_t number) const;
+  bool has_no(int16_t number) const;
+  void add_yes(int16_t number) { yes_.push_back({number}); }
+  void add_no(int16_t number) { no_.push_back({number}); }
+  void clear_answers();
+
+  const std::vector<Rule>& rules() const { return rules_; }
+  const std::vector<Condition>& conditions() const { return conditions_; }
+  const std::vector<YesAnswer>& yes_answers() const { return yes_; }
+  const std::vector<NoAnswer>& no_answers() const { return no_; }
+  const std::vector<DataFile>& data_files() const { return data_files_; }
+  const std::vector<CategoryFact>& category_facts() const { return category_facts_; }
+  const std::vector<Topic>& topics() const { return topics_; }
+
+ private:
+  std::vector<Rule> rules_;
+  std::vector<Condition> conditions_;
+  std::vector<YesAnswer> yes_;
+  std::vector<NoAnswer> no_;
+  std::vector<DataFile> data_files_;
+  std::vector<CategoryFact> category_facts_;
+  std::vector<Topic> topics_;
+};
+
+// Adds the facts of a whole file's text to `knowledge_base`, line by line,
+// stopping at the first line that cannot be read. Complete when the end was
+// reached after at least one fact; an empty text is not complete.
+struct LoadOutcome {
+  bool complete = false;
+  int bad_line = 0;  // 1-based; 0 when no line failed
+  std::string error;
+};
+LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base);
+
+// The main menu's LOAD: empties the knowledge base, reads VARLEN.DBA and, on
+// success, writes the confirmation to the active window.
+bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows);
+
+inline const std::string load_confirmation =
+    " Knowledge Base [VARLEN.DBA] is now in memory.             ";
+
+}  // namespace varlenex

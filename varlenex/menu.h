@@ -1,0 +1,54 @@
+#pragma once
+// The advisor's key reader and pop-up menu, on top of the window facility.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "varlenex/windows.h"
+
+namespace varlenex {
+
+// The seventeen kinds of key press. `tab` is one of them, but the key reader
+// gives Tab as the character 9.
+enum class KeyKind {
+  cr, esc, break_, tab, btab, del, bdel, ins, end, home, ftast, up, down, left, right, tegn, otherspec
+};
+
+struct KeyPress {
+  KeyKind kind = KeyKind::otherspec;
+  int function_number = 0;  // ftast: 1 for F1 ... 10 for F10
+  uint8_t character = 0;    // tegn
+  bool operator==(const KeyPress&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const KeyPress& key);
+
+// The kind of a plain character code, and of a scan code that followed a 0.
+KeyPress classify_character(uint8_t code);
+KeyPress classify_scan_code(uint8_t scan);
+
+// Reads one key press through `read_char` and classifies it.
+KeyPress read_key(Windows& windows);
+
+struct Position {
+  int row;
+  int column;
+  bool operator==(const Position&) const = default;
+};
+// Where a box of this outer size is drawn when asked for at (row, column):
+// moved up and left just enough to stay on the screen.
+Position fit_window(int row, int column, int height, int width);
+
+namespace menu_result {
+constexpr int kEscape = 0;
+constexpr int kEmptyList = 255;
+}  // namespace menu_result
+
+// Pop-up menu in window 3 at (row, column), moved by `fit_window`. Gives the
+// 1-based item chosen with Enter or F10, 0 for Esc, 255 for an empty list.
+int menu(Windows& windows, int row, int column, const std::vector<std::string>& items);
+
+constexpr uint8_t kMenuAttribute = 0x07;
+constexpr uint8_t kMenuHighlight = 0x70;
+
+}  // namespace varlenex

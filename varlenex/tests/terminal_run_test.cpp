@@ -1,0 +1,108 @@
+// The real varlenex binary in a pseudo-terminal, read back through a
+// terminal emulator: a consultation with an explanation, the summary index,
+// and the end with the terminal given back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/pty_screen.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using ptytest::PtyScreen;
+namespace keys = ptytest::keys;
+
+class VarlenexTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& entry : std::filesystem::directory_iterator(VARLENEX_DATA_DIR)) {
+      std::filesystem::copy_file(entry.path(), std::filesystem::path(dir_.path()) / entry.path().filename());
+    }
+  }
+  // Types `bytes` and waits until `text` shows.
+  static void step(PtyScreen& s, std::string_view bytes, std::string_view text) {
+    s.send(bytes);
+    ASSERT_TRUE(s.wait_for_text(text)) << "waiting for \"" << text << "\"\n" << s.screen_text();
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
+  PtyScreen s(VARLENEX_BINARY, dir_.path());
+  ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
+  s.settle();
+  EXPECT_EQ(s.row(0), "┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐");
+  EXPECT_EQ(s.row(1), "│                                                     │LOAD Knowledge Base     │");
+  EXPECT_EQ(s.row(6), "│                                                     │Exit from VARLENEX      │");
+  EXPECT_EQ(s.row(7), "│                                                     └────────────────────────┘");
+  EXPECT_EQ(s.row(23), "└──────────────────────────────────────────────────────────────────────────────┘");
+  EXPECT_EQ(s.row(24), "  Select option with arrow key");
+  const auto main_window = s.cell_colors(10, 10);  // blue on cyan
+  EXPECT_EQ(main_window.fg.index, 4);
+  EXPECT_EQ(main_window.bg.index, 6);
+  const auto highlight = s.cell_colors(1, 60);  // black on light grey
+  EXPECT_EQ(highlight.fg.index, 0);
+  EXPECT_EQ(highlight.bg.index, 7);
+  EXPECT_TRUE(s.alternate_screen());
+
+  step(s, keys::kEnter, "Knowledge Base [VARLEN.DBA] is now in memory.");
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "Welcome to a VARLENEX CONSULTATION");
+  ASSERT_TRUE(s.wait_for_text("describe the values of one variable")) << s.screen_text();
+  s.settle();
+  EXPECT_TRUE(s.row(0).ends_with("─────┌─────┐")) << s.row(0);
+  EXPECT_EQ(s.row(1), "│                                                                        │yes  │");
+  EXPECT_EQ(s.row(2), "│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │");
+  EXPECT_EQ(s.row(6), "│Is it true that you want to describe the values of one variable on its own?   │");
+
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "compare two or more groups");
+  step(s, keys::kEnter, "there are exactly two groups");
+  step(s, keys::kEnter, "the same cases were measured");
+  step(s, std::string(keys::kDown) + std::string(keys::kDown) + std::string(keys::kEnter),
+       "I try to show that: TWO GROUPS is a PAIRED TWO GROUPS");
+  s.settle();
+  EXPECT_EQ(s.row(14), "┌──────────────────────────────────── WHY ─────────────────────────────────────┐");
+  EXPECT_EQ(s.row(17), "│ Rule 40: TWO GROUPS is a PAIRED TWO GROUPS                                   │");
+  EXPECT_EQ(s.row(19), "│I have shown that: GROUP COMPARISON is a TWO GROUPS                           │");
+  EXPECT_EQ(s.row(24), "F2:Goto line    F3:Search    S-F10:Resize window    F10:End");
+
+  step(s, keys::kEsc, "GLOSSARY OF THE TERMS IN THE QUESTIONS");
+  EXPECT_EQ(s.row(14), "┌──────────────────────────────────── WHAT ────────────────────────────────────┐");
+  step(s, keys::kF10, "Use Arrow Keys To Select Option");
+
+  step(s, keys::kEnter, "the scores are only ranks");
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "the scores look roughly normal");
+  step(s, keys::kEnter, "I think you may want to run: PAIRED T-TEST");
+  EXPECT_NE(s.screen_text().find("Is it true that the same cases were measured in every condition, or the cases"),
+            std::string::npos);
+  step(s, "y", "Glad to be of help!");
+  step(s, "y", "NOW press ANY key!!");
+  step(s, " ", "SUMMARY INDEX OF THE VARLEN-STAT PROCEDURES");
+  step(s, keys::kF3, "F3: Search text, text:");
+  step(s, "PAIRED T-TEST", "F3: Search text, text: PAIRED T-TEST");
+  s.send(keys::kF3);
+  ASSERT_TRUE(s.wait_until([&] { return s.row(1).starts_with("│PAIRED T-TEST"); })) << s.screen_text();
+  EXPECT_TRUE(s.row(2).starts_with("│   Compares two measurements of the same")) << s.row(2);
+
+  step(s, keys::kF10, "Select option with arrow key");
+  s.send(keys::kEsc);
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_FALSE(s.alternate_screen());
+  EXPECT_TRUE(s.line_mode());
+}
+
+TEST_F(VarlenexTerminal, ExitPromptTakesOnlyALowerCaseY) {
+  PtyScreen s(VARLENEX_BINARY, dir_.path());
+  ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
+  std::string five_downs;
+  for (int i = 0; i < 5; ++i) five_downs += keys::kDown;
+  step(s, five_downs + std::string(keys::kEnter), "Are you sure? (y or n)");
+  step(s, "Y", "Are you sure? (y or n) Y");
+  ASSERT_TRUE(s.wait_for_text("LOAD Knowledge Base")) << s.screen_text();
+  step(s, five_downs + std::string(keys::kEnter), "Are you sure? (y or n)");
+  s.send("y");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.line_mode());
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The window facility on the headless screen.
+#include <gtest/gtest.h>
+
+#include "screen_picture.h"
+#include "varlenex/menu.h"
+#include "varlenex/windows.h"
+
+namespace varlenex {
+namespace {
+
+using platform::Headless;
+using testing::screen_is;
+
+std::string edge(std::string_view ascii) {
+  // '+' corners in order top left, top right; '-' the horizontal line.
+  std::string bytes(ascii);
+  bool first_corner = true;
+  for (char& c : bytes) {
+    if (c == '-') c = static_cast<char>(box::kHorizontal);
+    if (c == '+') {
+      c = static_cast<char>(first_corner ? box::kTopLeft : box::kTopRight);
+      first_corner = false;
+    }
+  }
+  return bytes;
+}
+
+TEST(VarlenexWindows, TopEdgeCentresTheTitleAsWrittenAndCutsIt) {
+  const struct {
+    std::string title;
+    int width;
+    std::string expected;
+  } cases[] = {
+      {" VARLENEX 91 ", 80, "+-------------------------------- VARLENEX 91 ---------------------------------+"},
+      {" WHY ", 80, "+------------------------------------ WHY -------------------------------------+"},
+      {"AB", 10, "+---AB---+"},
+      {"ABC", 10, "+--ABC---+"},
+      {"", 6, "+----+"},
+      {"ABCDEFG", 6, "+ABCD+"},
+      {"ABCD", 6, "+ABCD+"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frame_top_edge(c.title, c.width), edge(c.expected)) << c.title;
+}
+
+TEST(VarlenexWindows, FramedWindowDrawsItsFrameAndBlankInterior) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x31, 0x48, "AB", 1, 2, 5, 10);
+  EXPECT_TRUE(screen_is(machine, {"", "  +---AB---+", "  |        |", "  |        |", "  |        |", "  +--------+"}));
+  const auto& screen = machine.platform.screen();
+  EXPECT_EQ(screen.cell(1, 2).ch, box::kTopLeft);
+  EXPECT_EQ(screen.cell(1, 11).ch, box::kTopRight);
+  EXPECT_EQ(screen.cell(5, 2).ch, box::kBottomLeft);
+  EXPECT_EQ(screen.cell(5, 11).ch, box::kBottomRight);
+  EXPECT_EQ(screen.cell(3, 2).ch, box::kVertical);
+  EXPECT_EQ(screen.cell(5, 5).ch, box::kHorizontal);
+  EXPECT_EQ(machine.attribute_at(1, 6), 0x48) << "the title is in the frame attribute";
+  EXPECT_EQ(machine.attribute_at(3, 11), 0x48);
+  EXPECT_EQ(machine.attribute_at(2, 3), 0x31);
+  EXPECT_EQ(machine.attribute_at(0, 0), 0x07) << "outside every window";
+  EXPECT_EQ(windows.interior_height(), 3);
+  EXPECT_EQ(windows.interior_width(), 8);
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.col(), 3);
+}
+
+TEST(VarlenexWindows, WriteTextBreaksWrapsAndScrolls) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x07, 0, "", 0, 0, 3, 5);
+  windows.write_text("abcdefgh");
+  EXPECT_TRUE(screen_is(machine, {"abcde", "fgh"}));
+  windows.write_text("\nxy\r1\nlast");
+  EXPECT_TRUE(screen_is(machine, {"fgh", "1y", "last"}));
+  // A full row followed by a line break gives no empty row.
+  windows.clear_window();
+  windows.write_text("12345\nX");
+  EXPECT_TRUE(screen_is(machine, {"12345", "X"}));
+  windows.write_text("\n\n\nZ");
+  EXPECT_TRUE(screen_is(machine, {"", "", "Z"}));
+  EXPECT_EQ(windows.cursor_row(), 2);
+  EXPECT_EQ(windows.cursor_column(), 1);
+}
+
+TEST(VarlenexWindows, FieldsKeepTheCursorAndAttributesChangeAlone) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x31, 0x07, "", 0, 0, 4, 12);
+  windows.write_text("hello");
+  windows.write_field(1, 2, 4, "abcdefgh");
+  windows.write_field(0, 0, 3, "X");
+  EXPECT_TRUE(screen_is(machine, {"+----------+", "|X  lo     |", "|  abcd    |", "+----------+"}));
+  windows.set_field_attribute(1, 3, 2, 0x70);
+  EXPECT_EQ(machine.attribute_at(2, 3), 0x31);
+  EXPECT_EQ(machine.attribute_at(2, 4), 0x70);
+  EXPECT_EQ(machine.attribute_at(2, 5), 0x70);
+  EXPECT_EQ(machine.attribute_at(2, 6), 0x31);
+  EXPECT_EQ(machine.platform.screen().cell(2, 4).ch, 'b');
+  windows.write_field(1, 3, 2, "zz");
+  EXPECT_EQ(machine.attribute_at(2, 4), 0x70) << "writing a field keeps the cells' attributes";
+  EXPECT_EQ(windows.cursor_row(), 0);
+  EXPECT_EQ(windows.cursor_column(), 5);
+}
+
+TEST(VarlenexWindows, CoveredWindowKeepsItsContentsAndCursor) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x31, 0, "", 0, 0, 3, 10);
+  windows.write_text("one\nab");
+  windows.make_window(2, 0x17, 0, "", 1, 2, 2, 6);
+  windows.write_text("TWO");
+  EXPECT_TRUE(screen_is(machine, {"one", "abTWO", ""}));
+  windows.select_window(1);
+  EXPECT_TRUE(screen_is(machine, {"one", "ab", ""}));
+  EXPECT_EQ(machine.attribute_at(1, 3), 0x31);
+  windows.write_text("c");
+  EXPECT_TRUE(screen_is(machine, {"one", "abc", ""}));
+  windows.select_window(2);
+  windows.write_text("!");
+  EXPECT_TRUE(screen_is(machine, {"one", "abTWO!", ""}));
+  EXPECT_EQ(windows.active_number(), 2);
+}
+
+TEST(VarlenexWindows, RemovingShowsWhatWasCoveredAndReactivatesTheMaker) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x31, 0, "", 0, 0, 3, 10);
+  windows.write_text("first");
+  windows.make_window(2, 0x17, 0, "", 0, 0, 3, 10);
+  windows.write_text("second");
+  windows.select_window(1);
+  windows.make_window(3, 0x70, 0x07, "", 0, 0, 3, 10);  // made while window 1 is active
+  windows.select_window(2);
+  windows.select_window(3);
+  windows.remove_window();
+  EXPECT_EQ(windows.active_number(), 1);
+  EXPECT_TRUE(screen_is(machine, {"second"})) << "removal does not reorder the others";
+  windows.write_text("!");
+  windows.select_window(1);
+  EXPECT_TRUE(screen_is(machine, {"first!"}));
+}
+
+TEST(VarlenexWindows, MenuOverAWindowLeavesItUnchanged) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x31, 0x48, " MAIN ", 0, 0, 24, 80);
+  windows.write_text("some text\nmore text that is long enough to pass under the menu box ........");
+  std::vector<platform::Cell> before;
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) before.push_back(machine.platform.screen().cell(r, c));
+  machine.console.push(platform::keys({"Down", "Enter"}));
+  EXPECT_EQ(menu(windows, 0, 54, {"first item", "second item"}), 2);
+  std::vector<platform::Cell> after;
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) after.push_back(machine.platform.screen().cell(r, c));
+  EXPECT_TRUE(before == after);
+  EXPECT_EQ(windows.active_number(), 1);
+  windows.write_text("!");
+  EXPECT_EQ(testing::screen_picture(machine)[2],
+            "|more text that is long enough to pass under the menu box ........!            |");
+}
+
+TEST(VarlenexWindows, ReadCharGivesZeroThenTheScanCode) {
+  Headless machine;
+  Windows windows(machine.platform);
+  machine.console.push(platform::keys({"a", "Up", "F10", "b", "Down", "c"}));
+  EXPECT_EQ(windows.read_char(), 'a');
+  EXPECT_EQ(windows.read_char(), 0);
+  EXPECT_EQ(windows.read_char(), 72);
+  EXPECT_EQ(windows.read_char(), 0);
+  EXPECT_EQ(windows.read_char(), 68);
+  EXPECT_EQ(windows.read_key_character(), 'b');
+  EXPECT_EQ(windows.read_key_character(), 0) << "a whole key press";
+  EXPECT_EQ(windows.read_key_character(), 'c');
+}
+
+TEST(VarlenexWindows, MisuseIsAFatalError) {
+  using Step = std::function<void(Windows&)>;
+  const struct {
+    const char* what;
+    Step step;
+    int number;
+  } cases[] = {
+      {"below the screen", [](Windows& w) { w.make_window(4, 7, 7, "", 20, 0, 6, 10); }, fatal::kWindowOffScreen},
+      {"right of the screen", [](Windows& w) { w.make_window(4, 7, 0, "", 0, 1, 5, 80); }, fatal::kWindowOffScreen},
+      {"negative row", [](Windows& w) { w.make_window(4, 7, 0, "", -1, 0, 5, 5); }, fatal::kWindowOffScreen},
+      {"framed without interior", [](Windows& w) { w.make_window(4, 7, 7, "", 0, 0, 2, 5); }, fatal::kWindowOffScreen},
+      {"number 0", [](Windows& w) { w.make_window(0, 7, 0, "", 0, 0, 5, 5); }, fatal::kWindowNumber},
+      {"number 128", [](Windows& w) { w.make_window(128, 7, 0, "", 0, 0, 5, 5); }, fatal::kWindowNumber},
+      {"select 0", [](Windows& w) { w.select_window(0); }, fatal::kWindowNumber},
+      {"select 200", [](Windows& w) { w.select_window(200); }, fatal::kWindowNumber},
+      {"select a missing one", [](Windows& w) { w.select_window(50); }, fatal::kNoSuchWindow},
+      {"field past the edge", [](Windows& w) { w.write_field(0, 5, 4, "x"); }, fatal::kFieldPastEdge},
+      {"negative field", [](Windows& w) { w.write_field(0, 0, -1, "x"); }, fatal::kFieldPastEdge},
+      {"field below", [](Windows& w) { w.set_field_attribute(3, 0, 1, 0x70); }, fatal::kFieldPastEdge},
+      {"cursor outside", [](Windows& w) { w.place_cursor(0, 8); }, fatal::kCursorOutside},
+  };
+  for (const auto& c : cases) {
+    Headless machine;
+    Windows windows(machine.platform);
+    windows.make_window(1, 0x07, 0x07, "", 0, 0, 5, 10);  // interior 3 x 8
+    try {
+      c.step(windows);
+      ADD_FAILURE() << c.what << ": no fatal error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.number, c.number) << c.what;
+    }
+  }
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x07, 0x07, "", 0, 0, 5, 10);
+  windows.write_field(0, 4, 4, "fits");
+  windows.remove_window();
+  EXPECT_THROW(windows.remove_window(), FatalError) << "nothing left to remove";
+}
+
+TEST(VarlenexWindows, FatalErrorBoxWaitsForTheSpaceBar) {
+  Headless machine;
+  machine.console.push(platform::keys({"Enter", "x", "Esc"}));
+  EXPECT_THROW(report_fatal_error(machine.platform, {1001, "Window does not fit on the screen"}),
+               platform::ScriptExhausted);
+  EXPECT_TRUE(screen_is(machine, {"", "", "", "", "", "", "", "", "",
+                                  "              +------------------ FATAL ERROR -------------------+",
+                                  "              |                                                  |",
+                                  "              | 1001 Window does not fit on the screen           |",
+                                  "              |                                                  |",
+                                  "              | Press the space bar to end the program.          |",
+                                  "              +--------------------------------------------------+"}));
+  EXPECT_EQ(machine.attribute_at(11, 16), 0x4F);
+  machine.console.push(platform::keys({"Space"}));
+  report_fatal_error(machine.platform, {42, "Out of memory"});
+  EXPECT_NE(machine.row(11).find("0042 Out of memory"), std::string::npos) << "four digits";
+}
+
+}  // namespace
+}  // namespace varlenex

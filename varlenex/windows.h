@@ -1,0 +1,149 @@
+#pragma once
+// The advisor's window facility: numbered, overlapping text windows drawn on
+// the platform's 80 x 25 cell model. Positions are 0-based; every position
+// given to an operation is relative to the interior of the active window.
+//
+// Each window keeps its own cells (frame and interior), so a covered window
+// loses nothing; the screen is composed from the window stack, back to front,
+// after every change.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace varlenex {
+
+// An internal error of the window facility. The program reports it in a
+// message box with its four-digit number and text, waits for the space bar
+// and ends.
+struct FatalError {
+  int number;
+  std::string text;
+};
+
+namespace fatal {
+constexpr int kWindowOffScreen = 1001;
+constexpr int kWindowNumber = 1002;
+constexpr int kNoSuchWindow = 1003;
+constexpr int kFieldPastEdge = 1004;
+constexpr int kCursorOutside = 1005;
+constexpr int kNoActiveWindow = 1006;
+constexpr int kOutOfMemory = 2001;
+constexpr int kTreeTooDeep = 2002;
+}  // namespace fatal
+
+[[noreturn]] void raise_fatal(int number, std::string text);
+
+// Shows `error` in a message box over the whole screen and waits for the
+// space bar.
+void report_fatal_error(platform::Platform& platform, const FatalError& error);
+
+// Box-drawing characters of code page 437.
+namespace box {
+constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
+                  kHorizontal = 196, kVertical = 179;
+}
+
+class Windows {
+ public:
+  explicit Windows(platform::Platform& platform);
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+  ~Windows();
+
+  // Puts a new window in front and makes it active. Frame attribute 0 means
+  // no frame; with a frame the title sits centred in the top edge.
+  void make_window(int number, uint8_t screen_attribute, uint8_t frame_attribute,
+                   std::string_view title, int row, int column, int height, int width);
+  // Brings the window with this number to the front and makes it active,
+  // with its contents and cursor as they were left.
+  void select_window(int number);
+  // Takes the active window away; the window that was active when it was
+  // made becomes active again.
+  void remove_window();
+  void clear_window();
+  // Line feed (10) starts the next row, carriage return (13) goes back to
+  // the row's start; text wraps at the right edge and scrolls the interior
+  // when it passes the last row. After a character lands in the last column
+  // the wrap waits for the next character, so a full row followed by a line
+  // feed gives no empty row.
+  void write_text(std::string_view text);
+  // The first `length` characters of `text`, blank-filled to `length`; the
+  // cells keep their attributes and the cursor does not move.
+  void write_field(int row, int column, int length, std::string_view text);
+  void set_field_attribute(int row, int column, int length, uint8_t attribute);
+  void place_cursor(int row, int column);
+  // Waits for a key press; a key without a character gives 0 and the next
+  // call gives its scan code.
+  int read_char();
+  // One whole key press as a character: 0 for a key without a character,
+  // whose scan code is then dropped.
+  int read_key_character();
+
+  // Interior size and cursor of the active window.
+  int interior_height() const;
+  int interior_width() const;
+  int cursor_row() const;
+  int cursor_column() const;
+  int active_number() const;
+  uint8_t screen_attribute() const;
+  int window_count() const { return static_cast<int>(stack_.size()); }
+  // The cells of the active window's interior, row by row; `restore_interior`
+  // puts back cells and cursor taken from a window of the same size.
+  struct InteriorCopy {
+    int height = 0;
+    int width = 0;
+    std::vector<platform::Cell> cells;
+    int cursor_row = 0;
+    int cursor_column = 0;
+    bool wrap_pending = false;
+  };
+  InteriorCopy copy_interior() const;
+  void restore_interior(const InteriorCopy& copy);
+  // Outer size of the active window, and a new outer size with the same top
+  // left corner; the frame is drawn again and the interior is cleared.
+  int outer_height() const;
+  int outer_width() const;
+  int outer_row() const;
+  int outer_column() const;
+  bool framed() const;
+  void resize_window(int height, int width);
+
+  // A one-row prompt or key summary on the screen's last row, over every
+  // window, until it is hidden again. A prompt takes the cursor to its end.
+  void show_key_line(std::string_view text, bool is_prompt = false);
+  void hide_key_line();
+  static constexpr uint8_t kKeyLineAttribute = 0x70;
+
+  platform::Platform& platform() { return platform_; }
+
+ private:
+  struct Window;
+  Window& active();
+  const Window& active() const;
+  void check_field(const Window& window, int row, int column, int length) const;
+  void new_line(Window& window);
+  void compose();
+
+  platform::Platform& platform_;
+  std::vector<std::unique_ptr<Window>> stack_;  // back to front
+  Window* active_ = nullptr;
+  std::optional<int> pending_scan_;
+  std::optional<std::string> key_line_;
+  bool key_line_is_prompt_ = false;
+};
+
+// Reads one key press without echo and writes its character at the cursor
+// of the active window; a key without a character shows as a blank.
+int read_and_echo_key(Windows& windows);
+
+// The top edge of a framed window `width` cells wide: the corners, the
+// title centred as written and cut to width - 2, horizontal lines around it.
+std::string frame_top_edge(std::string_view title, int width);
+
+}  // namespace varlenex
