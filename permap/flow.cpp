@@ -31,12 +31,8 @@ void start_up(Session& s) {
 
   screen.color(7, 1, 1);
   screen.clear();
-  screen.locate(8, 23);
-  toolkit::reverse_message(screen, "*** " + s.state.map_title + " ZQ 04-07-90 ***");
-  toolkit::draw_box(screen, 10, 14, 10, 70);
-  toolkit::draw_box(screen, 11, 13, 52, 69);
-  screen.locate(12, 20);
-  toolkit::reverse_message(screen, " READING AND PROCESSING :");
+  toolkit::draw_reading_screen(screen, "*** " + s.state.map_title + " ZQ 04-07-90 ***", 69,
+                               " READING AND PROCESSING :");
   screen.locate(12, 54);
   screen.print(last_characters(s.state.data_set_name, 9));
   // The reading screen stays up while the data is read.

@@ -175,12 +175,8 @@ class GraphProgram {
   void record_pass(PerRecord&& step) {
     normal_page();
     screen_.clear();
-    screen_.locate(8, 23);
-    toolkit::reverse_message(screen_, "*** " + state_.hand_over.title + " ZQ 11-23-87 ***");
-    toolkit::draw_box(screen_, 10, 14, 10, 70);
-    toolkit::draw_box(screen_, 11, 13, 52, 66);
-    screen_.locate(12, 20);
-    toolkit::reverse_message(screen_, "READING AND PROCESSING RECORD #:");
+    toolkit::draw_reading_screen(screen_, "*** " + state_.hand_over.title + " ZQ 11-23-87 ***", 66,
+                                 "READING AND PROCESSING RECORD #:");
     const FieldList& fields = state_.fields;
     platform::RecordFile file(state_.hand_over.data_set_name + ".DAT", fields.record_length);
     const RecordLayout layout = lay_out_fields(fields);

@@ -99,6 +99,16 @@ std::string input_field(Screen& screen, int width, Where where) {
   return typed;
 }
 
+void draw_reading_screen(Screen& screen, std::string_view banner, int field_right,
+                         std::string_view label, Where where) {
+  screen.locate(8, 23, where);
+  reverse_message(screen, banner, where);
+  draw_box(screen, 10, 14, 10, 70, where);
+  draw_box(screen, 11, 13, 52, field_right, where);
+  screen.locate(12, 20, where);
+  reverse_message(screen, label, where);
+}
+
 void wait_any_key(Screen& screen, Where where) { screen.platform().wait_key(where); }
 
 namespace {

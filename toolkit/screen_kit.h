@@ -53,6 +53,13 @@ void reverse_message(Screen& screen, std::string_view text, Where where = Where:
 // A field of `width` light-shade cells at the cursor; returns the whole line
 // typed. permap blanks the field afterwards; statplot shows the typed text in it.
 std::string input_field(Screen& screen, int width, Where where = Where::current());
+// The screen both programs show while they read their data: `banner` in
+// reverse at row 8, column 23, a box over rows 10-14 x columns 10-70 with a
+// field box over rows 11-13 from column 52 to `field_right`, and `label` in
+// reverse at row 12, column 20. The caller writes into the field from
+// row 12, column 54.
+void draw_reading_screen(Screen& screen, std::string_view banner, int field_right,
+                         std::string_view label, Where where = Where::current());
 // Waits for a key and discards it.
 void wait_any_key(Screen& screen, Where where = Where::current());
 
