@@ -62,10 +62,11 @@ void ErrorTrap::show_first_line(const platform::Failure& failure) {
   const Texts texts = texts_for(screen_.program());
   const auto& where = failure.where();
   // The trap's output goes to the screen only; permap goes back to text mode
-  // first (the text screen is always what this console shows).
+  // first (the text screen is always what this console shows). The screen
+  // is cleared before the colours change, so only the message lines and the
+  // border are red.
   screen_.clear();
   screen_.color(7, 4, 4);
-  screen_.clear();
   screen_.locate(11, 35);
   screen_.platform().beep();
   screen_.print(texts.first_line);

@@ -54,11 +54,13 @@ TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
   for (const auto& c : cases) {
     Headless h;
     Screen screen(h.platform, c.program);
+    screen.normal_colors();
     ErrorTrap trap(screen);
     EXPECT_EQ(trap.handle(Failure(c.code)), c.action) << c.code;
     EXPECT_EQ(trimmed_from(h, 13, 35), c.third_line);
     EXPECT_EQ(h.attribute_at(12, 34), platform::make_attribute(7, 4));
-    EXPECT_EQ(h.attribute_at(0, 0), platform::make_attribute(7, 4));
+    // Cleared in the colours before, then the message in white on red.
+    EXPECT_EQ(h.attribute_at(0, 0), platform::make_attribute(7, 1));
     EXPECT_EQ(h.platform.screen().border(), 4);
     EXPECT_EQ(h.console.beeps(), 1);
     EXPECT_EQ(h.platform.screen().row(), 13);  // the line was ended
