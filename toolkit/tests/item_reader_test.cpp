@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/test_text.h"
 
 namespace {
 
@@ -16,32 +17,8 @@ using toolkit::ItemReader;
 using Texts = std::vector<std::string>;
 using Numbers = std::vector<float>;
 
-// File contents are written with '·' for a blank, so that blanks at the ends
-// of items are visible in the tables.
-std::string blanks(std::string_view text) {
-  static constexpr std::string_view kDot = "\xC2\xB7";
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i, kDot.size()) == kDot) {
-      out += ' ';
-      i += kDot.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
-// The code of the platform::Failure that `f` throws, or -1 when it returns.
-template <typename F>
-int failure_code(F f) {
-  try {
-    f();
-  } catch (const platform::Failure& failure) {
-    return failure.code();
-  }
-  return -1;
-}
+using testsupport::blanks;
+using testsupport::failure_code;
 
 Texts text_items(ItemReader& r, std::size_t n) {
   Texts out;

@@ -10,35 +10,12 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "testing/test_text.h"
 
 namespace {
 
-// Expectations are written with '·' for a blank, as the number forms are
-// usually shown, so that leading and trailing blanks are visible.
-std::string blanks(std::string_view text) {
-  static constexpr std::string_view kDot = "\xC2\xB7";
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i, kDot.size()) == kDot) {
-      out += ' ';
-      i += kDot.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
-// The code of the platform::Failure that `f` throws, or -1 when it returns.
-template <typename F>
-int failure_code(F f) {
-  try {
-    f();
-  } catch (const platform::Failure& failure) {
-    return failure.code();
-  }
-  return -1;
-}
+using testsupport::blanks;
+using testsupport::failure_code;
 
 struct StandardCase {
   float value;
