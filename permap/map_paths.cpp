@@ -10,8 +10,8 @@ namespace permap {
 namespace {
 
 // Name positions 1-4 and the chosen values into positions 1 and 2 of every
-// object. Both sources are read before either is written, so a Y variable
-// at position 2 or an X variable at position 1 is not overwritten first.
+// object. Both values of an object are read before either is written, so
+// the copy is right whichever positions the chosen variables hold.
 void copy_chosen_variables(RunState& s) {
   const int y_variable = s.variable_choice[1], x_variable = s.variable_choice[2];
   DataMatrix& m = s.working;

@@ -289,6 +289,9 @@ std::vector<int> pick_list_marks(Screen& screen, std::string_view title,
   PickList list(screen, title, items, where);
   while (!list.handle(screen.platform().wait_key(where))) {
   }
+  // The caller clears the screen next; in the normal colours, not in those
+  // of the last repaint, so that what follows does not look like an error.
+  screen.normal_colors();
   return list.marks();
 }
 

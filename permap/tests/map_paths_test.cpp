@@ -274,6 +274,65 @@ TEST_F(PermapMapPaths, ThreeDimensionalRunOfTenObjects) {
   EXPECT_EQ(rows[20], "       1   2   3   4   5   6   7   8   9   10");
 }
 
+struct FirstReportCase {
+  const char* title;
+  std::vector<int> variables, objects;  // objects empty: no object list
+  std::vector<ScriptedKey> after;       // what ends the map
+  std::vector<std::string> screen;      // the screen when the route file is still empty
+};
+
+TEST_F(PermapMapPaths, FirstReportIsShownOnTheScreenBeforeItGoesToTheRouteFile) {
+  const FirstReportCase cases[] = {
+      {"LABELED 2-D MAP",
+       {2, 3},
+       {},
+       choose("END"),
+       {"ORIGINAL & UNIT LENGTH VECTORS FOR Five shops [SHOPS.DPM]", "",
+        "           QUALITY   PRICE   Norm-Y   Norm-X", "",
+        "ALPHA      1.000    2.000   -0.629   -0.418", "BRAVO      3.000    9.000   -0.259    0.627",
+        "CHARLIE      8.000    5.000    0.666    0.030", "DELTA      4.000    7.000   -0.074    0.329",
+        "ECHO      6.000    1.000    0.296   -0.568"}},
+      {"LABELED 3-D MAP",
+       {1, 2, 3},
+       {1, 3, 5},
+       keys({"Enter"}),  // the route prompt
+       {"ORIGINAL MATRIX FOR Five shops [SHOPS.DPM]", "", "           SIZE   QUALITY   PRICE", "",
+        "ALPHA     10.000    1.000    2.000", "CHARLIE     30.000    8.000    5.000",
+        "ECHO     50.000    6.000    1.000"}},
+  };
+  for (const FirstReportCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove("ROUTE.TXT");
+    h.console = platform::HeadlessConsole();
+    hand_over(c.title);
+    write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
+    h.console.push(mark(c.variables));
+    if (!c.objects.empty()) h.console.push(mark(c.objects));
+    h.console.push(c.after);
+    h.console.push(to_main());
+    // Every write presents the screen first, so the last screen seen while
+    // the route file is empty is the whole screen pass.
+    platform::TextScreen before_route;
+    h.console.on_present = [&](const platform::TextScreen& screen) {
+      std::error_code no_file;
+      if (std::filesystem::file_size("ROUTE.TXT", no_file) == 0 || no_file) before_route = screen;
+    };
+    std::string next;
+    try {
+      permap::run(h.platform);
+    } catch (const platform::ProgramEnded& ended) {
+      next = ended.next_program;
+    }
+    h.console.on_present = nullptr;
+    EXPECT_EQ(next, "MAIN.EXE");
+    auto picture = c.screen;
+    picture.resize(25);
+    expect_screen(before_route, picture);
+    const std::string route = read_file("ROUTE.TXT");
+    EXPECT_EQ(route.rfind(c.screen[0] + "\r\n \r\n" + c.screen[2] + "\r\n", 0), 0u) << "the route pass follows";
+  }
+}
+
 struct FailureCase {
   const char* what;
   const char* title;

@@ -171,6 +171,7 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
     for (auto name : c.script) h.console.push(keys({name}));
     Screen screen(h.platform, Program::kPermap);
     EXPECT_EQ(toolkit::pick_list_marks(screen, "T", numbered_items(4)), c.marks);
+    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
   }
 }
 
