@@ -25,13 +25,14 @@ int16_t curve_position(float z, Where where) {
 
 }  // namespace
 
-ClassTable build_class_table(float mean, float standard_deviation) {
+ClassTable build_class_table(float mean, float standard_deviation, Where where) {
+  auto single = [&](float v) { return toolkit::to_single(v, where); };
   ClassTable classes;
   float z = -3.0f;
   for (int k = 1; k <= kClasses; ++k) {
     classes.z[k] = z;
-    classes.lower[k] = mean + standard_deviation * (z - 0.1f);
-    classes.upper[k] = mean + standard_deviation * (z + 0.09998999f);
+    classes.lower[k] = single(mean + single(standard_deviation * (z - 0.1f)));
+    classes.upper[k] = single(mean + single(standard_deviation * (z + 0.09998999f)));
     z += 0.2f;
   }
   classes.lower[kClasses + 1] = kSentinel;
@@ -99,7 +100,7 @@ Quartiles quartiles(const std::vector<float>& values, int16_t n, Where where) {
   for (int m = 1; m <= 3; ++m) {
     const int lo = 1 + int_part(q * static_cast<float>(m), where);
     const int hi = n - int_part(q * static_cast<float>(4 - m), where);
-    quartile[m] = (at(hi) + at(lo)) / 2.0f;
+    quartile[m] = toolkit::to_single(at(hi) + at(lo), where) / 2.0f;
   }
   return {quartile[1], quartile[2], quartile[3]};
 }

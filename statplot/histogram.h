@@ -27,8 +27,9 @@ struct ClassTable {
 
 // z runs from -3 in steps of 0.2, added in single precision, so the 16th
 // class sits a hair above 0. lower = mean + s.d. (z - 0.1), upper = mean +
-// s.d. (z + 0.09998999), lower(32) = 9.9E+30.
-ClassTable build_class_table(float mean, float standard_deviation);
+// s.d. (z + 0.09998999), lower(32) = 9.9E+30. A limit beyond the
+// single-precision range overflows (6).
+ClassTable build_class_table(float mean, float standard_deviation, Where where = Where::current());
 
 // What the record pass gathers for the one-field report.
 struct Tally {
@@ -54,7 +55,8 @@ struct Quartiles {
 };
 
 // Quartile m is (value(hi) + value(lo)) / 2 with lo = 1 + INT(q m),
-// hi = n - INT(q (4 - m)), q = n / 4; values sorted, 1-based.
+// hi = n - INT(q (4 - m)), q = n / 4; values sorted, 1-based. A sum
+// beyond the single-precision range overflows (6).
 Quartiles quartiles(const std::vector<float>& values, int16_t n, Where where = Where::current());
 
 // Observations that one "X" stands for: 1 + INT(largest / 38).

@@ -14,16 +14,17 @@ std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 }  // namespace
 
-AxisScales axis_scales(const AxisLimits& limits) {
+AxisScales axis_scales(const AxisLimits& limits, Where where) {
+  auto single = [&](float v) { return toolkit::to_single(v, where); };
   AxisScales s;
-  s.y_range = std::fabs(limits.y_max - limits.y_min);
-  s.x_range = std::fabs(limits.x_max - limits.x_min);
+  s.y_range = single(std::fabs(limits.y_max - limits.y_min));
+  s.x_range = single(std::fabs(limits.x_max - limits.x_min));
   s.y_step = s.y_range / 8.0f;
   s.x_step = s.x_range / 6.0f;
   s.y_label[1] = limits.y_max;
-  for (int k = 2; k <= 9; ++k) s.y_label[k] = s.y_label[k - 1] - s.y_step;
+  for (int k = 2; k <= 9; ++k) s.y_label[k] = single(s.y_label[k - 1] - s.y_step);
   s.x_label[1] = limits.x_min;
-  for (int k = 2; k <= 7; ++k) s.x_label[k] = s.x_label[k - 1] + s.x_step;
+  for (int k = 2; k <= 7; ++k) s.x_label[k] = single(s.x_label[k - 1] + s.x_step);
   return s;
 }
 

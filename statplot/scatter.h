@@ -30,7 +30,8 @@ struct AxisScales {
 
 // Ranges |max - min|, steps range / 8 and range / 6, labels from the limits
 // as they are (a maximum below its minimum gives labels running down from it).
-AxisScales axis_scales(const AxisLimits& limits);
+// A range or label beyond the single-precision range overflows (6).
+AxisScales axis_scales(const AxisLimits& limits, Where where = Where::current());
 
 struct PairSums {
   int16_t n = 0;

@@ -44,6 +44,9 @@ class ErrorTrap {
         step();
         return;
       } catch (const platform::Failure& failure) {
+        // Inside a routed step every failure, a printer's included, goes
+        // to that step's refusal.
+        if (routed_) throw;
         switch (handle(failure)) {
           case Action::kRetry: continue;
           case Action::kNext: return;
@@ -58,11 +61,18 @@ class ErrorTrap {
   // code test; the report goes on.
   template <class Step, class Refusal>
   void run_routed(Step&& step, Refusal&& refusal) {
+    const bool outer = routed_;
+    routed_ = true;
     try {
       step();
+      routed_ = outer;
     } catch (const platform::Failure& failure) {
+      routed_ = outer;
       show_first_line(failure);
       refusal();
+    } catch (...) {
+      routed_ = outer;
+      throw;
     }
   }
 
@@ -76,6 +86,7 @@ class ErrorTrap {
   void show_first_line(const platform::Failure& failure);
   Screen& screen_;
   bool probe_phase_ = false;
+  bool routed_ = false;
   bool in_trap_ = false;
 };
 

@@ -44,6 +44,28 @@ TEST(StatplotDatasetTool, ComputesTheStatisticsStatplotReads) {
   EXPECT_EQ(size.x.number[1], 0);                             // the names: no number
 }
 
+// A cell counts in the statistics exactly when statplot would use its value.
+TEST(StatplotDatasetTool, CountsOnlyWhatStatplotReadsAsTheSameNumber) {
+  struct Case {
+    const char* cell;
+    const char* record_text;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"2.5", "2.5", true},   {"-1E2", "-1E2", true}, {".5", ".5", true},   {"+5", "+5", false},
+      {"0x1A", "NA", false},  {"-inf", "NA", false},  {"nan", "nan", false}, {"12 kg", "NA", false},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    dir.write("one.csv", std::string("V\r\n") + c.cell + "\r\n");
+    ASSERT_EQ(run_tool(dir.file("one.csv"), dir.path(), "ONE"), 0) << c.cell;
+    const std::string record = dir.read("ONE.DAT");
+    EXPECT_EQ(record.substr(0, record.find(' ')), c.record_text) << c.cell;
+    const auto v = statplot::read_field_statistics(dir.read("ONE.ELS"), 0, 0, std::nullopt);
+    EXPECT_EQ(v.y.number[1], c.counted ? 1 : 0) << c.cell;  // N
+  }
+}
+
 TEST(StatplotDatasetTool, TheCommittedSampleFilesAreWhatItMakes) {
   for (const std::string name : {"nile", "longley", "garden"}) {
     testsupport::TempDir dir;

@@ -356,6 +356,10 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
       {"limits typed as nothing", [&] { write_pupils("SCATTERPLOT"); },
        at_waits({"Right", "Enter", "Enter", "Enter", "Enter", "Enter", "Down", "Enter", "Down", "Down", "Enter", "Enter"}),
        "COMPUTATION ERROR!!  11"},
+      {"limits typed beyond single precision", [&] { write_pupils("SCATTERPLOT"); },
+       at_waits({"Right", "Enter", "3E38", "Enter", "-3E38", "Enter", "40", "Enter", "0", "Enter", "Down", "Down",
+                 "Enter", "Down", "Enter", "Enter"}),
+       "COMPUTATION ERROR!!  6"},
       {"a single pair",
        [&] { write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "NA"})); write_hand_over("SCATTERPLOT"); },
        at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}), "COMPUTATION ERROR!!  11"},
@@ -376,7 +380,8 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     SCOPED_TRACE(c.what);
     expect_screen(without_step_number(m.rows()), error_screen(c.message));
     EXPECT_EQ(m.attribute(11, 35), 0x47) << c.what;
-    EXPECT_EQ(m.attribute(1, 1), 0x47) << c.what;
+    // The trap clears the screen before it sets its red: only the message lines are red.
+    EXPECT_EQ(m.attribute(1, 1), 0x17) << c.what;
     EXPECT_EQ(m.attribute(14, 28), 0x70) << c.what;
     EXPECT_EQ(m.console.beeps(), 1) << c.what;
     EXPECT_FALSE(exists("REPORT.TXT")) << c.what;

@@ -47,6 +47,13 @@ TEST(StatplotClassTable, StepsZInSinglePrecisionFromMinusThree) {
   EXPECT_EQ(c.lower[32], 9.9E+30f);
 }
 
+TEST(StatplotClassTable, ALimitBeyondSinglePrecisionOverflows) {
+  // The outer limits are mean -/+ 3.1 s.d.
+  const std::pair<float, int> cases[] = {{1e38f, -1}, {2e38f, 6}, {-2e38f, 6}};
+  for (const auto& [sd, code] : cases) EXPECT_EQ(failure_code([&] { build_class_table(0, sd); }), code) << sd;
+  EXPECT_EQ(failure_code([] { build_class_table(3.3e38f, 1e37f); }), 6);
+}
+
 TEST(StatplotValueStep, CountsAtTheClassLimits) {
   const Tally t = tally_for(100, 10);
   const ClassTable& c = t.classes;
@@ -140,6 +147,17 @@ TEST(StatplotQuartiles, UseTheLoHiFormula) {
     EXPECT_EQ(q.median, c.expected.median) << c.sorted.size();
     EXPECT_EQ(q.q3, c.expected.q3) << c.sorted.size();
   }
+}
+
+TEST(StatplotQuartiles, ASumBeyondSinglePrecisionOverflows) {
+  // Q1 of two values is (value(1) + value(1)) / 2: the sum itself must fit.
+  const std::vector<float> huge = {0, 2e38f, 3e38f};
+  EXPECT_EQ(failure_code([&] { quartiles(huge, 2); }), 6);
+  const std::vector<float> wide = {0, -1.5e38f, 1.5e38f};
+  const Quartiles q = quartiles(wide, 2);
+  EXPECT_EQ(q.q1, -1.5e38f);
+  EXPECT_EQ(q.median, 0);
+  EXPECT_EQ(q.q3, 1.5e38f);
 }
 
 TEST(StatplotPerX, OneXStandsForMoreFromThirtyEight) {

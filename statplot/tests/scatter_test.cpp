@@ -35,6 +35,22 @@ TEST(StatplotAxisScales, LabelsRunDownFromYMaxAndUpFromXMin) {
   EXPECT_EQ(upside_down.y_label[9], -80);
 }
 
+TEST(StatplotAxisScales, ARangeBeyondSinglePrecisionOverflows) {
+  struct Case {
+    const char* what;
+    AxisLimits limits;
+    int code;
+  };
+  const Case cases[] = {
+      {"the widest Y range that fits", {1.7e38f, -1.7e38f, 10, 0}, -1},
+      {"Y limits typed as 3E38 and -3E38", {3e38f, -3e38f, 10, 0}, 6},
+      {"X limits typed as -3E38 and 3E38", {10, 0, -3e38f, 3e38f}, 6},
+      {"Y max typed below Y min: the labels run on below it", {-2e38f, 0, 10, 0}, 6},
+      {"X min typed above X max: the labels run on above it", {10, 0, 0, 2e38f}, 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failure_code([&] { axis_scales(c.limits); }), c.code) << c.what;
+}
+
 TEST(StatplotGridCell, PlacesPairsWithTheAbsoluteValueRuleAndClamps) {
   const Scatter s = plot_with({100, 0, 60, 0});
   struct Case {

@@ -69,8 +69,13 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
+// A number that statplot reads as the same value: it must start with one of
+// its usable lead characters ("+5" is skipped there) and be decimal ("0x1A"
+// reads as 0 there).
 std::optional<double> number_in_full(const std::string& text) {
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || std::string_view("-.0123456789").find(text.front()) == std::string_view::npos ||
+      text.find_first_of("xX") != std::string::npos)
+    return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;

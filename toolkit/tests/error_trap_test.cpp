@@ -158,6 +158,24 @@ TEST_F(ToolkitReportChannel, PrinterOutOfPaperIsRetriedWithTheMessageEachTime) {
   EXPECT_EQ(at(h, 13, 35, 17), "CHECK  PRINTER!!!");
 }
 
+TEST_F(ToolkitReportChannel, PrinterFailureInsideARoutedPlotGoesToItsRefusal) {
+  Headless h;
+  Screen screen(h.platform, Program::kStatplot);
+  ErrorTrap trap(screen);
+  toolkit::ReportChannel channel(screen, trap);
+  channel.open_route("LPT1:");
+  h.printer.run_out_of_paper(1);
+  bool refused = false;
+  trap.run_routed([&] { channel.write_line("BOX LINE"); }, [&] {
+    refused = true;
+    channel.write_line("REFUSED");
+  });
+  channel.close();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(h.printer.printed(), "REFUSED\r\n");
+  EXPECT_EQ(trimmed_from(h, 13, 35), "");  // no code test, no retry message
+}
+
 TEST_F(ToolkitReportChannel, RouteFileIsAppendedAndPassesComeScreenFirst) {
   {
     std::ofstream old("ROUTE.TXT", std::ios::binary);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "screen_picture.h"
+#include "varlenex/advisor_windows.h"
 #include "varlenex/engine.h"
 #include "varlenex/knowledge_base.h"
 
@@ -148,9 +149,11 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
       {"skewed, against a fixed value", {{1, y}, {20, y}, {30, y}, {60, n}}, "WILCOXON signed-rank test"},
       {"categories in given shares", {{1, y}, {20, n}, {35, y}}, "GOODNESS-OF-FIT chi-square test"},
       {"count categories", {{1, y}, {20, n}, {35, n}}, "FREQUENCY table"},
-      {"before and after, normal", {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {60, y}}, "PAIRED T-TEST"},
+      // Paired designs ask about the differences within each case, not about the scores.
+      {"before and after, normal differences", {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {66, y}}, "PAIRED T-TEST"},
       {"before and after, ratings", {{1, n}, {2, y}, {40, y}, {50, y}, {62, y}}, "WILCOXON signed-rank test"},
-      {"before and after, skewed", {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {60, n}}, "WILCOXON signed-rank test"},
+      {"before and after, skewed differences", {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {66, n}},
+       "WILCOXON signed-rank test"},
       {"two groups, normal", {{1, n}, {2, y}, {40, y}, {50, n}, {62, n}, {60, y}}, "UNPAIRED T-TEST"},
       {"two groups, ranks", {{1, n}, {2, y}, {40, y}, {50, n}, {62, y}}, "MANN-WHITNEY U test"},
       {"two groups, skewed", {{1, n}, {2, y}, {40, y}, {50, n}, {62, n}, {60, n}}, "MANN-WHITNEY U test"},
@@ -158,12 +161,12 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
       {"three groups, unequal spreads", {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, y}, {64, n}}, "WELCH ANOVA"},
       {"three groups, skewed", {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, n}}, "KRUSKAL-WALLIS test"},
       {"three groups, ranks", {{1, n}, {2, y}, {40, n}, {50, n}, {62, y}}, "KRUSKAL-WALLIS test"},
-      {"same cases four times", {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {60, y}}, "REPEATED-MEASURES ANOVA"},
+      {"same cases four times", {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {66, y}}, "REPEATED-MEASURES ANOVA"},
       {"same cases, ratings", {{1, n}, {2, y}, {40, n}, {50, y}, {62, y}}, "FRIEDMAN test"},
-      {"same cases, skewed", {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {60, n}}, "FRIEDMAN test"},
+      {"same cases, skewed differences", {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {66, n}}, "FRIEDMAN test"},
       {"categories, large counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, y}}, "CROSS-TABLE chi-square test"},
       {"2 x 2, small counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, y}}, "FISHER EXACT test"},
-      {"big table, small counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, n}}, "CROSS-TABLE with merged categories"},
+      {"big table, small counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, n}}, "CROSS-TABLE of merged categories"},
       {"groups against a score",
        {{1, n}, {2, n}, {3, y}, {70, n}, {72, y}, {40, y}, {50, n}, {62, n}, {60, n}},
        "MANN-WHITNEY U test"},
@@ -172,8 +175,11 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
        "SCATTERPLOT with regression line"},
       {"straight-line relation", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, y}},
        "PEARSON CORRELATION"},
-      {"curved relation", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}},
+      {"steadily rising curve", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}, {96, y}},
        "SPEARMAN RANK CORRELATION"},
+      // No correlation describes a relation that rises and then falls.
+      {"rises then falls", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}, {96, n}},
+       "SCATTERPLOT to study the curve"},
       {"related ranks", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, y}}, "SPEARMAN RANK CORRELATION"},
       {"map of pairs", {{1, n}, {2, n}, {3, n}, {4, y}, {100, n}}, "Permap LABELED 2-D MAP"},
       {"3-D map, few objects", {{1, n}, {2, n}, {3, n}, {4, y}, {100, y}, {102, y}}, "Permap 3-D MAP"},
@@ -203,6 +209,35 @@ TEST(VarlenexShippedData, EveryRecommendationHasItsSummaryUnderItsKeyWords) {
     const size_t first = index.find(words);
     ASSERT_NE(first, std::string::npos) << words;
     EXPECT_TRUE(first == 0 || index[first - 1] == '\n') << words << ": first found inside a line";
+  }
+}
+
+// Every line the consultation writes from the knowledge base, a question
+// with the longest answer after it or a recommendation with its offer and
+// the echoed key, fits the main window's rows: the window would otherwise
+// break it inside a word ("... on its own? ye" / "s").
+TEST(VarlenexShippedData, QuestionsAndRecommendationsFitTheMainWindowRows) {
+  const KnowledgeBase kb = shipped_knowledge_base();
+  const WindowLayout& main_window = kStartWindows[0];
+  ASSERT_EQ(main_window.number, window_number::kMain);
+  const size_t row_width = static_cast<size_t>(main_window.width - 2);
+  std::vector<std::string> written;
+  for (const Condition& condition : kb.conditions()) {
+    const auto rest = negated_text(condition.text);
+    if (rest && !kb.conditions_with_text(*rest).empty()) continue;  // never asked
+    written.push_back("Is it true that " + condition.text + "? yes");
+  }
+  for (const std::string& leaf : recommendations(kb)) {
+    written.push_back("I think you may want to run: " + leaf);
+    written.push_back("Want to look up summary of " + leaf + " ? (enter y or n) y");
+  }
+  for (const std::string& text : written) {
+    size_t start = 0;
+    for (size_t end = text.find('\n'); start <= text.size(); end = text.find('\n', start)) {
+      if (end == std::string::npos) end = text.size();
+      EXPECT_LE(end - start, row_width) << text.substr(start, end - start);
+      start = end + 1;
+    }
   }
 }
 

@@ -48,16 +48,16 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
 
   step(s, keys::kEnter, "Knowledge Base [VARLEN.DBA] is now in memory.");
   step(s, std::string(keys::kDown) + std::string(keys::kEnter), "Welcome to a VARLENEX CONSULTATION");
-  ASSERT_TRUE(s.wait_for_text("describe the values of one variable")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text("describe one variable on its own")) << s.screen_text();
   s.settle();
   EXPECT_TRUE(s.row(0).ends_with("─────┌─────┐")) << s.row(0);
   EXPECT_EQ(s.row(1), "│                                                                        │yes  │");
   EXPECT_EQ(s.row(2), "│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │");
-  EXPECT_EQ(s.row(6), "│Is it true that you want to describe the values of one variable on its own?   │");
+  EXPECT_EQ(s.row(6), "│Is it true that you want to describe one variable on its own?                 │");
 
-  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "compare two or more groups");
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "compare groups or conditions");
   step(s, keys::kEnter, "there are exactly two groups");
-  step(s, keys::kEnter, "the same cases were measured");
+  step(s, keys::kEnter, "the same or matched cases were measured");
   step(s, std::string(keys::kDown) + std::string(keys::kDown) + std::string(keys::kEnter),
        "I try to show that: TWO GROUPS is a PAIRED TWO GROUPS");
   s.settle();
@@ -71,10 +71,13 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, keys::kF10, "Use Arrow Keys To Select Option");
 
   step(s, keys::kEnter, "the scores are only ranks");
-  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "the scores look roughly normal");
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "the differences within each case look roughly normal");
   step(s, keys::kEnter, "I think you may want to run: PAIRED T-TEST");
-  EXPECT_NE(s.screen_text().find("Is it true that the same cases were measured in every condition, or the cases"),
-            std::string::npos);
+  // Each question and its answer stay within the row; a two-line question
+  // goes on after its own line break.
+  EXPECT_EQ(s.row(9), "│Is it true that the same or matched cases were measured in each condition? yes│");
+  EXPECT_EQ(s.row(11), "│Is it true that the differences within each case look roughly normal,         │");
+  EXPECT_EQ(s.row(12), "│        or there are 30 or more cases? yes                                    │");
   step(s, "y", "Glad to be of help!");
   step(s, "y", "NOW press ANY key!!");
   step(s, " ", "SUMMARY INDEX OF THE VARLEN-STAT PROCEDURES");
