@@ -42,13 +42,7 @@ class PermapFlow : public map_test::InTempDir {
     h.console.on_present = [this](const platform::TextScreen& screen) {
       if (screen.row_text(13).find("Press any key") != std::string::npos) prompt.platform.screen() = screen;
     };
-    try {
-      permap::run(h.platform);
-    } catch (const platform::ProgramEnded& ended) {
-      return ended.next_program;
-    }
-    ADD_FAILURE() << "permap returned without a hand-off";
-    return {};
+    return map_test::run_to_hand_off(h);
   }
 
   void expect_red_screen(const std::string& message) {

@@ -86,13 +86,7 @@ class PermapMapPaths : public map_test::InTempDir {
       if (bar_row.find("PRESS ANY KEY TO ROUTE TO") != std::string::npos) route_prompt = screen;
       if (screen.row_text(13).find("Press any key to return to MAIN") != std::string::npos) main_prompt = screen;
     };
-    try {
-      permap::run(h.platform);
-    } catch (const platform::ProgramEnded& ended) {
-      return ended.next_program;
-    }
-    ADD_FAILURE() << "permap returned without a hand-off";
-    return {};
+    return map_test::run_to_hand_off(h);
   }
 
   platform::Headless h;

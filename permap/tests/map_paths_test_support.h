@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "permap/run_state.h"
+#include "permap/session.h"
 #include "platform/failure.h"
 #include "platform/headless.h"
 #include "testing/temp_dir.h"
+#include "testing/test_text.h"
 
 namespace map_test {
 
@@ -32,15 +34,17 @@ inline permap::DataMatrix working_matrix(const std::vector<std::string>& objects
   return m;
 }
 
-// The code of the platform::Failure that `f` throws, or -1 when it returns.
-template <typename F>
-int failure_code(F&& f) {
+using testsupport::failure_code;
+
+// Runs permap to its hand-off and returns the program it hands off to.
+inline std::string run_to_hand_off(platform::Headless& h) {
   try {
-    f();
-  } catch (const platform::Failure& failure) {
-    return failure.code();
+    permap::run(h.platform);
+  } catch (const platform::ProgramEnded& ended) {
+    return ended.next_program;
   }
-  return -1;
+  ADD_FAILURE() << "permap returned without a hand-off";
+  return {};
 }
 
 inline std::string read_file(const std::filesystem::path& name) {

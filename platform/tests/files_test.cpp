@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_text.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "testing/temp_dir.h"
@@ -24,16 +25,7 @@ class PlatformFiles : public ::testing::Test {
   testsupport::InTempDir here_;
 };
 
-// The code of the failure `action` raises, or 0.
-template <typename Action>
-int failure_code(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testsupport::failure_code;
 
 std::vector<std::string> directory_names() { return list_files("*"); }
 
@@ -103,7 +95,7 @@ TEST_F(PlatformFiles, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
 TEST_F(PlatformFiles, AReplaceThatCannotRenameLeavesNoTemporary) {
   ASSERT_EQ(::mkdir("TARGET", 0755), 0);
   write("TARGET/inside", "kept");
-  EXPECT_NE(failure_code([] { replace_file("TARGET", "bytes"); }), 0);
+  EXPECT_NE(failure_code([] { replace_file("TARGET", "bytes"); }), -1);
   EXPECT_EQ(read("TARGET/inside"), "kept");
   EXPECT_EQ(directory_names(), std::vector<std::string>{});  // the folder is no file
 }

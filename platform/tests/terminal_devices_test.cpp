@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "testing/test_text.h"
 #include "platform/failure.h"
 #include "platform/terminal_launcher.h"
 #include "platform/terminal_printer.h"
@@ -39,16 +40,7 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-template <typename Action>
-int failure_code(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testsupport::failure_code;
 
 const auto kHere = std::source_location::current();
 

@@ -4,35 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/failure.h"
+#include "testing/test_text.h"
 
 namespace statplot_test {
 
-// The code of the platform::Failure that `f` throws, or -1 when it returns.
-template <typename F>
-int failure_code(F&& f) {
-  try {
-    f();
-  } catch (const platform::Failure& failure) {
-    return failure.code();
-  }
-  return -1;
-}
-
+using testsupport::failure_code;
 // Expectations write '·' for a blank so that leading and trailing blanks show.
-inline std::string dots(std::string_view text) {
-  static constexpr std::string_view kDot = "\xC2\xB7";
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i, kDot.size()) == kDot) {
-      out += ' ';
-      i += kDot.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
+inline std::string dots(std::string_view text) { return testsupport::blanks(text); }
 
 inline std::string repeat(std::string_view piece, int times) {
   std::string out;
