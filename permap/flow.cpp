@@ -130,22 +130,29 @@ void map_stage(Session& s) {
   }
 }
 
+// Closes every file the run holds. A printer job reaches the spooler only
+// when its channel closes, so this can still fail; the trap shows that
+// failure too, and its message then stands above the prompt.
+void close_all_files(Session& s) {
+  try {
+    s.channel.close();
+  } catch (const platform::Failure& failure) {
+    s.trap.handle(failure);
+  }
+}
+
 // The end sequence from its prompt on: the trap enters here, leaving its
 // message above the prompt.
 [[noreturn]] void return_to_main(Session& s) {
-  s.channel.close();
   s.screen.locate(14, 28);
   s.screen.color(0, 7);
   s.screen.print(" Press any key to return to MAIN ");
-  toolkit::wait_any_key(s.screen);
+  // Any key but F1: that is the help key's, never the end of the run.
+  while (s.platform.wait_key() == platform::Key::extended(platform::scan::kF1)) {
+  }
   s.screen.color(7, 0, 0);
   s.screen.clear();
   s.platform.hand_off(kMainProgram);
-}
-
-void abandon(Session& s, const platform::Failure& failure) {
-  s.channel.close();
-  s.trap.handle(failure);
 }
 
 }  // namespace
@@ -161,9 +168,11 @@ int run(platform::Platform& platform) {
     }
     s.screen.clear();
   } catch (const platform::Failure& failure) {
-    abandon(s, failure);
+    s.trap.handle(failure);
   } catch (const toolkit::Abandoned&) {
+    // The trap has shown its message already.
   }
+  close_all_files(s);
   return_to_main(s);
 }
 

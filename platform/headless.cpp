@@ -56,9 +56,13 @@ void HeadlessPrinter::write(std::string_view bytes, std::source_location where) 
   job_.append(bytes);
 }
 
-void HeadlessPrinter::close(std::source_location) {
+void HeadlessPrinter::close(std::source_location where) {
   if (!open_) return;
   open_ = false;
+  if (++closes_ == failing_job_) {
+    job_.clear();
+    throw Failure(failing_job_code_, where);
+  }
   printed_ += job_;
   job_.clear();
   ++jobs_;

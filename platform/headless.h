@@ -75,6 +75,13 @@ class HeadlessPrinter : public Printer {
   void run_out_of_paper(int times) { out_of_paper_ = times; }
   // Opening fails with this code (24 for no printer); 0 opens.
   void fail_open_with(int16_t code) { open_failure_ = code; }
+  // Handing over the `job`-th job (1-based, every close of an open job
+  // counts) fails with `code`, as a failing spooler does (57); that job
+  // is lost.
+  void fail_handing_over(int job, int16_t code) {
+    failing_job_ = job;
+    failing_job_code_ = code;
+  }
 
   // Everything handed over by closed jobs, and what the open job holds.
   const std::string& printed() const { return printed_; }
@@ -89,6 +96,9 @@ class HeadlessPrinter : public Printer {
   int out_of_paper_reports_ = 0;
   int16_t open_failure_ = 0;
   int jobs_ = 0;
+  int closes_ = 0;
+  int failing_job_ = 0;
+  int16_t failing_job_code_ = 0;
 };
 
 class RecordingLauncher : public Launcher {

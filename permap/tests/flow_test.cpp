@@ -180,13 +180,67 @@ TEST_F(PermapFlow, BadInputEndsOnItsErrorScreenThenMain) {
   }
 }
 
-TEST_F(PermapFlow, ReturnToMainPromptAcceptsAnyKey) {
-  for (const char* key : {"Enter", "F1", "Up", "q"}) {
-    std::filesystem::remove("PASALONG.FNM");
+TEST_F(PermapFlow, ReturnToMainPromptTakesAnyKeyButF1) {
+  struct Case {
+    std::vector<std::string_view> script;
+    bool hands_off;  // false: still waiting when the script runs out
+  };
+  const std::vector<Case> cases = {
+      {{"Enter"}, true}, {{"q"}, true},       {{"Up"}, true},
+      {{"F5"}, true},    {{"F1"}, false},     {{"F1", "F1", "Esc"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.front());
     h.console = platform::HeadlessConsole();
-    h.console.push(keys({key}));
-    EXPECT_EQ(run_to_hand_off(), "MAIN.EXE") << key;
-    EXPECT_TRUE(h.console.script_empty()) << key;
+    for (auto name : c.script) h.console.push(keys({name}));
+    if (c.hands_off) {
+      EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+    } else {
+      EXPECT_THROW(permap::run(h.platform), platform::ScriptExhausted);
+    }
+    EXPECT_TRUE(h.console.script_empty());
+  }
+}
+
+// A three-dimensional run routed to the printer hands over two jobs: the
+// original matrix when the coordinate report switches to its screen pass,
+// and the coordinate report when the run ends. Each may fail.
+TEST_F(PermapFlow, PrinterJobsThatFailWhenHandedOverAreShownByTheTrap) {
+  struct Case {
+    const char* what;
+    std::vector<int> objects;
+    int failing_job;      // 0: none
+    std::string message;  // on row 13 at the prompt; empty: no red screen
+    int jobs_printed;
+  };
+  const std::vector<Case> cases = {
+      {"no failure", {1, 2, 3}, 0, "", 2},
+      {"the first job", {1, 2, 3}, 1, "DISK RELATED ERROR #  57", 0},
+      {"the last job, at the end of the run", {1, 2, 3}, 2, "DISK RELATED ERROR #  57", 1},
+      {"a computation error with a job open", {2}, 0, "COMPUTATION ERROR #  11", 1},
+      {"a computation error, then its job fails", {2}, 1, "DISK RELATED ERROR #  57", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.console = platform::HeadlessConsole();
+    h.printer = platform::HeadlessPrinter();
+    if (c.failing_job != 0) h.printer.fail_handing_over(c.failing_job, 57);
+    hand_over("SHOPS", "LABELED 3-D MAP", "LPT1:");
+    write("SHOPS.DPM", matrix(4, 3));
+    h.console.push(mark({1, 2, 3}));
+    h.console.push(mark(c.objects));
+    if (c.objects.size() > 1) h.console.push(keys({"Enter"}));  // the route prompt
+    h.console.push(keys({"x"}));
+    EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+    EXPECT_TRUE(h.console.script_empty());
+    EXPECT_EQ(h.printer.jobs(), c.jobs_printed);
+    EXPECT_EQ(prompt.row(13), std::string(27, ' ') + " Press any key to return to MAIN");
+    if (c.message.empty()) {
+      EXPECT_EQ(prompt.row(12), "");
+      EXPECT_EQ(h.console.beeps(), 0);
+    } else {
+      expect_red_screen(c.message);
+    }
   }
 }
 

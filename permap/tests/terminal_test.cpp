@@ -72,7 +72,10 @@ TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
   EXPECT_EQ(term.row(12), std::string(34, ' ') + "DISK RELATED ERROR #  53");
   EXPECT_EQ(term.row(10).substr(0, 47), std::string(34, ' ') + "ERROR LINE # ");
   EXPECT_NE(term.cell_colors(12, 40).bg, term.cell_colors(13, 30).bg);
-  term.send(key::kF5);  // any key, an extended one too
+  term.send(key::kF1);  // the help key's: the prompt stays
+  EXPECT_EQ(term.wait_exit(400), -1);
+  EXPECT_TRUE(term.wait_for_text("Press any key to return to MAIN")) << term.screen_text();
+  term.send(key::kF5);  // any other key, an extended one too
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_EQ(dir.read("MAIN.EXE.ran"), "MAIN.EXE started\n");
 }

@@ -166,6 +166,27 @@ TEST(PlatformHeadlessPrinter, CollectsJobsAndRunsOutOfPaperAsTold) {
   }
 }
 
+TEST(PlatformHeadlessPrinter, HandingOverTheChosenJobFailsAndLosesOnlyThatJob) {
+  Headless h;
+  auto& printer = h.printer;
+  printer.fail_handing_over(2, 57);
+  const std::string jobs[] = {"first\r\n", "second\r\n", "third\r\n"};
+  std::vector<int> codes;
+  for (const std::string& job : jobs) {
+    printer.open(std::source_location::current());
+    printer.write(job, std::source_location::current());
+    try {
+      printer.close(std::source_location::current());
+      codes.push_back(0);
+    } catch (const Failure& failure) {
+      codes.push_back(failure.code());
+    }
+  }
+  EXPECT_EQ(codes, (std::vector<int>{0, 57, 0}));
+  EXPECT_EQ(printer.printed(), "first\r\nthird\r\n");
+  EXPECT_EQ(printer.jobs(), 2);
+}
+
 TEST(PlatformHeadlessScreen, RowsAndAttributesReadBack) {
   Headless h;
   auto& screen = h.platform.screen();
