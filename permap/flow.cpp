@@ -63,8 +63,8 @@ int16_t select_variables(Session& s, const std::string& title, int limit) {
 void select_objects(Session& s) {
   const auto& names = s.state.working.object_names;
   std::vector<std::string> items(names.begin() + 1, names.begin() + 1 + s.state.object_count);
-  auto marks = toolkit::pick_list_marks(s.screen, "Select up to 10 OBJECTS." + s.state.selection_hint,
-                                        items);
+  auto marks = toolkit::pick_list_marks(s.screen,
+                                        "Select up to 10 OBJECTS." + s.state.selection_hint, items);
   s.state.object_choice.fill(0);
   s.state.selected_object_count = take_marks(marks, kMaxChosenObjects, s.state.object_choice);
 }
@@ -101,7 +101,8 @@ void selection_path(Session& s) {
     for (int q = 1; q <= 3; ++q) names[q] = names[state.variable_choice[static_cast<size_t>(q)]];
   } else {
     std::vector<std::string> moved;
-    for (int q = 1; q <= chosen; ++q) moved.push_back(names[state.variable_choice[static_cast<size_t>(q)]]);
+    for (int q = 1; q <= chosen; ++q)
+      moved.push_back(names[state.variable_choice[static_cast<size_t>(q)]]);
     for (int q = 1; q <= chosen; ++q) names[q] = moved[static_cast<size_t>(q - 1)];
     state.export_variable_count = chosen;
   }

@@ -1,4 +1,6 @@
 #include "permap/session.h"
 #include "platform/terminal_main.h"
 
-int main() { return platform::run_in_terminal("permap", permap::run); }
+int main() {
+  return platform::run_in_terminal("permap", permap::run);
+}

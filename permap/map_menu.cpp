@@ -31,7 +31,9 @@ void zoom_map(DataMatrix& working, int object_count, float y_factor, float x_fac
 
 namespace {
 
-int item_column(int item) { return 3 + 10 * (item - 1); }
+int item_column(int item) {
+  return 3 + 10 * (item - 1);
+}
 
 void show_item(toolkit::Screen& screen, int row, int item, const std::vector<std::string>& items,
                int foreground, int background) {
@@ -135,15 +137,9 @@ void run_map_menu(Session& session) {
         zoom_map(s.working, s.object_count, y_factor, x_factor);
         break;
       }
-      case kUndo:
-        build_two_d_coordinates(s.working, s.object_count);
-        break;
-      case kPrint:
-        print_map(session);
-        break;
-      case kEnd:
-        session.channel.close();
-        return;
+      case kUndo: build_two_d_coordinates(s.working, s.object_count); break;
+      case kPrint: print_map(session); break;
+      case kEnd: session.channel.close(); return;
     }
     draw_two_d_map(session, kScreenMapRows);
   }

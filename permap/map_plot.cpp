@@ -20,7 +20,9 @@ constexpr int kLabelCount = 6;
 constexpr int kTwoDLineWidth = 79;
 constexpr int kVerticalAxisColumn = 37;
 
-int at_least_one(int v) { return v == 0 ? 1 : v; }
+int at_least_one(int v) {
+  return v == 0 ? 1 : v;
+}
 
 float clamped(float v) {
   if (std::fabs(v) > 1) return v > 0 ? 1.0f : -1.0f;
@@ -67,7 +69,9 @@ constexpr std::string_view kLowerScale = "   : 4 +   : 3 +   : 2 +   : 1 +   :";
 constexpr std::string_view kDepthLabels = ": 9: 8: 7: 6: 5: 4: 3: 2: 1";
 
 // The 4-character piece of a scale text for its k-th row (1-based).
-std::string_view scale_piece(std::string_view scale, int k) { return scale.substr(4 * (k - 1), 4); }
+std::string_view scale_piece(std::string_view scale, int k) {
+  return scale.substr(4 * (k - 1), 4);
+}
 
 void overlay_frame(std::string& line, int r, const ThreeDAxisNames& names) {
   if (r == 6) overlay(line, 1, names.z, kLabelCount);
@@ -86,8 +90,12 @@ void overlay_frame(std::string& line, int r, const ThreeDAxisNames& names) {
   if (r == 26) overlay(line, 69, names.y, kLabelCount);
 }
 
-int label_row(const MapObject& entry) { return 32 - entry.row_key; }
-int floor_row_below(const MapObject& entry) { return 32 - entry.y; }
+int label_row(const MapObject& entry) {
+  return 32 - entry.row_key;
+}
+int floor_row_below(const MapObject& entry) {
+  return 32 - entry.y;
+}
 
 // A drop line passes over blanks, the dashes of the back edge and whatever
 // belongs only to objects farther back; a label on this row of an object at
@@ -111,7 +119,8 @@ void overlay_drop_lines(std::string& line, int r, const std::vector<MapObject>& 
 
 }  // namespace
 
-std::vector<std::string> three_d_map_lines(std::string_view data_title, const ThreeDAxisNames& names,
+std::vector<std::string> three_d_map_lines(std::string_view data_title,
+                                           const ThreeDAxisNames& names,
                                            const std::vector<MapObject>& table) {
   std::vector<std::string> lines;
   lines.push_back("TITLE IS: " + std::string(data_title));

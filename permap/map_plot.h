@@ -30,7 +30,8 @@ std::vector<std::string> two_d_map_lines(DataMatrix& working, int object_count, 
 struct ThreeDAxisNames {
   std::string x, y, z;
 };
-std::vector<std::string> three_d_map_lines(std::string_view data_title, const ThreeDAxisNames& names,
+std::vector<std::string> three_d_map_lines(std::string_view data_title,
+                                           const ThreeDAxisNames& names,
                                            const std::vector<MapObject>& table);
 
 }  // namespace permap

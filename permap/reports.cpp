@@ -15,7 +15,8 @@ constexpr int kBandWidth = 7;
 constexpr int kLegendThreshold = 25;  // from this many objects the map shows one-character labels
 constexpr int kLegendEntriesPerLine = 7;
 constexpr int kTableWidth = 76;
-constexpr std::string_view kTableRule = "-------------:--------:------------:------------:-----------";
+constexpr std::string_view kTableRule =
+    "-------------:--------:------------:------------:-----------";
 
 std::string table_row_template() {
   std::string row(kTableWidth, ' ');
@@ -24,7 +25,9 @@ std::string table_row_template() {
 }
 
 // A non-negative integer with one blank in front.
-std::string with_leading_blank(int v) { return " " + std::to_string(v); }
+std::string with_leading_blank(int v) {
+  return " " + std::to_string(v);
+}
 
 }  // namespace
 
@@ -47,9 +50,12 @@ std::vector<std::string> matrix_listing_lines(const DataMatrix& working, int col
   return lines;
 }
 
-std::string one_character_label(int object) { return std::string(1, static_cast<char>(64 + object)); }
+std::string one_character_label(int object) {
+  return std::string(1, static_cast<char>(64 + object));
+}
 
-std::vector<std::string> legend_lines(const std::vector<std::string>& object_names, int object_count) {
+std::vector<std::string> legend_lines(const std::vector<std::string>& object_names,
+                                      int object_count) {
   std::vector<std::string> lines{" "};
   std::string line;
   for (int j = 1; j <= object_count; ++j) {
@@ -65,7 +71,8 @@ std::vector<std::string> legend_lines(const std::vector<std::string>& object_nam
 
 std::vector<std::string> coordinate_table_lines(const ThreeDAxisNames& names,
                                                 const std::vector<MapObject>& table) {
-  std::vector<std::string> lines{" ", " ", "TRANSFORMED CO-ORDINATES OF OBJECTS ON VARIABLES [MEAN=5]", " "};
+  std::vector<std::string> lines{" ", " ",
+                                 "TRANSFORMED CO-ORDINATES OF OBJECTS ON VARIABLES [MEAN=5]", " "};
   std::string first_header = table_row_template();
   overlay(first_header, 16, "ITEM", 4);
   overlay(first_header, 27, names.x, 6);
@@ -107,7 +114,8 @@ void write_lines(Session& session, const std::vector<std::string>& lines) {
 }
 
 void switch_channel(Session& session) {
-  toolkit::switch_report_channel(session.state.report_switch, session.channel, session.state.route_device);
+  toolkit::switch_report_channel(session.state.report_switch, session.channel,
+                                 session.state.route_device);
 }
 
 // "<heading> <data title> [<data file name>]" and a line holding one blank.
@@ -122,7 +130,8 @@ ThreeDAxisNames three_d_axis_names(const RunState& s) {
 }
 
 void write_coordinate_table(Session& session) {
-  write_lines(session, coordinate_table_lines(three_d_axis_names(session.state), session.state.map_objects));
+  write_lines(session,
+              coordinate_table_lines(three_d_axis_names(session.state), session.state.map_objects));
 }
 
 }  // namespace

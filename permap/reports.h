@@ -22,11 +22,13 @@ std::string one_character_label(int object);
 
 // The legend of one-character labels for objects 1..n, seven to a line,
 // after its leading line holding one blank.
-std::vector<std::string> legend_lines(const std::vector<std::string>& object_names, int object_count);
+std::vector<std::string> legend_lines(const std::vector<std::string>& object_names,
+                                      int object_count);
 
 // The part of the coordinate report before the map: blank lines, heading,
 // the two header lines, the rule and one row per table entry (1-based).
-std::vector<std::string> coordinate_table_lines(const ThreeDAxisNames& names, const std::vector<MapObject>& table);
+std::vector<std::string> coordinate_table_lines(const ThreeDAxisNames& names,
+                                                const std::vector<MapObject>& table);
 
 // The reports. Each starts with a switch of the report channel and leaves
 // it open on the route device with the switch at 1.

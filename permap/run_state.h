@@ -10,7 +10,7 @@
 
 namespace permap {
 
-constexpr int kMaxObjects = 50;      // the size of the backup copy
+constexpr int kMaxObjects = 50;  // the size of the backup copy
 constexpr int kMaxVariables = 20;
 constexpr int kWorkingObjects = 40;  // the working tables grow to N beyond this
 constexpr int kMaxChosenObjects = 10;
@@ -52,7 +52,7 @@ struct RunState {
 
   // From the data matrix file.
   std::string data_title;
-  int16_t object_count = 0;  // N, later the number of chosen objects
+  int16_t object_count = 0;    // N, later the number of chosen objects
   int16_t variable_count = 0;  // M
   int16_t copied_object_count = 0;
   DataMatrix working;

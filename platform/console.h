@@ -29,7 +29,7 @@ class Console {
 class Printer {
  public:
   virtual ~Printer() = default;
-  virtual void open(std::source_location where) = 0;   // 24 when there is no printer
+  virtual void open(std::source_location where) = 0;  // 24 when there is no printer
   virtual void write(std::string_view bytes, std::source_location where) = 0;  // 27 out of paper
   virtual void close(std::source_location where) = 0;  // hands the job over; 57 on failure
 };

@@ -7,8 +7,7 @@ namespace platform::cp437 {
 namespace {
 
 // 0-31: a blank for 0, then the symbols the PC shows for control codes.
-constexpr std::u32string_view kLow =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view kLow = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 static_assert(kLow.size() == 32);
 
 constexpr std::u32string_view kHigh =
@@ -31,7 +30,8 @@ static_assert(kLowAscii.size() == 32);
 constexpr std::string_view kHighAscii =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
-    "aiounNao?--?" "?!<>"  // split: "??!" would read as a trigraph
+    "aiounNao?--?"
+    "?!<>"  // split: "??!" would read as a trigraph
     "###|++++++|+++++"
     "++++-++++++++-++"
     "+++++++++++#####"

@@ -17,8 +17,7 @@ namespace platform {
 namespace {
 
 bool same_without_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -43,7 +42,9 @@ void check_name(const std::string& name, Where where) {
   if (name.find('/') != std::string::npos) throw Failure(kPathNotFound, where);
 }
 
-[[noreturn]] void fail_errno(Where where) { throw Failure(error_code_for_errno(errno), where); }
+[[noreturn]] void fail_errno(Where where) {
+  throw Failure(error_code_for_errno(errno), where);
+}
 
 void write_all(int fd, std::string_view bytes, Where where) {
   while (!bytes.empty()) {
@@ -144,7 +145,8 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
   // Iterative wildcard match with one backtrack point for the last '*'.
   size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
   auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
@@ -182,7 +184,9 @@ OutputFile::OutputFile(const std::string& name, Mode mode, Where where) {
   if (fd_ < 0) fail_errno(where);
 }
 
-OutputFile::~OutputFile() { close(); }
+OutputFile::~OutputFile() {
+  close();
+}
 
 void OutputFile::write(std::string_view bytes, Where where) {
   if (fd_ < 0) throw Failure(kBadFileNumber, where);
@@ -220,7 +224,8 @@ void RecordFile::read(int32_t number, std::string& out, Where where) {
   const off_t offset = static_cast<off_t>(number - 1) * record_length_;
   size_t done = 0;
   while (done < out.size()) {
-    ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+    ssize_t n =
+        ::pread(fd_, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       fail_errno(where);

@@ -16,7 +16,8 @@ namespace platform {
 // Thrown when the program waits for a key the script does not have, so a
 // test never hangs.
 struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("key script exhausted while the program waits for a key") {}
+  ScriptExhausted()
+      : std::runtime_error("key script exhausted while the program waits for a key") {}
 };
 
 // Thrown by the headless hand-off in place of exec.

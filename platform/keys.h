@@ -17,9 +17,9 @@ struct Key {
 };
 
 namespace scan {
-constexpr uint8_t kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF10 = 68, kHome = 71,
-                  kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                  kPgDn = 81, kIns = 82, kDel = 83, kShiftF10 = 93;
+constexpr uint8_t kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF10 = 68, kHome = 71, kUp = 72,
+                  kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82,
+                  kDel = 83, kShiftF10 = 93;
 }  // namespace scan
 
 namespace keycode {

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-TextScreen::TextScreen() { clear(); }
+TextScreen::TextScreen() {
+  clear();
+}
 
 void TextScreen::set_cell(int row, int col, Cell cell) {
   if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;

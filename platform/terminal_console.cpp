@@ -64,9 +64,7 @@ CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs) {
       look.bold = fg >= 8;
       look.pair = pair_number((bg & 0x07) * 8 + (fg & 0x07), 64, colour_pairs);
       break;
-    case ColourMode::kSixteen:
-      look.pair = pair_number(bg * 16 + fg, 256, colour_pairs);
-      break;
+    case ColourMode::kSixteen: look.pair = pair_number(bg * 16 + fg, 256, colour_pairs); break;
   }
   return look;
 }
@@ -109,7 +107,8 @@ std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_c
   for (const auto& mapping : kKeys) {
     if (mapping.curses == c) return mapping.key;
   }
-  if (c >= KEY_F(1) && c <= KEY_F(10)) return Key::extended(static_cast<uint8_t>(scan::kF1 + c - KEY_F(1)));
+  if (c >= KEY_F(1) && c <= KEY_F(10))
+    return Key::extended(static_cast<uint8_t>(scan::kF1 + c - KEY_F(1)));
   if (linux_console && c == KEY_F(20)) return Key::extended(scan::kShiftF10);
   return std::nullopt;
 }
@@ -139,7 +138,9 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous_stop[std::size(kStopSignals)];
 struct sigaction g_previous_crash[std::size(kCrashSignals)];
 
-void on_stop_signal(int sig) { g_stop_signal = sig; }
+void on_stop_signal(int sig) {
+  g_stop_signal = sig;
+}
 
 // Only async-signal-safe calls: one write, one tcsetattr, raise.
 void on_crash_signal(int sig) {
@@ -205,14 +206,14 @@ void define_missing_keys() {
     const char* sequence;
     int code;
   } kSequences[] = {
-      {"\033[1~", KEY_HOME},      {"\033[H", KEY_HOME},       {"\033OH", KEY_HOME},
-      {"\033[4~", KEY_END},       {"\033[F", KEY_END},        {"\033OF", KEY_END},
-      {"\033[21;2~", KEY_F(22)},  {"\033[Z", KEY_BTAB},       {"\033OP", KEY_F(1)},
-      {"\033OQ", KEY_F(2)},       {"\033OR", KEY_F(3)},       {"\033OS", KEY_F(4)},
-      {"\033[A", KEY_UP},         {"\033[B", KEY_DOWN},       {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT},       {"\033OA", KEY_UP},         {"\033OB", KEY_DOWN},
-      {"\033OC", KEY_RIGHT},      {"\033OD", KEY_LEFT},       {"\033[2~", KEY_IC},
-      {"\033[3~", KEY_DC},        {"\033[5~", KEY_PPAGE},     {"\033[6~", KEY_NPAGE},
+      {"\033[1~", KEY_HOME},     {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},      {"\033[F", KEY_END},    {"\033OF", KEY_END},
+      {"\033[21;2~", KEY_F(22)}, {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},      {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+      {"\033[A", KEY_UP},        {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},      {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},     {"\033OD", KEY_LEFT},   {"\033[2~", KEY_IC},
+      {"\033[3~", KEY_DC},       {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
   };
   for (const auto& entry : kSequences) {
     define_key(entry.sequence, 0);  // drop another meaning the entry may give it
@@ -357,8 +358,8 @@ void TerminalConsole::paint_surround(uint8_t border) {
 
 void TerminalConsole::show_enlarge_request() {
   char request[96];
-  std::snprintf(request, sizeof request,
-                "Please enlarge the terminal to 80 x 25 (now %d x %d).", COLS, LINES);
+  std::snprintf(request, sizeof request, "Please enlarge the terminal to 80 x 25 (now %d x %d).",
+                COLS, LINES);
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, request, COLS);
@@ -417,7 +418,8 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
       wait_ms = kReadSliceMs;
     } else if (timeout_ms > 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      wait_ms = static_cast<int>(std::min<long long>(std::max<long long>(left.count(), 0), kReadSliceMs));
+      wait_ms =
+          static_cast<int>(std::min<long long>(std::max<long long>(left.count(), 0), kReadSliceMs));
     }
     wtimeout(stdscr, wait_ms);
     wint_t code = 0;
@@ -436,7 +438,8 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
       draw(current);
       continue;
     }
-    if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_)) return key;
+    if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_))
+      return key;
   }
 }
 

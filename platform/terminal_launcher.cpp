@@ -17,7 +17,8 @@ namespace {
 
 bool same_without_case(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -36,7 +37,8 @@ std::vector<std::string> sorted_entries(const std::string& directory) {
   return names;
 }
 
-std::optional<std::string> find_in(const std::string& directory, const std::string& name, bool any_case) {
+std::optional<std::string> find_in(const std::string& directory, const std::string& name,
+                                   bool any_case) {
   const std::string prefix = directory.empty() || directory == "." ? "./" : directory + "/";
   if (is_executable_file(prefix + name)) return prefix + name;
   if (!any_case) return std::nullopt;
@@ -80,16 +82,19 @@ std::optional<std::string> find_program(const std::string& program) {
   if (program.empty() || program.find('/') != std::string::npos) return std::nullopt;
   constexpr std::string_view kExe = ".EXE";
   std::vector<std::string> names{program};
-  const bool has_exe = program.size() > kExe.size() &&
-                       same_without_case(std::string_view(program).substr(program.size() - kExe.size()), kExe);
-  names.push_back(has_exe ? program.substr(0, program.size() - kExe.size()) : program + std::string(kExe));
+  const bool has_exe =
+      program.size() > kExe.size() &&
+      same_without_case(std::string_view(program).substr(program.size() - kExe.size()), kExe);
+  names.push_back(has_exe ? program.substr(0, program.size() - kExe.size())
+                          : program + std::string(kExe));
   return find_executable(names, true, true);
 }
 
 void TerminalLauncher::exec(const std::string& program) {
   const auto path = find_program(program);
   if (!path) {
-    std::fprintf(stderr, "%s: cannot start %s: not found\n", program_name_.c_str(), program.c_str());
+    std::fprintf(stderr, "%s: cannot start %s: not found\n", program_name_.c_str(),
+                 program.c_str());
     std::exit(127);
   }
   std::fflush(nullptr);
@@ -97,7 +102,8 @@ void TerminalLauncher::exec(const std::string& program) {
   char* argv[] = {name.data(), nullptr};
   ::execv(path->c_str(), argv);
   const int err = errno;
-  std::fprintf(stderr, "%s: cannot start %s: %s\n", program_name_.c_str(), program.c_str(), std::strerror(err));
+  std::fprintf(stderr, "%s: cannot start %s: %s\n", program_name_.c_str(), program.c_str(),
+               std::strerror(err));
   std::exit(126);
 }
 

@@ -98,7 +98,8 @@ void TerminalPrinter::spool(std::source_location where) const {
   }
   ::close(job_pipe[0]);
   // A spooler that quits early must give an error code, not SIGPIPE.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);
@@ -109,7 +110,8 @@ void TerminalPrinter::spool(std::source_location where) const {
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) throw Failure(kDeviceIoError, where);
   }
-  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure(kDeviceIoError, where);
+  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw Failure(kDeviceIoError, where);
 }
 
 }  // namespace platform

@@ -29,7 +29,9 @@ std::vector<std::string> box_plot_heading() {
   return {" ", std::string(29, ' ') + "BOX AND WHISKER PLOT", " "};
 }
 
-bool box_plot_refused_outright(const Quartiles& q) { return q.q1 == 1 && q.median == 1 && q.q3 == 1; }
+bool box_plot_refused_outright(const Quartiles& q) {
+  return q.q1 == 1 && q.median == 1 && q.q3 == 1;
+}
 
 BoxPositions box_positions(const Quartiles& q, float minimum, float range, Where where) {
   const float scale = single_divide(static_cast<float>(kScale), range, where);

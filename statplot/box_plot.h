@@ -26,7 +26,8 @@ struct BoxPositions {
 
 // P = 1 + INT((quartile - minimum) * 60 / range). A range of 0 divides by
 // zero (11); a position beyond 16 bits overflows (6).
-BoxPositions box_positions(const Quartiles& q, float minimum, float range, Where where = Where::current());
+BoxPositions box_positions(const Quartiles& q, float minimum, float range,
+                           Where where = Where::current());
 
 // 60 positions with "|" at P1 and P3 + 1 and dashes between, cut at 60.
 // P1 before position 1 or past 60 is an illegal function call (5).

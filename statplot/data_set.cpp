@@ -78,7 +78,9 @@ bool is_usable(std::string_view word, Where where) {
   return lead >= 45 && lead <= 57;
 }
 
-float usable_value(std::string_view word, Where where) { return toolkit::parse_number(word, where); }
+float usable_value(std::string_view word, Where where) {
+  return toolkit::parse_number(word, where);
+}
 
 std::vector<float> make_value_list(int16_t record_count, Where where) {
   const int entries = record_count + 3;

@@ -59,7 +59,10 @@ struct RunState {
 class GraphProgram {
  public:
   explicit GraphProgram(platform::Platform& platform)
-      : platform_(platform), screen_(platform, toolkit::Program::kStatplot), trap_(screen_), channel_(screen_, trap_) {}
+      : platform_(platform),
+        screen_(platform, toolkit::Program::kStatplot),
+        trap_(screen_),
+        channel_(screen_, trap_) {}
 
   [[noreturn]] void run() {
     start_up();
@@ -108,7 +111,8 @@ class GraphProgram {
       const ChosenStatistics& s = state_.statistics;
       plot.limits = {s.y.maximum(), s.y.minimum(), s.x.maximum(), s.x.minimum()};
     }
-    const ScatterNames names{state_.hand_over.data_set_name, state_.statistics.y.name, state_.statistics.x.name};
+    const ScatterNames names{state_.hand_over.data_set_name, state_.statistics.y.name,
+                             state_.statistics.x.name};
     plot.sums = {};
     plot.grid = {};
     plot.scales = axis_scales(plot.limits);
@@ -120,7 +124,9 @@ class GraphProgram {
       pair_step(plot, usable_value(y_word), usable_value(x_word));
     });
     screen_.clear();
-    output_passes([&] { scatter_report(plot, names, [&](const std::string& line) { channel_.write_line(line); }); });
+    output_passes([&] {
+      scatter_report(plot, names, [&](const std::string& line) { channel_.write_line(line); });
+    });
   }
 
   void one_field_report() {
@@ -156,17 +162,20 @@ class GraphProgram {
     for (const RangePrompt& prompt : kRangePrompts) {
       screen_.locate(prompt.row, 10);
       screen_.print(prompt.text);
-      state_.scatter.limits.*prompt.limit = toolkit::parse_number(toolkit::input_field(screen_, 10));
+      state_.scatter.limits.*prompt.limit =
+          toolkit::parse_number(toolkit::input_field(screen_, 10));
     }
   }
 
   int16_t choose_field(const char* prompt) {
-    return static_cast<int16_t>(toolkit::pick_list_choice(screen_, prompt, state_.fields.headings) - 1);
+    return static_cast<int16_t>(toolkit::pick_list_choice(screen_, prompt, state_.fields.headings) -
+                                1);
   }
 
   void read_statistics(std::optional<int16_t> x_field) {
-    state_.statistics = read_field_statistics(platform::read_text_file(state_.hand_over.statistics_base + ".ELS"),
-                                              state_.fields.last_field, state_.y_field, x_field);
+    state_.statistics =
+        read_field_statistics(platform::read_text_file(state_.hand_over.statistics_base + ".ELS"),
+                              state_.fields.last_field, state_.y_field, x_field);
   }
 
   // Reads records 1 .. NREC with the progress screen; `step` gets each
@@ -206,7 +215,8 @@ class GraphProgram {
     HistogramReport report;
     report.field_name = y.name;
     report.data_set_name = state_.hand_over.data_set_name;
-    report.summary = {y.maximum(), y.minimum(), y.range(), y.mean(), y.standard_deviation(), y.skew()};
+    report.summary = {y.maximum(), y.minimum(), y.range(), y.mean(), y.standard_deviation(),
+                      y.skew()};
     report.tally = &tally;
     report.largest = state_.largest_count;
     report.quartiles = state_.quartiles;
@@ -223,11 +233,15 @@ class GraphProgram {
       trap_.run_routed([&] { draw_box_plot(y); }, refuse_box_plot);
     }
 
-    trap_.run_routed([&] { stem_and_leaf(tally.values, tally.n, [&](const std::string& line) { channel_.write_line(line); }); },
-                     [&] {
-                       screen_.clear();
-                       channel_.write_line(kStemLeafRefusal);
-                     });
+    trap_.run_routed(
+        [&] {
+          stem_and_leaf(tally.values, tally.n,
+                        [&](const std::string& line) { channel_.write_line(line); });
+        },
+        [&] {
+          screen_.clear();
+          channel_.write_line(kStemLeafRefusal);
+        });
   }
 
   // Each line is written as soon as it is made: a failure in the middle line

@@ -14,7 +14,9 @@ namespace {
 constexpr float kSentinel = 9.9E+30f;
 constexpr int kBarWidth = 38;
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+std::string blanks(int n) {
+  return std::string(static_cast<size_t>(n), ' ');
+}
 
 // The normal curve's position on the 38-column bar for class centre z.
 int16_t curve_position(float z, Where where) {
@@ -41,7 +43,8 @@ ClassTable build_class_table(float mean, float standard_deviation, Where where) 
 
 void value_step(Tally& tally, float v, Where where) {
   const int16_t next = toolkit::to_int16(tally.n + 1, where);
-  if (next >= static_cast<int>(tally.values.size())) platform::fail(platform::kSubscriptOutOfRange, where);
+  if (next >= static_cast<int>(tally.values.size()))
+    platform::fail(platform::kSubscriptOutOfRange, where);
   tally.values[next] = v;
   tally.n = next;
   ClassTable& c = tally.classes;
@@ -93,7 +96,8 @@ float compute_percentages(ClassTable& classes, int16_t n, Where where) {
 Quartiles quartiles(const std::vector<float>& values, int16_t n, Where where) {
   const float q = static_cast<float>(n) / 4.0f;
   auto at = [&](int index) {
-    if (index < 0 || index >= static_cast<int>(values.size())) platform::fail(platform::kSubscriptOutOfRange, where);
+    if (index < 0 || index >= static_cast<int>(values.size()))
+      platform::fail(platform::kSubscriptOutOfRange, where);
     return values[static_cast<size_t>(index)];
   };
   float quartile[4] = {};
@@ -105,27 +109,34 @@ Quartiles quartiles(const std::vector<float>& values, int16_t n, Where where) {
   return {quartile[1], quartile[2], quartile[3]};
 }
 
-int16_t per_x(float largest, Where where) { return toolkit::to_int16(1 + int_part(largest / 38.0f, where), where); }
+int16_t per_x(float largest, Where where) {
+  return toolkit::to_int16(1 + int_part(largest / 38.0f, where), where);
+}
 
 std::string class_line(const ClassTable& classes, int k, int16_t observations_per_x, Where where) {
   const float z = classes.z[k];
   std::string bar = blanks(kBarWidth);
   bar[static_cast<size_t>(curve_position(z, where) - 1)] = '*';
   if (classes.count[k] > 0) {
-    const int16_t length = int_part(0.5f + classes.count[k] / static_cast<float>(observations_per_x), where);
+    const int16_t length =
+        int_part(0.5f + classes.count[k] / static_cast<float>(observations_per_x), where);
     for (int p = 0; p < length && p < kBarWidth; ++p) bar[static_cast<size_t>(p)] = 'X';
   }
   const std::string_view limit_mask = toolkit::choose_mask(classes.lower[k]);
-  return toolkit::format_mask("##.#", z) + " +" + bar + toolkit::format_mask(limit_mask, classes.lower[k]) +
-         toolkit::format_mask(limit_mask, classes.upper[k]) + toolkit::format_mask("#####", classes.count[k]) +
-         toolkit::format_mask("###.#", classes.percent[k]) + toolkit::format_mask("####.##", classes.cumulative[k]);
+  return toolkit::format_mask("##.#", z) + " +" + bar +
+         toolkit::format_mask(limit_mask, classes.lower[k]) +
+         toolkit::format_mask(limit_mask, classes.upper[k]) +
+         toolkit::format_mask("#####", classes.count[k]) +
+         toolkit::format_mask("###.#", classes.percent[k]) +
+         toolkit::format_mask("####.##", classes.cumulative[k]);
 }
 
 std::vector<std::string> histogram_lines(const HistogramReport& report, Where where) {
   const Tally& tally = *report.tally;
   const ClassTable& classes = tally.classes;
   std::vector<std::string> lines;
-  lines.push_back(blanks(24) + "FREQUENCY HISTOGRAM: " + report.field_name + " [" + report.data_set_name + "]");
+  lines.push_back(blanks(24) + "FREQUENCY HISTOGRAM: " + report.field_name + " [" +
+                  report.data_set_name + "]");
   lines.push_back(" ");
   lines.push_back("SIGMA" + blanks(43) + "LOWER    UPPER    #    %   CUM%");
   lines.push_back(" ");
@@ -140,9 +151,12 @@ std::vector<std::string> histogram_lines(const HistogramReport& report, Where wh
   auto num = [&](float v) { return toolkit::format_mask(mask, v); };
   const FieldSummary& s = report.summary;
   const Quartiles& q = report.quartiles;
-  lines.push_back("MAXIMUM= " + num(s.maximum) + " MINIMUM= " + num(s.minimum) + " RANGE  = " + num(s.range));
-  lines.push_back("AVERAGE= " + num(s.mean) + " STD-DEV= " + num(s.standard_deviation) + " SKEW   = " + num(s.skew));
-  lines.push_back("25th % = " + num(q.q1) + " MEDIAN = " + num(q.median) + " 75th % = " + num(q.q3));
+  lines.push_back("MAXIMUM= " + num(s.maximum) + " MINIMUM= " + num(s.minimum) +
+                  " RANGE  = " + num(s.range));
+  lines.push_back("AVERAGE= " + num(s.mean) + " STD-DEV= " + num(s.standard_deviation) +
+                  " SKEW   = " + num(s.skew));
+  lines.push_back("25th % = " + num(q.q1) + " MEDIAN = " + num(q.median) +
+                  " 75th % = " + num(q.q3));
   lines.push_back("OBSERVATIONS LESS THAN 3 SIGMA = " + num(tally.below));
   lines.push_back("OBSERVATIONS MORE THAN 3 SIGMA = " + num(tally.above));
   return lines;

@@ -82,6 +82,7 @@ std::string class_line(const ClassTable& classes, int k, int16_t observations_pe
                        Where where = Where::current());
 
 // The whole histogram section, heading to "OBSERVATIONS MORE THAN 3 SIGMA".
-std::vector<std::string> histogram_lines(const HistogramReport& report, Where where = Where::current());
+std::vector<std::string> histogram_lines(const HistogramReport& report,
+                                         Where where = Where::current());
 
 }  // namespace statplot

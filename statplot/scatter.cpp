@@ -10,7 +10,9 @@ namespace statplot {
 
 namespace {
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+std::string blanks(int n) {
+  return std::string(static_cast<size_t>(n), ' ');
+}
 
 }  // namespace
 
@@ -34,8 +36,10 @@ GridCell grid_cell(const Scatter& plot, float y, float x, Where where) {
   // at its maximum lands exactly on the edge of the grid.
   const float down = toolkit::to_single(std::fabs(l.y_min - y), where);
   const float across = toolkit::to_single(std::fabs(l.x_min - x), where);
-  int16_t row = toolkit::to_int16(33.0 - std::floor(toolkit::checked_divide(32.0 * down, plot.scales.y_range, where)), where);
-  int16_t column = int_part(toolkit::checked_divide(60.0 * across, plot.scales.x_range, where), where);
+  int16_t row = toolkit::to_int16(
+      33.0 - std::floor(toolkit::checked_divide(32.0 * down, plot.scales.y_range, where)), where);
+  int16_t column =
+      int_part(toolkit::checked_divide(60.0 * across, plot.scales.x_range, where), where);
   if (row > kPlotRows) row = kPlotRows;
   if (row < 1) row = 1;
   if (column > kPlotColumns) column = kPlotColumns;
@@ -96,11 +100,13 @@ std::vector<std::string> regression_lines(const Regression& r) {
       {"CORR   =", r.corr},   {"A      =", r.a},    {"B      =", r.b},
   };
   std::vector<std::string> lines;
-  for (const auto& [label, value] : rows) lines.push_back(label + toolkit::masked_value(value) + " ");
+  for (const auto& [label, value] : rows)
+    lines.push_back(label + toolkit::masked_value(value) + " ");
   return lines;
 }
 
-void scatter_report(const Scatter& plot, const ScatterNames& names, const LineSink& emit, Where where) {
+void scatter_report(const Scatter& plot, const ScatterNames& names, const LineSink& emit,
+                    Where where) {
   const AxisScales& s = plot.scales;
   emit(" ");
   emit(blanks(24) + "TITLE IS: " + names.data_set_name);
@@ -110,10 +116,12 @@ void scatter_report(const Scatter& plot, const ScatterNames& names, const LineSi
   emit(" ");
   for (int row = 1; row <= kPlotRows; ++row) {
     // Rows 1, 5, ..., 29 carry Y labels 1 to 8.
-    std::string line = (row - 1) % 4 == 0 ? toolkit::format_mask(y_mask, s.y_label[(row - 1) / 4 + 1]) + " +"
-                                          : blanks(10) + ":";
+    std::string line = (row - 1) % 4 == 0
+                           ? toolkit::format_mask(y_mask, s.y_label[(row - 1) / 4 + 1]) + " +"
+                           : blanks(10) + ":";
     for (int column = 1; column <= kPlotColumns; ++column)
-      line += cell_character(plot.grid[static_cast<size_t>(row)][static_cast<size_t>(column)], where);
+      line +=
+          cell_character(plot.grid[static_cast<size_t>(row)][static_cast<size_t>(column)], where);
     emit(line);
   }
   std::string axis = toolkit::format_mask(y_mask, s.y_label[9]) + " +";

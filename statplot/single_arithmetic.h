@@ -12,7 +12,8 @@
 namespace statplot {
 
 // a / b rounded to single: 11 for a zero divisor, 6 beyond the float range.
-inline float single_divide(float a, float b, std::source_location where = std::source_location::current()) {
+inline float single_divide(float a, float b,
+                           std::source_location where = std::source_location::current()) {
   return toolkit::to_single(toolkit::checked_divide(a, b, where), where);
 }
 

@@ -35,7 +35,8 @@ StemScale stem_scale(float lowest, float highest, int16_t n, Where where) {
   scale.m = toolkit::to_single(std::pow(10.0, 11.0 - static_cast<double>(decades)), where);
   scale.a = int_part(toolkit::to_single(scale.m * spread, where) / 25.0f, where);
   scale.a = std::clamp<int16_t>(scale.a, 0, 2);
-  scale.c = int_part(static_cast<float>(3 * scale.a + 2) - 150.0f / (50.0f + static_cast<float>(n)), where);
+  scale.c = int_part(static_cast<float>(3 * scale.a + 2) - 150.0f / (50.0f + static_cast<float>(n)),
+                     where);
   if (one_of(scale.c, {1, 2, 5})) scale.m = toolkit::to_single(10.0f * scale.m, where);
   scale.b = 10;
   if (one_of(scale.c, {0, 4, 8})) scale.b = 5;
@@ -47,13 +48,16 @@ void stem_and_leaf(const std::vector<float>& values, int16_t n, const LineSink& 
   emit(" ");
   emit(std::string(29, ' ') + "STEM AND LEAF PLOT");
   emit(" ");
-  if (n < 1 || n >= static_cast<int>(values.size())) platform::fail(platform::kSubscriptOutOfRange, where);
+  if (n < 1 || n >= static_cast<int>(values.size()))
+    platform::fail(platform::kSubscriptOutOfRange, where);
 
   const StemScale scale = stem_scale(values[1], values[static_cast<size_t>(n)], n, where);
   const float m = scale.m;
   const auto b = static_cast<float>(scale.b);
   const float stems_per_line = b / 10.0f;
-  auto scaled = [&](int i) { return toolkit::to_single(m * values[static_cast<size_t>(i)], where); };
+  auto scaled = [&](int i) {
+    return toolkit::to_single(m * values[static_cast<size_t>(i)], where);
+  };
 
   int16_t sign = values[1] >= 0 ? 2 : 1;
   int i = 1;
@@ -76,7 +80,8 @@ void stem_and_leaf(const std::vector<float>& values, int16_t n, const LineSink& 
       ++i;
       if (i > n) break;
     }
-    const int16_t s = static_cast<int16_t>(toolkit::to_int16(std::fabs(std::floor(stem)), where) % 100);
+    const int16_t s =
+        static_cast<int16_t>(toolkit::to_int16(std::fabs(std::floor(stem)), where) % 100);
     const int16_t tens = static_cast<int16_t>(s / 10);
     const int16_t units = static_cast<int16_t>(s - 10 * tens);
     if (k > kWidth + 1) {

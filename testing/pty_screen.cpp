@@ -1,7 +1,5 @@
 #include "testing/pty_screen.h"
 
-#include "platform/cp437.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -21,6 +19,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/cp437.h"
+
 extern char** environ;
 
 namespace ptytest {
@@ -30,7 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int remaining_ms(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -39,7 +40,9 @@ bool starts_with_name(const std::string& entry, std::string_view name) {
          entry[name.size()] == '=';
 }
 
-std::string name_of(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+std::string name_of(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
 
 // The child's environment, as the constructor's comment describes.
 std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
@@ -129,9 +132,14 @@ PtyScreen::PtyScreen(const std::string& binary, const std::string& cwd,
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, &EmulatorEvents::output, this);
   screen_ = vterm_obtain_screen(vterm_);
-  static const VTermScreenCallbacks kCallbacks = {
-      nullptr, nullptr, &EmulatorEvents::movecursor, &EmulatorEvents::settermprop,
-      &EmulatorEvents::bell, nullptr, nullptr, nullptr};
+  static const VTermScreenCallbacks kCallbacks = {nullptr,
+                                                  nullptr,
+                                                  &EmulatorEvents::movecursor,
+                                                  &EmulatorEvents::settermprop,
+                                                  &EmulatorEvents::bell,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr};
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -174,7 +182,9 @@ PtyScreen::~PtyScreen() {
   if (vterm_ != nullptr) vterm_free(vterm_);
 }
 
-void PtyScreen::send(std::string_view bytes) { write_all(master_, bytes); }
+void PtyScreen::send(std::string_view bytes) {
+  write_all(master_, bytes);
+}
 
 bool PtyScreen::pump(int timeout_ms) {
   if (hung_up_) return false;

@@ -47,8 +47,8 @@ inline constexpr std::string_view kShiftF10 = "\x1b[21;2~";
 }  // namespace keys
 
 struct Color {
-  bool is_default = true;  // the terminal's default colour: no colour was set
-  int index = -1;          // palette index 0-255 when set by index, else -1
+  bool is_default = true;                // the terminal's default colour: no colour was set
+  int index = -1;                        // palette index 0-255 when set by index, else -1
   uint8_t red = 0, green = 0, blue = 0;  // what the emulator shows, always filled
   bool operator==(const Color&) const = default;
 };

@@ -8,8 +8,12 @@ namespace {
 
 constexpr char kEndOfFile = 26;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_line_char(char c) { return c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool is_line_char(char c) {
+  return c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -17,9 +21,13 @@ ItemReader::ItemReader(std::string bytes) : bytes_(std::move(bytes)) {
   if (const auto eof = bytes_.find(kEndOfFile); eof != std::string::npos) bytes_.resize(eof);
 }
 
-bool ItemReader::at_end() const { return pos_ >= bytes_.size(); }
+bool ItemReader::at_end() const {
+  return pos_ >= bytes_.size();
+}
 
-bool ItemReader::line_end_here() const { return !at_end() && is_line_char(bytes_[pos_]); }
+bool ItemReader::line_end_here() const {
+  return !at_end() && is_line_char(bytes_[pos_]);
+}
 
 void ItemReader::consume_line_end() {
   if (at_end()) return;

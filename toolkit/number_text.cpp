@@ -38,7 +38,8 @@ Decimal shortest(float v) {
   Decimal d;
   if (v == 0) return d;
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
   const std::string_view text(buf, res.ptr - buf);
   const auto e = text.find('e');
   for (char c : text.substr(0, e))
@@ -197,7 +198,9 @@ std::string_view choose_mask(float v) {
   return "#####.###";
 }
 
-std::string masked_value(float v) { return format_mask(choose_mask(v), v); }
+std::string masked_value(float v) {
+  return format_mask(choose_mask(v), v);
+}
 
 float parse_number(std::string_view text, std::source_location where) {
   std::size_t i = 0;

@@ -42,7 +42,9 @@ class ReportChannel {
 };
 
 // True when the route device is a file, i.e. anything but exactly "LPT1:".
-inline bool route_is_file(std::string_view route_device) { return route_device != "LPT1:"; }
+inline bool route_is_file(std::string_view route_device) {
+  return route_device != "LPT1:";
+}
 
 // The 16-bit switch between the screen pass (-1) and the route pass (1).
 class ReportSwitch {

@@ -43,7 +43,9 @@ void Screen::color(int foreground, int background, int border) {
   platform_.screen().set_border(static_cast<uint8_t>(border & 0x0F));
 }
 
-void Screen::normal_colors() { color(7, 1); }
+void Screen::normal_colors() {
+  color(7, 1);
+}
 
 void Screen::print(std::string_view text, Where where) {
   platform_.screen().print(text);
@@ -51,9 +53,13 @@ void Screen::print(std::string_view text, Where where) {
   platform_.check_point(where);
 }
 
-void Screen::end_line(Where where) { print("\r\n", where); }
+void Screen::end_line(Where where) {
+  print("\r\n", where);
+}
 
-void Screen::clear() { platform_.screen().clear(); }
+void Screen::clear() {
+  platform_.screen().clear();
+}
 
 void draw_box(Screen& screen, int top, int bottom, int left, int right, Where where) {
   const int inner = std::max(0, right - left - 1);
@@ -70,7 +76,8 @@ void draw_box(Screen& screen, int top, int bottom, int left, int right, Where wh
   }
   screen.locate(bottom, left, where);
   screen.print(
-      std::string(1, static_cast<char>(kBottomLeft)) + edge + static_cast<char>(kBottomRight), where);
+      std::string(1, static_cast<char>(kBottomLeft)) + edge + static_cast<char>(kBottomRight),
+      where);
 }
 
 void reverse_message(Screen& screen, std::string_view text, Where where) {
@@ -109,7 +116,9 @@ void draw_reading_screen(Screen& screen, std::string_view banner, int field_righ
   reverse_message(screen, label, where);
 }
 
-void wait_any_key(Screen& screen, Where where) { screen.platform().wait_key(where); }
+void wait_any_key(Screen& screen, Where where) {
+  screen.platform().wait_key(where);
+}
 
 namespace {
 
@@ -117,7 +126,8 @@ namespace {
 // in the marks and in what Enter, End and Up do.
 class PickList {
  public:
-  PickList(Screen& screen, std::string_view title, const std::vector<std::string>& items, Where where)
+  PickList(Screen& screen, std::string_view title, const std::vector<std::string>& items,
+           Where where)
       : screen_(screen),
         items_(items),
         n_(static_cast<int>(items.size())),

@@ -47,7 +47,8 @@ class Screen {
 };
 
 // Single-line frame from (top, left) to (bottom, right); the inside is left alone.
-void draw_box(Screen& screen, int top, int bottom, int left, int right, Where where = Where::current());
+void draw_box(Screen& screen, int top, int bottom, int left, int right,
+              Where where = Where::current());
 // `text` in 0 on 7 at the cursor, then the normal colours (statplot: border 1 too).
 void reverse_message(Screen& screen, std::string_view text, Where where = Where::current());
 // A field of `width` light-shade cells at the cursor; returns the whole line
@@ -66,7 +67,8 @@ void wait_any_key(Screen& screen, Where where = Where::current());
 // permap's pick list: any number of marks; marks[i] for item i (1-based,
 // marks[0] unused), 1 kept, 0 dropped.
 std::vector<int> pick_list_marks(Screen& screen, std::string_view title,
-                                 const std::vector<std::string>& items, Where where = Where::current());
+                                 const std::vector<std::string>& items,
+                                 Where where = Where::current());
 // statplot's pick list: the 1-based index of the item chosen with Enter or End.
 int pick_list_choice(Screen& screen, std::string_view title, const std::vector<std::string>& items,
                      Where where = Where::current());

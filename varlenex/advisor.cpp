@@ -43,8 +43,8 @@ bool confirm_exit(Windows& windows) {
 
 void make_start_windows(Windows& windows) {
   for (const WindowLayout& w : kStartWindows) {
-    windows.make_window(w.number, w.screen_attribute, w.frame_attribute, w.title, w.row, w.column, w.height,
-                        w.width);
+    windows.make_window(w.number, w.screen_attribute, w.frame_attribute, w.title, w.row, w.column,
+                        w.height, w.width);
   }
 }
 
@@ -54,7 +54,8 @@ void advisor_main_loop(Windows& windows, KnowledgeBase& knowledge_base) {
     windows.clear_window();
     windows.write_text(main_menu_status);
     windows.select_window(window_number::kMain);
-    const int choice = menu(windows, main_menu_position.row, main_menu_position.column, main_menu_items);
+    const int choice =
+        menu(windows, main_menu_position.row, main_menu_position.column, main_menu_items);
     if (choice == menu_result::kEscape) return;
     if (choice == main_choice::kExit) {
       if (confirm_exit(windows)) {

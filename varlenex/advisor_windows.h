@@ -10,7 +10,8 @@
 namespace varlenex {
 
 namespace window_number {
-constexpr int kMain = 1, kWhy = 2, kWhat = 3, kTop = 5, kStatusLine = 8, kBackdrop = 9, kChooser = 10;
+constexpr int kMain = 1, kWhy = 2, kWhat = 3, kTop = 5, kStatusLine = 8, kBackdrop = 9,
+              kChooser = 10;
 }  // namespace window_number
 
 struct WindowLayout {

@@ -39,8 +39,8 @@ uint8_t reversed(uint8_t attribute) {
 
 // A line typed after `prompt` on the key line; Enter or the key with scan
 // code `finish_scan` ends it, Esc gives nothing.
-std::optional<std::string> read_prompted(Windows& windows, const std::string& prompt, std::string text,
-                                         int finish_scan, bool digits_only) {
+std::optional<std::string> read_prompted(Windows& windows, const std::string& prompt,
+                                         std::string text, int finish_scan, bool digits_only) {
   for (;;) {
     windows.show_key_line(prompt + text, true);
     const RawKey key = read_raw_key(windows);
@@ -74,7 +74,8 @@ void resize_interactively(Windows& windows, const std::function<void()>& redraw)
       default: continue;
     }
     const int least = windows.framed() ? 3 : 1;
-    if (height < least || width < least || windows.outer_row() + height > platform::TextScreen::kRows ||
+    if (height < least || width < least ||
+        windows.outer_row() + height > platform::TextScreen::kRows ||
         windows.outer_column() + width > platform::TextScreen::kCols) {
       windows.platform().beep();
       continue;
@@ -185,7 +186,8 @@ class Viewer {
       std::string_view shown;
       if (index < line_count()) {
         const std::string& line = lines_[static_cast<size_t>(index)];
-        if (left_ < static_cast<int>(line.size())) shown = std::string_view(line).substr(static_cast<size_t>(left_));
+        if (left_ < static_cast<int>(line.size()))
+          shown = std::string_view(line).substr(static_cast<size_t>(left_));
       }
       windows_.write_field(r, 0, width(), shown);
       windows_.set_field_attribute(r, 0, width(), attribute);
@@ -193,7 +195,8 @@ class Viewer {
     if (match_ && match_->line >= top_ && match_->line < top_ + height()) {
       const int start = std::max(match_->column - left_, 0);
       const int end = std::min(match_->column + match_->length - left_, width());
-      if (end > start) windows_.set_field_attribute(match_->line - top_, start, end - start, reversed(attribute));
+      if (end > start)
+        windows_.set_field_attribute(match_->line - top_, start, end - start, reversed(attribute));
     }
     windows_.place_cursor(line_ - top_, column_ - left_);
   }
@@ -208,7 +211,8 @@ class Viewer {
 
 class Chooser {
  public:
-  Chooser(Windows& windows, std::vector<std::string> names) : windows_(windows), names_(std::move(names)) {
+  Chooser(Windows& windows, std::vector<std::string> names)
+      : windows_(windows), names_(std::move(names)) {
     for (const auto& name : names_) longest_ = std::max(longest_, static_cast<int>(name.size()));
   }
 
@@ -245,9 +249,7 @@ class Chooser {
       case scan::kEnd: target = count() - 1; break;
       case scan::kPgUp: target = std::max(current_ - page, 0); break;
       case scan::kPgDn: target = std::min(current_ + page, count() - 1); break;
-      case scan::kShiftF10:
-        resize_interactively(windows_, [this] { render(); });
-        return;
+      case scan::kShiftF10: resize_interactively(windows_, [this] { render(); }); return;
       default: return;
     }
     if (target >= 0 && target < count()) current_ = target;
@@ -287,7 +289,8 @@ auto borrowing_window(Windows& windows, Work work) {
   const Windows::InteriorCopy before = windows.copy_interior();
   const int height = windows.outer_height(), width = windows.outer_width();
   auto result = work();
-  if (windows.outer_height() != height || windows.outer_width() != width) windows.resize_window(height, width);
+  if (windows.outer_height() != height || windows.outer_width() != width)
+    windows.resize_window(height, width);
   windows.restore_interior(before);
   windows.hide_key_line();
   return result;
@@ -336,14 +339,18 @@ bool show_document(Windows& windows, const std::string& name) {
   return true;
 }
 
-bool browse_help(Windows& windows) { return show_document(windows, help_file); }
+bool browse_help(Windows& windows) {
+  return show_document(windows, help_file);
+}
 
 bool browse_documents(Windows& windows) {
-  return browse_chosen_file(windows, {" SELECT DETAILED DOC (.ASC) FILE or <Esc> to EXIT ", "*.ASC"});
+  return browse_chosen_file(windows,
+                            {" SELECT DETAILED DOC (.ASC) FILE or <Esc> to EXIT ", "*.ASC"});
 }
 
 bool browse_samples(Windows& windows) {
-  return browse_chosen_file(windows, {" SELECT SAMPLE OUTPUT (.OTP) FILE or <Esc> to EXIT ", "*.OTP"});
+  return browse_chosen_file(windows,
+                            {" SELECT SAMPLE OUTPUT (.OTP) FILE or <Esc> to EXIT ", "*.OTP"});
 }
 
 }  // namespace varlenex

@@ -13,7 +13,8 @@ class Windows;
 // file cannot be opened.
 std::optional<std::string> read_file_text(const std::string& name);
 
-inline const std::string viewer_keys = "F2:Goto line    F3:Search    S-F10:Resize window    F10:End";
+inline const std::string viewer_keys =
+    "F2:Goto line    F3:Search    S-F10:Resize window    F10:End";
 inline const std::string search_prompt = "F3: Search text, text: ";
 inline const std::string goto_prompt = "F2: Go to line: ";
 inline const std::string resize_keys = "Resize: cursor keys change the size    S-F10 or Enter:Done";

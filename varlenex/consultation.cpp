@@ -11,7 +11,8 @@ namespace varlenex {
 void run_consultation(Windows& windows, KnowledgeBase& knowledge_base) {
   knowledge_base.clear_answers();
   windows.clear_window();
-  windows.write_text("\n" + welcome_first + "\n" + welcome_second + "\n" + std::string(78, '-') + "\n\n");
+  windows.write_text("\n" + welcome_first + "\n" + welcome_second + "\n" + std::string(78, '-') +
+                     "\n\n");
   ScreenConsultant consultant(windows, knowledge_base);
   Engine engine(knowledge_base, consultant);
   if (engine.descend({}, root_category)) return;
@@ -22,7 +23,8 @@ void run_consultation(Windows& windows, KnowledgeBase& knowledge_base) {
 bool ScreenConsultant::ask_question(const History& history, int16_t rule, int16_t /*condition*/,
                                     const std::string& text) {
   windows_.write_text("Is it true that " + text + "? ");
-  int choice = menu(windows_, answer_menu_position.row, answer_menu_position.column, answer_menu_items);
+  int choice =
+      menu(windows_, answer_menu_position.row, answer_menu_position.column, answer_menu_items);
   for (;;) {
     switch (choice) {
       case answer_choice::kYes:
@@ -33,11 +35,8 @@ bool ScreenConsultant::ask_question(const History& history, int16_t rule, int16_
         windows_.select_window(window_number::kMain);
         windows_.write_text("no\n");
         return false;
-      case answer_choice::kWhy:
-        choice = explain(windows_, knowledge_base_, rule, history);
-        break;
-      default:
-        throw EndProgram{};
+      case answer_choice::kWhy: choice = explain(windows_, knowledge_base_, rule, history); break;
+      default: throw EndProgram{};
     }
   }
 }

@@ -21,7 +21,8 @@ class ScreenConsultant : public Consultant {
  public:
   ScreenConsultant(Windows& windows, KnowledgeBase& knowledge_base)
       : windows_(windows), knowledge_base_(knowledge_base) {}
-  bool ask_question(const History& history, int16_t rule, int16_t condition, const std::string& text) override;
+  bool ask_question(const History& history, int16_t rule, int16_t condition,
+                    const std::string& text) override;
   void recommend(const std::string& category) override;
 
  private:
@@ -29,8 +30,10 @@ class ScreenConsultant : public Consultant {
   KnowledgeBase& knowledge_base_;
 };
 
-inline const std::string welcome_first = "        Welcome to a VARLENEX CONSULTATION to help you select a             ";
-inline const std::string welcome_second = "   Varlen-Stat procedure. Use menu at right to answer each question. -> ";
+inline const std::string welcome_first =
+    "        Welcome to a VARLENEX CONSULTATION to help you select a             ";
+inline const std::string welcome_second =
+    "   Varlen-Stat procedure. Use menu at right to answer each question. -> ";
 inline const std::string sorry_text = "Sorry, can't recognize these specs. Try again.";
 
 }  // namespace varlenex

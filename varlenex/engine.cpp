@@ -24,7 +24,8 @@ bool Engine::descend(const History& history, const std::string& category) {
   return false;
 }
 
-bool Engine::check_conditions(int16_t rule, const History& history, const std::vector<int16_t>& conditions) {
+bool Engine::check_conditions(int16_t rule, const History& history,
+                              const std::vector<int16_t>& conditions) {
   return check_from(rule, history, conditions, 0);
 }
 
@@ -32,8 +33,8 @@ bool Engine::negation_holds(int16_t condition) const {
   return knowledge_base_.has_no(condition) || !knowledge_base_.has_yes(condition);
 }
 
-bool Engine::check_from(int16_t rule, const History& history, const std::vector<int16_t>& conditions,
-                        size_t index) {
+bool Engine::check_from(int16_t rule, const History& history,
+                        const std::vector<int16_t>& conditions, size_t index) {
   if (index == conditions.size()) return true;
   const int16_t number = conditions[index];
   if (knowledge_base_.has_yes(number)) return check_from(rule, history, conditions, index + 1);
@@ -48,7 +49,8 @@ bool Engine::check_from(int16_t rule, const History& history, const std::vector<
     }
   }
 
-  if (ask(history, rule, number, texts.front()) && check_from(rule, history, conditions, index + 1)) {
+  if (ask(history, rule, number, texts.front()) &&
+      check_from(rule, history, conditions, index + 1)) {
     return true;
   }
   // A number shared by several conditions: before the rule is given up, the

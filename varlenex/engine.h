@@ -31,7 +31,8 @@ class Engine {
 
   // Succeeds once a recommendation has been made below `category`.
   bool descend(const History& history, const std::string& category);
-  bool check_conditions(int16_t rule, const History& history, const std::vector<int16_t>& conditions);
+  bool check_conditions(int16_t rule, const History& history,
+                        const std::vector<int16_t>& conditions);
   // The negation of condition `condition` holds unless it was answered yes
   // (and not also no).
   bool negation_holds(int16_t condition) const;
@@ -40,7 +41,8 @@ class Engine {
   static constexpr size_t kDeepestHistory = 1000;
 
  private:
-  bool check_from(int16_t rule, const History& history, const std::vector<int16_t>& conditions, size_t index);
+  bool check_from(int16_t rule, const History& history, const std::vector<int16_t>& conditions,
+                  size_t index);
   bool ask(const History& history, int16_t rule, int16_t condition, const std::string& text);
 
   KnowledgeBase& knowledge_base_;

@@ -27,7 +27,8 @@ std::string rule_phrase(const std::optional<Rule>& rule) {
 }
 
 // The texts of `numbers` joined by a line break and "    and ".
-std::string conditions_text(const KnowledgeBase& knowledge_base, const std::vector<int16_t>& numbers) {
+std::string conditions_text(const KnowledgeBase& knowledge_base,
+                            const std::vector<int16_t>& numbers) {
   std::string text;
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) text += "\n    and ";
@@ -48,7 +49,8 @@ std::string history_text(const KnowledgeBase& knowledge_base, const History& his
   std::string text;
   for (const int16_t number : history) {
     text += "\nI have shown that: " + rule_phrase(knowledge_base.first_rule(number)) +
-            "\nBy using rule number " + std::to_string(number) + ":\n " + rule_text(knowledge_base, number);
+            "\nBy using rule number " + std::to_string(number) + ":\n " +
+            rule_text(knowledge_base, number);
   }
   return text;
 }
@@ -56,11 +58,13 @@ std::string history_text(const KnowledgeBase& knowledge_base, const History& his
 }  // namespace
 
 std::string why_text(const KnowledgeBase& knowledge_base, int16_t rule, const History& history) {
-  return "I try to show that: " + rule_phrase(knowledge_base.first_rule(rule)) + "\nBy using rule number " +
-         std::to_string(rule) + rule_text(knowledge_base, rule) + history_text(knowledge_base, history);
+  return "I try to show that: " + rule_phrase(knowledge_base.first_rule(rule)) +
+         "\nBy using rule number " + std::to_string(rule) + rule_text(knowledge_base, rule) +
+         history_text(knowledge_base, history);
 }
 
-int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule, const History& history) {
+int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule,
+            const History& history) {
   windows.select_window(window_number::kWhy);
   view_text(windows, why_text(knowledge_base, rule, history));
 

@@ -20,6 +20,7 @@ inline const std::string explanation_status = "   Use Arrow Keys To Select Optio
 
 // Shows the explanation in the WHY window and the glossary in the WHAT
 // window, then the answer menu again; gives that menu's choice.
-int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule, const History& history);
+int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule,
+            const History& history);
 
 }  // namespace varlenex

@@ -55,7 +55,8 @@ class FieldReader {
   }
 
   void expect(char c, const char* what) {
-    if (!take(c)) throw BadLine{std::string("expected ") + what + " at column " + std::to_string(pos_ + 1)};
+    if (!take(c))
+      throw BadLine{std::string("expected ") + what + " at column " + std::to_string(pos_ + 1)};
   }
 
   // Blanks may stand in front of a number, and only there.
@@ -124,7 +125,8 @@ class FieldReader {
 Fact make_fact(std::string_view kind, std::vector<FieldValue>& f) {
   auto num = [&f](size_t i) { return std::get<int16_t>(f[i]); };
   auto txt = [&f](size_t i) { return std::move(std::get<std::string>(f[i])); };
-  if (kind == "rule") return Rule{num(0), txt(1), txt(2), std::move(std::get<std::vector<int16_t>>(f[3]))};
+  if (kind == "rule")
+    return Rule{num(0), txt(1), txt(2), std::move(std::get<std::vector<int16_t>>(f[3]))};
   if (kind == "cond") return Condition{num(0), txt(1)};
   if (kind == "yes") return YesAnswer{num(0)};
   if (kind == "no") return NoAnswer{num(0)};
@@ -133,11 +135,14 @@ Fact make_fact(std::string_view kind, std::vector<FieldValue>& f) {
   return Topic{txt(0)};
 }
 
-bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_word_character(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 template <class T>
 bool has_number(const std::vector<T>& facts, int16_t number) {
-  return std::any_of(facts.begin(), facts.end(), [number](const T& fact) { return fact.number == number; });
+  return std::any_of(facts.begin(), facts.end(),
+                     [number](const T& fact) { return fact.number == number; });
 }
 
 }  // namespace
@@ -167,7 +172,8 @@ ParsedLine parse_fact(std::string_view line) {
 
 std::optional<std::string_view> negated_text(std::string_view text) {
   size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n'))
+    ++start;
   size_t end = start;
   while (end < text.size() && is_word_character(text[end])) ++end;
   if (text.substr(start, end - start) != "not" || end >= text.size()) return std::nullopt;
@@ -205,19 +211,28 @@ std::ostream& operator<<(std::ostream& out, const Fact& fact) {
   return out;
 }
 
-void KnowledgeBase::clear() { *this = KnowledgeBase{}; }
+void KnowledgeBase::clear() {
+  *this = KnowledgeBase{};
+}
 
 void KnowledgeBase::add(Fact fact) {
   std::visit(
       [this](auto&& f) {
         using T = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<T, Rule>) rules_.push_back(std::move(f));
-        else if constexpr (std::is_same_v<T, Condition>) conditions_.push_back(std::move(f));
-        else if constexpr (std::is_same_v<T, YesAnswer>) yes_.push_back(f);
-        else if constexpr (std::is_same_v<T, NoAnswer>) no_.push_back(f);
-        else if constexpr (std::is_same_v<T, DataFile>) data_files_.push_back(std::move(f));
-        else if constexpr (std::is_same_v<T, CategoryFact>) category_facts_.push_back(std::move(f));
-        else topics_.push_back(std::move(f));
+        if constexpr (std::is_same_v<T, Rule>)
+          rules_.push_back(std::move(f));
+        else if constexpr (std::is_same_v<T, Condition>)
+          conditions_.push_back(std::move(f));
+        else if constexpr (std::is_same_v<T, YesAnswer>)
+          yes_.push_back(f);
+        else if constexpr (std::is_same_v<T, NoAnswer>)
+          no_.push_back(f);
+        else if constexpr (std::is_same_v<T, DataFile>)
+          data_files_.push_back(std::move(f));
+        else if constexpr (std::is_same_v<T, CategoryFact>)
+          category_facts_.push_back(std::move(f));
+        else
+          topics_.push_back(std::move(f));
       },
       std::move(fact));
 }
@@ -253,8 +268,12 @@ std::vector<int16_t> KnowledgeBase::conditions_with_text(std::string_view text) 
   return numbers;
 }
 
-bool KnowledgeBase::has_yes(int16_t number) const { return has_number(yes_, number); }
-bool KnowledgeBase::has_no(int16_t number) const { return has_number(no_, number); }
+bool KnowledgeBase::has_yes(int16_t number) const {
+  return has_number(yes_, number);
+}
+bool KnowledgeBase::has_no(int16_t number) const {
+  return has_number(no_, number);
+}
 
 void KnowledgeBase::clear_answers() {
   yes_.clear();

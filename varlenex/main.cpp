@@ -2,4 +2,6 @@
 #include "platform/terminal_main.h"
 #include "varlenex/advisor.h"
 
-int main() { return platform::run_in_terminal("varlenex", varlenex::run); }
+int main() {
+  return platform::run_in_terminal("varlenex", varlenex::run);
+}

@@ -27,8 +27,8 @@ constexpr uint8_t kFirstFunctionScan = 59, kLastFunctionScan = 69;
 
 const char* kind_name(KeyKind kind) {
   static constexpr std::array<const char*, 17> kNames{
-      "cr", "esc", "break", "tab", "btab", "del", "bdel", "ins", "end",
-      "home", "ftast", "up", "down", "left", "right", "tegn", "otherspec"};
+      "cr",   "esc",   "break", "tab",  "btab", "del",   "bdel", "ins",      "end",
+      "home", "ftast", "up",    "down", "left", "right", "tegn", "otherspec"};
   return kNames[static_cast<size_t>(kind)];
 }
 }  // namespace
@@ -80,7 +80,8 @@ int menu(Windows& windows, int row, int column, const std::vector<std::string>& 
   const int field = static_cast<int>(longest) + 2;
   const int height = count + 2, width = static_cast<int>(longest) + 4;
   const Position at = fit_window(row, column, height, width);
-  windows.make_window(kMenuWindowNumber, kMenuAttribute, kMenuAttribute, "", at.row, at.column, height, width);
+  windows.make_window(kMenuWindowNumber, kMenuAttribute, kMenuAttribute, "", at.row, at.column,
+                      height, width);
   for (int i = 0; i < count; ++i) windows.write_field(i, 0, field, items[static_cast<size_t>(i)]);
   windows.place_cursor(0, 0);
 

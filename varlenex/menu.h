@@ -12,7 +12,23 @@ namespace varlenex {
 // The seventeen kinds of key press. `tab` is one of them, but the key reader
 // gives Tab as the character 9.
 enum class KeyKind {
-  cr, esc, break_, tab, btab, del, bdel, ins, end, home, ftast, up, down, left, right, tegn, otherspec
+  cr,
+  esc,
+  break_,
+  tab,
+  btab,
+  del,
+  bdel,
+  ins,
+  end,
+  home,
+  ftast,
+  up,
+  down,
+  left,
+  right,
+  tegn,
+  otherspec
 };
 
 struct KeyPress {

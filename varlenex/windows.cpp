@@ -12,7 +12,9 @@ namespace {
 constexpr uint8_t kBackground = 0x07;  // what no window covers
 }  // namespace
 
-void raise_fatal(int number, std::string text) { throw FatalError{number, std::move(text)}; }
+void raise_fatal(int number, std::string text) {
+  throw FatalError{number, std::move(text)};
+}
 
 void report_fatal_error(platform::Platform& platform, const FatalError& error) {
   constexpr int kTop = 9, kLeft = 14, kHeight = 6, kWidth = 52;
@@ -32,8 +34,8 @@ void report_fatal_error(platform::Platform& platform, const FatalError& error) {
         ch = c == 0 ? box::kBottomLeft : c == kWidth - 1 ? box::kBottomRight : box::kHorizontal;
       } else if (c == 0 || c == kWidth - 1) {
         ch = box::kVertical;
-      } else if (const std::string& line = lines[r - 1]; c - 2 >= 0 && c - 2 < static_cast<int>(line.size()) &&
-                                                          c < kWidth - 2) {
+      } else if (const std::string& line = lines[r - 1];
+                 c - 2 >= 0 && c - 2 < static_cast<int>(line.size()) && c < kWidth - 2) {
         ch = static_cast<uint8_t>(line[c - 2]);
       }
       screen.set_cell(kTop + r, kLeft + c, Cell{ch, kAttribute});
@@ -115,14 +117,15 @@ struct Windows::Window {
 namespace {
 void check_placement(bool framed, int row, int column, int height, int width) {
   const int least = framed ? 3 : 1;
-  if (row < 0 || column < 0 || height < least || width < least || row + height > TextScreen::kRows ||
-      column + width > TextScreen::kCols) {
+  if (row < 0 || column < 0 || height < least || width < least ||
+      row + height > TextScreen::kRows || column + width > TextScreen::kCols) {
     raise_fatal(fatal::kWindowOffScreen, "Window does not fit on the screen");
   }
 }
 
 void check_number(int number) {
-  if (number < 1 || number > 127) raise_fatal(fatal::kWindowNumber, "Window number outside 1 to 127");
+  if (number < 1 || number > 127)
+    raise_fatal(fatal::kWindowNumber, "Window number outside 1 to 127");
 }
 }  // namespace
 
@@ -279,22 +282,44 @@ int Windows::read_key_character() {
   return c;
 }
 
-int Windows::interior_height() const { return active().inner_height(); }
-int Windows::interior_width() const { return active().inner_width(); }
-int Windows::cursor_row() const { return active().cursor_row; }
-int Windows::cursor_column() const { return active().cursor_column; }
-int Windows::active_number() const { return active_ == nullptr ? 0 : active_->number; }
-uint8_t Windows::screen_attribute() const { return active().screen_attribute; }
-int Windows::outer_height() const { return active().height; }
-int Windows::outer_width() const { return active().width; }
-int Windows::outer_row() const { return active().row; }
-int Windows::outer_column() const { return active().column; }
-bool Windows::framed() const { return active().inset() != 0; }
+int Windows::interior_height() const {
+  return active().inner_height();
+}
+int Windows::interior_width() const {
+  return active().inner_width();
+}
+int Windows::cursor_row() const {
+  return active().cursor_row;
+}
+int Windows::cursor_column() const {
+  return active().cursor_column;
+}
+int Windows::active_number() const {
+  return active_ == nullptr ? 0 : active_->number;
+}
+uint8_t Windows::screen_attribute() const {
+  return active().screen_attribute;
+}
+int Windows::outer_height() const {
+  return active().height;
+}
+int Windows::outer_width() const {
+  return active().width;
+}
+int Windows::outer_row() const {
+  return active().row;
+}
+int Windows::outer_column() const {
+  return active().column;
+}
+bool Windows::framed() const {
+  return active().inset() != 0;
+}
 
 Windows::InteriorCopy Windows::copy_interior() const {
   const Window& window = active();
-  InteriorCopy copy{window.inner_height(), window.inner_width(), {}, window.cursor_row,
-                    window.cursor_column, window.wrap_pending};
+  InteriorCopy copy{window.inner_height(), window.inner_width(), {},
+                    window.cursor_row,     window.cursor_column, window.wrap_pending};
   for (int r = 0; r < copy.height; ++r)
     for (int c = 0; c < copy.width; ++c) copy.cells.push_back(window.inner(r, c));
   return copy;
@@ -305,7 +330,8 @@ void Windows::restore_interior(const InteriorCopy& copy) {
   const int height = std::min(copy.height, window.inner_height());
   const int width = std::min(copy.width, window.inner_width());
   for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) window.inner(r, c) = copy.cells[static_cast<size_t>(r * copy.width + c)];
+    for (int c = 0; c < width; ++c)
+      window.inner(r, c) = copy.cells[static_cast<size_t>(r * copy.width + c)];
   window.cursor_row = std::min(copy.cursor_row, window.inner_height() - 1);
   window.cursor_column = std::min(copy.cursor_column, window.inner_width() - 1);
   window.wrap_pending = copy.wrap_pending;
@@ -343,12 +369,14 @@ void Windows::compose() {
   }
   if (key_line_) {
     for (int c = 0; c < TextScreen::kCols; ++c) {
-      const char ch = c < static_cast<int>(key_line_->size()) ? (*key_line_)[static_cast<size_t>(c)] : ' ';
+      const char ch =
+          c < static_cast<int>(key_line_->size()) ? (*key_line_)[static_cast<size_t>(c)] : ' ';
       screen.set_cell(TextScreen::kRows - 1, c, Cell{static_cast<uint8_t>(ch), kKeyLineAttribute});
     }
   }
   if (key_line_ && key_line_is_prompt_) {
-    screen.locate(TextScreen::kRows - 1, std::min(static_cast<int>(key_line_->size()), TextScreen::kCols - 1));
+    screen.locate(TextScreen::kRows - 1,
+                  std::min(static_cast<int>(key_line_->size()), TextScreen::kCols - 1));
   } else if (active_ != nullptr) {
     screen.locate(active_->row + active_->inset() + active_->cursor_row,
                   active_->column + active_->inset() + active_->cursor_column);

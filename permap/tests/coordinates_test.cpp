@@ -35,7 +35,8 @@ struct TwoDCase {
 };
 
 TEST(PermapCoordinates, TwoDimensionalColumnsAreCentredAndOfUnitLength) {
-  const double r2 = std::sqrt(2.0), r26 = std::sqrt(26.0), r5 = std::sqrt(5.0), l49 = std::sqrt(std::ldexp(1.0, 49));
+  const double r2 = std::sqrt(2.0), r26 = std::sqrt(26.0), r5 = std::sqrt(5.0),
+               l49 = std::sqrt(std::ldexp(1.0, 49));
   const TwoDCase cases[] = {
       {"two objects", {1, 3}, {20, 10}, {-1 / r2, 1 / r2}, {1 / r2, -1 / r2}},
       {"three objects", {1, 2, 3}, {2, 4, 9}, {-1 / r2, 0, 1 / r2}, {-3 / r26, -1 / r26, 4 / r26}},
@@ -53,8 +54,10 @@ TEST(PermapCoordinates, TwoDimensionalColumnsAreCentredAndOfUnitLength) {
     permap::DataMatrix m = working_matrix(names(c.y.size()), {"Y", "X"}, pairs(c.y, c.x));
     permap::build_two_d_coordinates(m, static_cast<int>(c.y.size()));
     for (size_t j = 1; j <= c.y.size(); ++j) {
-      EXPECT_FLOAT_EQ(m.at(static_cast<int>(j), kNormY), static_cast<float>(c.norm_y[j - 1])) << "object " << j;
-      EXPECT_FLOAT_EQ(m.at(static_cast<int>(j), kNormX), static_cast<float>(c.norm_x[j - 1])) << "object " << j;
+      EXPECT_FLOAT_EQ(m.at(static_cast<int>(j), kNormY), static_cast<float>(c.norm_y[j - 1]))
+          << "object " << j;
+      EXPECT_FLOAT_EQ(m.at(static_cast<int>(j), kNormX), static_cast<float>(c.norm_x[j - 1]))
+          << "object " << j;
       EXPECT_FLOAT_EQ(m.at(static_cast<int>(j), 1), c.y[j - 1]) << "values as read stay";
     }
   }
@@ -76,7 +79,9 @@ TEST(PermapCoordinates, TwoDimensionalComputationFailures) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     permap::DataMatrix m = working_matrix(names(c.y.size()), {"Y", "X"}, pairs(c.y, c.x));
-    EXPECT_EQ(failure_code([&] { permap::build_two_d_coordinates(m, static_cast<int>(c.y.size())); }), c.code);
+    EXPECT_EQ(
+        failure_code([&] { permap::build_two_d_coordinates(m, static_cast<int>(c.y.size())); }),
+        c.code);
   }
 }
 
@@ -126,7 +131,8 @@ TEST(PermapCoordinates, ThreeDimensionalAxesColumnsAndDrawingOrder) {
     const char* label;
     int x, y, z, column, row_key;
   };
-  const Want want[] = {{"THIRD", 9, 1, 9, 42, 19}, {"FIRST", 1, 9, 3, 26, 15}, {"SECOND", 5, 5, 3, 34, 11}};
+  const Want want[] = {
+      {"THIRD", 9, 1, 9, 42, 19}, {"FIRST", 1, 9, 3, 26, 15}, {"SECOND", 5, 5, 3, 34, 11}};
   ASSERT_EQ(table.size(), 4u);
   for (int i = 1; i <= 3; ++i) {
     const Want& w = want[i - 1];
@@ -147,9 +153,7 @@ TEST(PermapCoordinates, SelectionSortOrderOfEqualRowKeys) {
   const SortCase cases[] = {
       {{7, 9, 9}, "BCA"},  // B, A, C after the first pass; B, C, A after the second
       {{5, 5, 9}, "CBA"},  // the first swap moves A behind B; a stable sort would give CAB
-      {{3, 1, 2}, "ACB"},
-      {{4}, "A"},
-      {{2, 4, 6, 8}, "DCBA"},
+      {{3, 1, 2}, "ACB"}, {{4}, "A"}, {{2, 4, 6, 8}, "DCBA"},
   };
   for (const SortCase& c : cases) {
     std::vector<permap::MapObject> table(1);
@@ -184,12 +188,15 @@ TEST(PermapCoordinates, ThreeDimensionalComputationFailures) {
       {"no objects", {}, platform::kDivisionByZero},
       // 0.1 three times: the single-precision sums make the variance term
       // slightly negative.
-      {"negative variance from rounding", {{1, 0.1f, 1}, {2, 0.1f, 2}, {3, 0.1f, 3}}, platform::kIllegalFunctionCall},
+      {"negative variance from rounding",
+       {{1, 0.1f, 1}, {2, 0.1f, 2}, {3, 0.1f, 3}},
+       platform::kIllegalFunctionCall},
   };
   for (const ThreeDFailure& c : cases) {
     SCOPED_TRACE(c.what);
     permap::DataMatrix m = working_matrix(names(c.rows.size()), {"X", "Y", "Z"}, c.rows);
-    EXPECT_EQ(failure_code([&] { permap::compute_three_d_coordinates(m, static_cast<int>(c.rows.size())); }),
+    EXPECT_EQ(failure_code(
+                  [&] { permap::compute_three_d_coordinates(m, static_cast<int>(c.rows.size())); }),
               c.code);
   }
 }

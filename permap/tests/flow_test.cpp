@@ -18,7 +18,9 @@ using platform::keys;
 
 class PermapFlow : public map_test::InTempDir {
  protected:
-  static void write(const std::string& name, const std::string& text) { map_test::write_file(name, text); }
+  static void write(const std::string& name, const std::string& text) {
+    map_test::write_file(name, text);
+  }
   static std::string read(const std::string& name) { return map_test::read_file(name); }
   static void hand_over(const std::string& data_set, const std::string& title,
                         const std::string& route = "ROUTE.TXT") {
@@ -40,7 +42,8 @@ class PermapFlow : public map_test::InTempDir {
   std::string run_to_hand_off() {
     prompt.platform.screen() = platform::TextScreen();
     h.console.on_present = [this](const platform::TextScreen& screen) {
-      if (screen.row_text(13).find("Press any key") != std::string::npos) prompt.platform.screen() = screen;
+      if (screen.row_text(13).find("Press any key") != std::string::npos)
+        prompt.platform.screen() = screen;
     };
     return map_test::run_to_hand_off(h);
   }
@@ -50,7 +53,8 @@ class PermapFlow : public map_test::InTempDir {
     EXPECT_EQ(shown.substr(std::min<size_t>(34, shown.size() - 1)), message + " ");
     EXPECT_EQ(prompt.platform.screen().row_text(10).substr(34, 13), "ERROR LINE # ");
     EXPECT_EQ(prompt.platform.screen().row_text(11).substr(34, 18), "Error address is: ");
-    EXPECT_EQ(prompt.platform.screen().row_text(13).substr(27, 33), " Press any key to return to MAIN ");
+    EXPECT_EQ(prompt.platform.screen().row_text(13).substr(27, 33),
+              " Press any key to return to MAIN ");
     EXPECT_EQ(prompt.attribute_at(13, 27), platform::make_attribute(0, 7));
     EXPECT_EQ(prompt.attribute_at(12, 34), platform::make_attribute(7, 4));
   }
@@ -91,9 +95,8 @@ TEST_F(PermapFlow, ReadingScreenShowsBannerBoxesAndLastNineCharacters) {
   EXPECT_EQ(trim(reading[10]), std::string(9, ' ') + "\xB3" + std::string(41, ' ') + "\xDA" +
                                    std::string(16, '\xC4') + "\xBF\xB3");
   EXPECT_EQ(trim(reading[11]), std::string(9, ' ') + "\xB3" + std::string(9, ' ') +
-                                   " READING AND PROCESSING :" + std::string(7, ' ') + "\xB3 RVEYDATA2" +
-                                   std::string(6, ' ') +
-                                   "\xB3\xB3");
+                                   " READING AND PROCESSING :" + std::string(7, ' ') +
+                                   "\xB3 RVEYDATA2" + std::string(6, ' ') + "\xB3\xB3");
   EXPECT_EQ(trim(reading[13]), std::string(9, ' ') + "\xC0" + std::string(59, '\xC4') + "\xD9");
 }
 
@@ -186,8 +189,8 @@ TEST_F(PermapFlow, ReturnToMainPromptTakesAnyKeyButF1) {
     bool hands_off;  // false: still waiting when the script runs out
   };
   const std::vector<Case> cases = {
-      {{"Enter"}, true}, {{"q"}, true},       {{"Up"}, true},
-      {{"F5"}, true},    {{"F1"}, false},     {{"F1", "F1", "Esc"}, true},
+      {{"Enter"}, true}, {{"q"}, true},   {{"Up"}, true},
+      {{"F5"}, true},    {{"F1"}, false}, {{"F1", "F1", "Esc"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.front());
@@ -246,7 +249,7 @@ TEST_F(PermapFlow, PrinterJobsThatFailWhenHandedOverAreShownByTheTrap) {
 
 TEST(PermapDataMatrix, FileNameRule) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"SURVEY", "SURVEY.DPM"},   {"SURVEY.DPM", "SURVEY.DPM"}, {"SURVEY.TXT", "SURVEY.DPM"},
+      {"SURVEY", "SURVEY.DPM"},     {"SURVEY.DPM", "SURVEY.DPM"}, {"SURVEY.TXT", "SURVEY.DPM"},
       {"survey.dpm", "survey.DPM"}, {"S.DPM", "S.DPM"},
   };
   for (const auto& [name, file] : cases) {

@@ -37,14 +37,27 @@ TEST(PermapMapMenu, RotateAndZoomWithTheEdgeClamp) {
   const TurnCase cases[] = {
       {"90 degrees turns (1, 0) clockwise to (0, -1)", 1, 0, {{'R', 90}}, 0, -1},
       {"45 degrees on (0.9, 0.9)", 0.9f, 0.9f, {{'R', 45}}, 1.2727922f, 0},
-      {"the drawing stores (1, 0), so -45 does not go back", 0.9f, 0.9f, {{'R', 45}, {'D'}, {'R', -45}},
-       0.70710677f, 0.70710677f},
+      {"the drawing stores (1, 0), so -45 does not go back",
+       0.9f,
+       0.9f,
+       {{'R', 45}, {'D'}, {'R', -45}},
+       0.70710677f,
+       0.70710677f},
       {"90, 90 and 180 come back", 0.3f, 0.6f, {{'R', 90}, {'R', 90}, {'R', 180}}, 0.3f, 0.6f},
       {"360 leaves the point", 0.3f, 0.6f, {{'R', 360}}, 0.3f, 0.6f},
       {"zoom Y 2, X 1", 0.3f, 0.6f, {{'Z', 2, 1}}, 0.3f, 1.2f},
-      {"the drawing stores Y 1, so zoom 0.5 gives 0.5", 0.3f, 0.6f, {{'Z', 2, 1}, {'D'}, {'Z', 0.5f, 1}}, 0.3f,
+      {"the drawing stores Y 1, so zoom 0.5 gives 0.5",
+       0.3f,
+       0.6f,
+       {{'Z', 2, 1}, {'D'}, {'Z', 0.5f, 1}},
+       0.3f,
        0.5f},
-      {"X pushed to 1.8 is stored as 1", 1, 0.2f, {{'Z', 1, 1.8f}, {'D'}, {'Z', 1, 1 / 1.8f}}, 1 / 1.8f, 0.2f},
+      {"X pushed to 1.8 is stored as 1",
+       1,
+       0.2f,
+       {{'Z', 1, 1.8f}, {'D'}, {'Z', 1, 1 / 1.8f}},
+       1 / 1.8f,
+       0.2f},
       {"negative factors mirror", 0.3f, 0.6f, {{'Z', -1, -2}}, -0.6f, -0.6f},
       {"factors of 0 put the point at the centre", 0.3f, 0.6f, {{'Z', 0, 0}}, 0, 0},
   };
@@ -80,7 +93,8 @@ TEST(PermapMapMenu, ChoiceBarColumnsHighlightAndWrap) {
   const BarCase cases[] = {
       {keys({"Enter"}), 1},
       {keys({"Left", "Enter"}), 5},  // Left on ROTATE highlights END
-      {keys({"Right", "Right", "Right", "Right", "Right", "Enter"}), 1},  // Right on END highlights ROTATE
+      {keys({"Right", "Right", "Right", "Right", "Right", "Enter"}),
+       1},  // Right on END highlights ROTATE
       {keys({"Right", "Right", "Left", "Enter"}), 2},
       {keys({"x", "Up", "Down", "Esc", "End", "Right", "Enter"}), 2},  // other keys are ignored
   };
@@ -96,10 +110,12 @@ TEST(PermapMapMenu, ChoiceBarColumnsHighlightAndWrap) {
     EXPECT_EQ(h.platform.screen().row_text(23),
               "[ * ROTATE  * ZOOM    * UNDO    *  PRINT  * END  ]                            XX");
     for (int item = 1; item <= 5; ++item) {
-      const uint8_t want = item == c.chosen ? platform::make_attribute(0, 7) : platform::make_attribute(7, 1);
+      const uint8_t want =
+          item == c.chosen ? platform::make_attribute(0, 7) : platform::make_attribute(7, 1);
       const int first = kItemColumns[item - 1] - 1;
       for (size_t k = 0; k < kItems[item - 1].size(); ++k)
-        EXPECT_EQ(h.attribute_at(23, first + static_cast<int>(k)), want) << "item " << item << " chosen " << c.chosen;
+        EXPECT_EQ(h.attribute_at(23, first + static_cast<int>(k)), want)
+            << "item " << item << " chosen " << c.chosen;
     }
     EXPECT_EQ(h.attribute_at(23, 0), platform::make_attribute(7, 1));
     EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 1));

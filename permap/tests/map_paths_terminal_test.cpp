@@ -18,8 +18,8 @@ namespace key = ptytest::keys;
 TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   testsupport::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nSHOPS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
-  dir.write("SHOPS.DPM", map_test::dpm("Five shops", map_test::kFiveShops, {"SIZE", "QUALITY", "PRICE"},
-                                       map_test::kFiveRows));
+  dir.write("SHOPS.DPM", map_test::dpm("Five shops", map_test::kFiveShops,
+                                       {"SIZE", "QUALITY", "PRICE"}, map_test::kFiveRows));
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);
   PtyScreen term(PERMAP_BINARY, dir.path());
 
@@ -31,7 +31,8 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
 
   // ROTATE highlighted black on white; the rest and the map white on blue
   // (PC blue is ANSI colour 4).
-  const auto rotate = term.cell_colors(23, 2), zoom = term.cell_colors(23, 12), map = term.cell_colors(5, 37);
+  const auto rotate = term.cell_colors(23, 2), zoom = term.cell_colors(23, 12),
+             map = term.cell_colors(5, 37);
   EXPECT_EQ(rotate.fg.index, 0);
   EXPECT_EQ(rotate.bg.index, 7);
   EXPECT_EQ(zoom.fg.index, 7);
@@ -40,10 +41,12 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
 
   // Left on ROTATE wraps to END, Right wraps back.
   term.send(key::kLeft);
-  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 42).bg.index == 7; })) << "END highlighted";
+  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 42).bg.index == 7; }))
+      << "END highlighted";
   EXPECT_EQ(term.cell_colors(23, 2).bg.index, 4);
   term.send(key::kRight);
-  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 2).bg.index == 7; })) << "ROTATE again";
+  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 2).bg.index == 7; }))
+      << "ROTATE again";
 
   term.send(key::kEnter);
   ASSERT_TRUE(term.wait_for_text("ENTER ANGLE OF ROTATION IN DEGREES: ")) << term.screen_text();
@@ -53,7 +56,8 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   term.settle();
   const size_t before = term.all_output().size();
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_until([&] { return term.rows() == map_test::kRotatedMap; })) << term.screen_text();
+  ASSERT_TRUE(term.wait_until([&] { return term.rows() == map_test::kRotatedMap; }))
+      << term.screen_text();
   term.settle();
   // Only the cells that changed go out: the moved labels, the prompt line
   // and the bar's highlight (about 200 bytes here). A blank frame before
@@ -63,11 +67,13 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   // UNDO: the first map again, also sent as the cells that changed.
   term.send(key::kRight);
   term.send(key::kRight);
-  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 22).bg.index == 7; })) << "UNDO highlighted";
+  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 22).bg.index == 7; }))
+      << "UNDO highlighted";
   term.settle();
   const size_t before_undo = term.all_output().size();
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_until([&] { return term.rows() == map_test::kFirstMap; })) << term.screen_text();
+  ASSERT_TRUE(term.wait_until([&] { return term.rows() == map_test::kFirstMap; }))
+      << term.screen_text();
   term.settle();
   EXPECT_LT(term.all_output().size() - before_undo, 300u);
 
@@ -86,8 +92,9 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   term.send(key::kEnter);
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_EQ(dir.read("MAIN.EXE.ran"), "MAIN.EXE started\n");
-  EXPECT_NE(dir.read("REPORT.TXT").find("ORIGINAL & UNIT LENGTH VECTORS FOR Five shops [SHOPS.DPM]"),
-            std::string::npos);
+  EXPECT_NE(
+      dir.read("REPORT.TXT").find("ORIGINAL & UNIT LENGTH VECTORS FOR Five shops [SHOPS.DPM]"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -48,14 +48,17 @@ std::vector<ScriptedKey> mark(const std::vector<int>& items) {
 std::vector<ScriptedKey> choose(const std::string& item) {
   const std::vector<std::string> items{"ROTATE", "ZOOM", "UNDO", "PRINT", "END"};
   std::vector<ScriptedKey> script;
-  for (size_t i = 0; i < items.size() && items[i] != item; ++i) script.push_back(keys({"Right"})[0]);
+  for (size_t i = 0; i < items.size() && items[i] != item; ++i)
+    script.push_back(keys({"Right"})[0]);
   script.push_back(keys({"Enter"})[0]);
   return script;
 }
 
 // After the map: declines a high-resolution stage if one is offered, and
 // any key at the return-to-MAIN prompt.
-std::vector<ScriptedKey> to_main() { return keys({"Right", "Enter", "Enter"}); }
+std::vector<ScriptedKey> to_main() {
+  return keys({"Right", "Enter", "Enter"});
+}
 
 class PermapMapPaths : public map_test::InTempDir {
  protected:
@@ -69,22 +72,26 @@ class PermapMapPaths : public map_test::InTempDir {
   std::string run_to_hand_off() {
     h.console.on_present = [this](const platform::TextScreen& screen) {
       const std::string bar_row = screen.row_text(23);
-      if (bar_row.substr(0, kBar.size()) == kBar && screen.cell(23, 2).attr == platform::make_attribute(0, 7) &&
+      if (bar_row.substr(0, kBar.size()) == kBar &&
+          screen.cell(23, 2).attr == platform::make_attribute(0, 7) &&
           screen.row_text(21).find("ENTER") == std::string::npos) {
-        if (menu_screens.empty() || map_test::screen_rows(menu_screens.back()) != map_test::screen_rows(screen))
+        if (menu_screens.empty() ||
+            map_test::screen_rows(menu_screens.back()) != map_test::screen_rows(screen))
           menu_screens.push_back(screen);
       }
       if (!menu_screens.empty() && at_first_menu) std::exchange(at_first_menu, nullptr)();
       // A prompt whose empty input field waits for its line.
       for (int row : {21, 22}) {
         const std::string prompt = map_test::screen_rows(screen)[row];
-        const bool waiting = prompt.rfind("ENTER", 0) == 0 && prompt.find(": \xB0\xB0\xB0\xB0") != std::string::npos;
-        if (waiting && (prompt_screens.empty() ||
-                        map_test::screen_rows(prompt_screens.back()) != map_test::screen_rows(screen)))
+        const bool waiting =
+            prompt.rfind("ENTER", 0) == 0 && prompt.find(": \xB0\xB0\xB0\xB0") != std::string::npos;
+        if (waiting && (prompt_screens.empty() || map_test::screen_rows(prompt_screens.back()) !=
+                                                      map_test::screen_rows(screen)))
           prompt_screens.push_back(screen);
       }
       if (bar_row.find("PRESS ANY KEY TO ROUTE TO") != std::string::npos) route_prompt = screen;
-      if (screen.row_text(13).find("Press any key to return to MAIN") != std::string::npos) main_prompt = screen;
+      if (screen.row_text(13).find("Press any key to return to MAIN") != std::string::npos)
+        main_prompt = screen;
     };
     return map_test::run_to_hand_off(h);
   }
@@ -113,14 +120,26 @@ TEST_F(PermapMapPaths, MenuRotatesZoomsUndoesAndPrintsTwiceToTheRouteFile) {
 
   // Zoomed by 2 (Y) and 0.5 (X): BRAVO and ECHO are clamped to the edge rows.
   const auto zoomed = map_picture({
-      "                                    .    ECHO",         // row 1, column 42
-      "                        ALPHA       .",                 // row 2, column 25
-      kDot, kDot, kDot, kDot, kDot, kDot, kDot, kAxis,
+      "                                    .    ECHO",  // row 1, column 42
+      "                        ALPHA       .",          // row 2, column 25
+      kDot,
+      kDot,
+      kDot,
+      kDot,
+      kDot,
+      kDot,
+      kDot,
+      kAxis,
       "                                    .           CHARLI",  // row 11, column 49
-      kDot, kDot, kDot, kDot, kDot,
-      "                                  DELTA",               // row 17, column 35
-      kDot, kDot,
-      "                               BRAVO.",                 // row 20, column 32
+      kDot,
+      kDot,
+      kDot,
+      kDot,
+      kDot,
+      "                                  DELTA",  // row 17, column 35
+      kDot,
+      kDot,
+      "                               BRAVO.",  // row 20, column 32
   });
   // The prompts over the "-1" line and the row below it, each with its
   // 4-wide light-shade field; a line once entered is blanked.
@@ -156,23 +175,22 @@ TEST_F(PermapMapPaths, MenuRotatesZoomsUndoesAndPrintsTwiceToTheRouteFile) {
 
 TEST_F(PermapMapPaths, TwelveObjectsVectorsReportAndPrintedMap) {
   hand_over("LABELED 2-D MAP");
-  write_file("SHOPS.DPM",
-             dpm("Supermarkets 1990",
-                 {"ALDI", "BILLA", "COOP", "DENNER", "EDEKA", "FAMILA", "GLOBUS", "HIT", "IKEA", "JUMBO",
-                  "KAUFLAND", "LIDL"},
-                 {"SIZE", "QUALITY", "PRICE"},
-                 {{"120", "3.5", "1.2"},
-                  {"80", "6", "2.5"},
-                  {"12345", "7.25", "3.1"},
-                  {"95", "2", "0.0005"},
-                  {"150", "5", "4"},
-                  {"60", "4.75", "2.2"},
-                  {"200", "8", "5.9"},
-                  {"45", "-0.0004", "1.75"},
-                  {"300", "6.5", "3.3"},
-                  {"70", "1", "0.8"},
-                  {"250", "9", "6"},
-                  {"55", "5.5", "2.9"}}));
+  write_file("SHOPS.DPM", dpm("Supermarkets 1990",
+                              {"ALDI", "BILLA", "COOP", "DENNER", "EDEKA", "FAMILA", "GLOBUS",
+                               "HIT", "IKEA", "JUMBO", "KAUFLAND", "LIDL"},
+                              {"SIZE", "QUALITY", "PRICE"},
+                              {{"120", "3.5", "1.2"},
+                               {"80", "6", "2.5"},
+                               {"12345", "7.25", "3.1"},
+                               {"95", "2", "0.0005"},
+                               {"150", "5", "4"},
+                               {"60", "4.75", "2.2"},
+                               {"200", "8", "5.9"},
+                               {"45", "-0.0004", "1.75"},
+                               {"300", "6.5", "3.3"},
+                               {"70", "1", "0.8"},
+                               {"250", "9", "6"},
+                               {"55", "5.5", "2.9"}}));
   h.console.push(mark({2, 3}));
   h.console.push(choose("PRINT"));
   h.console.push(choose("END"));
@@ -213,8 +231,8 @@ TEST_F(PermapMapPaths, PrintOnThePrinterHandsOverEachJob) {
   EXPECT_EQ(h.printer.jobs(), 2) << "the vectors report, then the map";
   EXPECT_EQ(h.printer.out_of_paper_reports(), 2);
   const std::string printed = h.printer.printed();
-  const std::string route = read_file(std::filesystem::path(__FILE__).parent_path() / "golden" /
-                                      "two_d_print_twice.txt");
+  const std::string route =
+      read_file(std::filesystem::path(__FILE__).parent_path() / "golden" / "two_d_print_twice.txt");
   // The same vectors report as the route file of the rotate test holds,
   // after its "EARLIER REPORT" line.
   const size_t map_start = route.find("                                   +1\r\n");
@@ -238,26 +256,26 @@ TEST_F(PermapMapPaths, PrintOnThePrinterHandsOverEachJob) {
 
 TEST_F(PermapMapPaths, ThreeDimensionalRunOfTenObjects) {
   hand_over("LABELED 3-D MAP");
-  write_file("SHOPS.DPM",
-             dpm("Shops in town",
-                 {"ALDI", "BILLA", "COOP", "DENNER", "EDEKA", "FAMILA", "KAUFLAND", "GLOBUS", "HIT", "IKEA",
-                  "JUMBO", "LIDL"},
-                 {"PRICE", "CHOICE", "SERVICE", "PARKING"},
-                 {{"2.5", "1", "7", "9"},
-                  {"4", "1", "2", "3"},
-                  {"1", "1", "5", "6"},
-                  {"3", "1", "9", "2"},
-                  {"5", "1", "4", "8"},
-                  {"2", "1", "6", "5"},
-                  {"9", "9", "9", "9"},
-                  {"4.5", "1", "1", "7"},
-                  {"3.5", "1", "8", "1"},
-                  {"1.5", "1", "5", "4"},
-                  {"3", "1", "3", "6"},
-                  {"7", "1", "7", "7"}}));
+  write_file("SHOPS.DPM", dpm("Shops in town",
+                              {"ALDI", "BILLA", "COOP", "DENNER", "EDEKA", "FAMILA", "KAUFLAND",
+                               "GLOBUS", "HIT", "IKEA", "JUMBO", "LIDL"},
+                              {"PRICE", "CHOICE", "SERVICE", "PARKING"},
+                              {{"2.5", "1", "7", "9"},
+                               {"4", "1", "2", "3"},
+                               {"1", "1", "5", "6"},
+                               {"3", "1", "9", "2"},
+                               {"5", "1", "4", "8"},
+                               {"2", "1", "6", "5"},
+                               {"9", "9", "9", "9"},
+                               {"4.5", "1", "1", "7"},
+                               {"3.5", "1", "8", "1"},
+                               {"1.5", "1", "5", "4"},
+                               {"3", "1", "3", "6"},
+                               {"7", "1", "7", "7"}}));
   h.console.push(mark({1, 3, 4}));
-  h.console.push(mark({1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}));  // all but KAUFLAND; LIDL is the eleventh
-  h.console.push(keys({"Enter"}));                            // the route prompt
+  h.console.push(
+      mark({1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}));  // all but KAUFLAND; LIDL is the eleventh
+  h.console.push(keys({"Enter"}));                  // the route prompt
   h.console.push(to_main());
   EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
   expect_golden("three_d_10_objects.txt", read_file("ROUTE.TXT"));
@@ -283,8 +301,10 @@ TEST_F(PermapMapPaths, FirstReportIsShownOnTheScreenBeforeItGoesToTheRouteFile) 
        choose("END"),
        {"ORIGINAL & UNIT LENGTH VECTORS FOR Five shops [SHOPS.DPM]", "",
         "           QUALITY   PRICE   Norm-Y   Norm-X", "",
-        "ALPHA      1.000    2.000   -0.629   -0.418", "BRAVO      3.000    9.000   -0.259    0.627",
-        "CHARLIE      8.000    5.000    0.666    0.030", "DELTA      4.000    7.000   -0.074    0.329",
+        "ALPHA      1.000    2.000   -0.629   -0.418",
+        "BRAVO      3.000    9.000   -0.259    0.627",
+        "CHARLIE      8.000    5.000    0.666    0.030",
+        "DELTA      4.000    7.000   -0.074    0.329",
         "ECHO      6.000    1.000    0.296   -0.568"}},
       {"LABELED 3-D MAP",
        {1, 2, 3},
@@ -323,7 +343,8 @@ TEST_F(PermapMapPaths, FirstReportIsShownOnTheScreenBeforeItGoesToTheRouteFile) 
     picture.resize(25);
     expect_screen(before_route, picture);
     const std::string route = read_file("ROUTE.TXT");
-    EXPECT_EQ(route.rfind(c.screen[0] + "\r\n \r\n" + c.screen[2] + "\r\n", 0), 0u) << "the route pass follows";
+    EXPECT_EQ(route.rfind(c.screen[0] + "\r\n \r\n" + c.screen[2] + "\r\n", 0), 0u)
+        << "the route pass follows";
   }
 }
 
@@ -337,22 +358,53 @@ struct FailureCase {
 };
 
 TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
-  const std::vector<std::vector<std::string>> three{{"1", "5", "0.1"}, {"2", "5", "0.1"}, {"3", "5", "0.1"}};
+  const std::vector<std::vector<std::string>> three{
+      {"1", "5", "0.1"}, {"2", "5", "0.1"}, {"3", "5", "0.1"}};
   const std::vector<std::string> abc{"A", "B", "C"};
   const std::vector<std::string> vars{"ONE", "SAME", "TENTH"};
   const FailureCase cases[] = {
-      {"2-D, a variable with one value for every object", "LABELED 2-D MAP", dpm("T", abc, vars, three), {1, 2}, {},
-       "COMPUTATION ERROR #  11", ""},
-      {"2-D, the X slot never filled", "LABELED 2-D MAP", dpm("T", abc, vars, three), {1}, {},
-       "COMPUTATION ERROR #  11", ""},
-      {"2-D, a single object", "LABELED 2-D MAP", dpm("T", {"A"}, vars, {{"1", "2", "3"}}), {1, 3}, {},
-       "COMPUTATION ERROR #  11", ""},
-      {"3-D, a single object", "LABELED 3-D MAP", dpm("T", abc, vars, three), {1, 2, 3}, {2},
-       "COMPUTATION ERROR #  11", "three_d_single_object.txt"},
-      {"3-D, the Z slot never filled", "LABELED 3-D MAP", dpm("T", abc, vars, three), {1, 2}, {1, 2, 3},
-       "COMPUTATION ERROR #  11", nullptr},
-      {"3-D, a negative variance from rounding", "LABELED 3-D MAP", dpm("T", abc, vars, three), {1, 3}, {1, 2, 3},
-       "COMPUTATION ERROR #  5", nullptr},
+      {"2-D, a variable with one value for every object",
+       "LABELED 2-D MAP",
+       dpm("T", abc, vars, three),
+       {1, 2},
+       {},
+       "COMPUTATION ERROR #  11",
+       ""},
+      {"2-D, the X slot never filled",
+       "LABELED 2-D MAP",
+       dpm("T", abc, vars, three),
+       {1},
+       {},
+       "COMPUTATION ERROR #  11",
+       ""},
+      {"2-D, a single object",
+       "LABELED 2-D MAP",
+       dpm("T", {"A"}, vars, {{"1", "2", "3"}}),
+       {1, 3},
+       {},
+       "COMPUTATION ERROR #  11",
+       ""},
+      {"3-D, a single object",
+       "LABELED 3-D MAP",
+       dpm("T", abc, vars, three),
+       {1, 2, 3},
+       {2},
+       "COMPUTATION ERROR #  11",
+       "three_d_single_object.txt"},
+      {"3-D, the Z slot never filled",
+       "LABELED 3-D MAP",
+       dpm("T", abc, vars, three),
+       {1, 2},
+       {1, 2, 3},
+       "COMPUTATION ERROR #  11",
+       nullptr},
+      {"3-D, a negative variance from rounding",
+       "LABELED 3-D MAP",
+       dpm("T", abc, vars, three),
+       {1, 3},
+       {1, 2, 3},
+       "COMPUTATION ERROR #  5",
+       nullptr},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -369,7 +421,8 @@ TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
     const auto rows = map_test::screen_rows(main_prompt);
     EXPECT_EQ(rows[12], std::string(34, ' ') + c.message);
     EXPECT_EQ(rows[13], std::string(27, ' ') + " Press any key to return to MAIN");
-    for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 23}) EXPECT_EQ(rows[r], "") << "row " << r + 1;
+    for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 23})
+      EXPECT_EQ(rows[r], "") << "row " << r + 1;
     if (c.route_file == nullptr) {
       // The original matrix report was written; nothing after it.
       const std::string route = read_file("ROUTE.TXT");
@@ -422,7 +475,9 @@ TEST_F(PermapMapPaths, RedrawAfterAnActionReachesTheTerminalWhole) {
   // From the first map to the last screen with the bar, every screen the
   // terminal is shown holds a whole map (row 22 may hold a prompt).
   const auto is_map = [](const platform::TextScreen& s) { return s.row_text(0).find("+1") == 35; };
-  const auto has_bar = [](const platform::TextScreen& s) { return s.row_text(23).substr(0, kBar.size()) == kBar; };
+  const auto has_bar = [](const platform::TextScreen& s) {
+    return s.row_text(23).substr(0, kBar.size()) == kBar;
+  };
   size_t first = 0, last = 0;
   for (size_t i = 0; i < console.shown.size(); ++i) {
     if (first == 0 && is_map(console.shown[i])) first = i;
@@ -432,9 +487,11 @@ TEST_F(PermapMapPaths, RedrawAfterAnActionReachesTheTerminalWhole) {
   ASSERT_GT(last, first + 3) << "the bar is shown after each action";
   for (size_t i = first; i <= last; ++i) {
     const auto rows = map_test::screen_rows(console.shown[i]);
-    EXPECT_TRUE(is_map(console.shown[i]) && rows[10] == kAxis &&
-                (rows[21] == "                                   -1" || rows[21].rfind("ENTER", 0) == 0))
-        << "screen " << i << " shown:\n" << ::testing::PrintToString(rows);
+    EXPECT_TRUE(
+        is_map(console.shown[i]) && rows[10] == kAxis &&
+        (rows[21] == "                                   -1" || rows[21].rfind("ENTER", 0) == 0))
+        << "screen " << i << " shown:\n"
+        << ::testing::PrintToString(rows);
   }
 }
 

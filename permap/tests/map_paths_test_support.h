@@ -26,11 +26,13 @@ inline permap::DataMatrix working_matrix(const std::vector<std::string>& objects
                                          const std::vector<std::string>& variables,
                                          const std::vector<std::vector<float>>& rows) {
   permap::DataMatrix m;
-  m.resize(std::max<int>(permap::kWorkingObjects, static_cast<int>(objects.size())), permap::kMaxVariables);
+  m.resize(std::max<int>(permap::kWorkingObjects, static_cast<int>(objects.size())),
+           permap::kMaxVariables);
   for (size_t i = 0; i < objects.size(); ++i) m.object_names[i + 1] = objects[i];
   for (size_t j = 0; j < variables.size(); ++j) m.variable_names[j + 1] = variables[j];
   for (size_t i = 0; i < rows.size(); ++i)
-    for (size_t j = 0; j < rows[i].size(); ++j) m.at(static_cast<int>(i + 1), static_cast<int>(j + 1)) = rows[i][j];
+    for (size_t j = 0; j < rows[i].size(); ++j)
+      m.at(static_cast<int>(i + 1), static_cast<int>(j + 1)) = rows[i][j];
   return m;
 }
 
@@ -73,11 +75,12 @@ inline void expect_golden(const std::string& name, const std::string& actual) {
   int line = 0;
   while (true) {
     ++line;
-    const bool more_e = static_cast<bool>(std::getline(e, el)), more_a = static_cast<bool>(std::getline(a, al));
+    const bool more_e = static_cast<bool>(std::getline(e, el)),
+               more_a = static_cast<bool>(std::getline(a, al));
     if (!more_e && !more_a) break;
     if (el != al || more_e != more_a) {
-      ADD_FAILURE() << name << " differs at line " << line << "\n expected: [" << el << "]\n   actual: [" << al
-                    << "]\n actual text kept in " << kept;
+      ADD_FAILURE() << name << " differs at line " << line << "\n expected: [" << el
+                    << "]\n   actual: [" << al << "]\n actual text kept in " << kept;
       return;
     }
   }
@@ -102,7 +105,8 @@ inline std::vector<std::string> screen_rows(const platform::TextScreen& screen) 
   return rows;
 }
 
-inline void expect_screen(const platform::TextScreen& screen, const std::vector<std::string>& picture) {
+inline void expect_screen(const platform::TextScreen& screen,
+                          const std::vector<std::string>& picture) {
   ASSERT_EQ(picture.size(), 25u) << "a picture has 25 rows";
   const auto rows = screen_rows(screen);
   std::string shown, wanted;
@@ -115,8 +119,10 @@ inline void expect_screen(const platform::TextScreen& screen, const std::vector<
 
 // A .DPM text: title, counts, names, and one line of values per object.
 inline std::string dpm(const std::string& title, const std::vector<std::string>& objects,
-                       const std::vector<std::string>& variables, const std::vector<std::vector<std::string>>& rows) {
-  std::string text = title + "\r\n" + std::to_string(objects.size()) + " " + std::to_string(variables.size()) + "\r\n";
+                       const std::vector<std::string>& variables,
+                       const std::vector<std::vector<std::string>>& rows) {
+  std::string text = title + "\r\n" + std::to_string(objects.size()) + " " +
+                     std::to_string(variables.size()) + "\r\n";
   for (const auto& o : objects) text += o + "\r\n";
   for (const auto& v : variables) text += v + "\r\n";
   for (const auto& row : rows) {
@@ -151,33 +157,51 @@ inline const std::string kAxis = "-1" + std::string(72, '.') + "+1";
 // (0.666, 0.030), DELTA (-0.074, 0.329), ECHO (0.296, -0.568).
 inline const std::vector<std::string> kFirstMap = map_picture({
     //        1         2         3         4         5         6         7
-    //234567890123456789012345678901234567890123456789012345678901234567890123456789
-    kDot, kDot, kDot,
-    "                                    .CHARLI",  // map row 4, column 38
-    kDot, kDot, kDot,
-    "              ECHO                  .",        // row 8, column 15
+    // 234567890123456789012345678901234567890123456789012345678901234567890123456789
     kDot,
-    kAxis,                                          // row 10
+    kDot,
+    kDot,
+    "                                    .CHARLI",  // map row 4, column 38
+    kDot,
+    kDot,
+    kDot,
+    "              ECHO                  .",  // row 8, column 15
+    kDot,
+    kAxis,                                                    // row 10
     "                                    .           DELTA",  // row 11, column 49
     kDot,
     "                                    .                      BRAVO",  // row 13, column 60
-    kDot, kDot, kDot,
-    "                    ALPHA           .",        // row 17, column 21
-    kDot, kDot, kDot,
+    kDot,
+    kDot,
+    kDot,
+    "                    ALPHA           .",  // row 17, column 21
+    kDot,
+    kDot,
+    kDot,
 });
 
 // Rotated by 90 degrees, clockwise: (x, y) becomes (y, -x).
 inline const std::vector<std::string> kRotatedMap = map_picture({
-    kDot, kDot, kDot, kDot,
-    "                                    .         ECHO",    // row 5, column 47
-    "            ALPHA                   .",                // row 6, column 13
-    kDot, kDot, kDot, kAxis,
+    kDot,
+    kDot,
+    kDot,
+    kDot,
+    "                                    .         ECHO",  // row 5, column 47
+    "            ALPHA                   .",               // row 6, column 13
+    kDot,
+    kDot,
+    kDot,
+    kAxis,
     "                                    .                       CHARLI",  // row 11, column 61
-    kDot, kDot,
-    "                                 DELTA",               // row 14, column 34 over the axis
-    kDot, kDot,
-    "                          BRAVO     .",                // row 17, column 27
-    kDot, kDot, kDot,
+    kDot,
+    kDot,
+    "                                 DELTA",  // row 14, column 34 over the axis
+    kDot,
+    kDot,
+    "                          BRAVO     .",  // row 17, column 27
+    kDot,
+    kDot,
+    kDot,
 });
 
 }  // namespace map_test

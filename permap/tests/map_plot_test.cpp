@@ -12,7 +12,9 @@ namespace {
 
 using map_test::working_matrix;
 
-std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+std::string trimmed(std::string s) {
+  return s.erase(s.find_last_not_of(' ') + 1);
+}
 
 struct OverlayCase {
   std::string line;
@@ -47,41 +49,45 @@ struct RowCase {
 
 TEST(PermapMapPlot, TwoDimensionalRowOfPlusMinusOneAndZero) {
   const RowCase cases[] = {
-      {1, 20, 1},   // the formula gives 0
-      {-1, 20, 20}, {0, 20, 10}, {0.5f, 20, 5}, {-0.95f, 20, 20}, {0.95f, 20, 1},
-      {1, 58, 1},   {-1, 58, 58}, {0, 58, 29},
+      {1, 20, 1},  // the formula gives 0
+      {-1, 20, 20},   {0, 20, 10}, {0.5f, 20, 5}, {-0.95f, 20, 20},
+      {0.95f, 20, 1}, {1, 58, 1},  {-1, 58, 58},  {0, 58, 29},
   };
   for (const RowCase& c : cases)
-    EXPECT_EQ(permap::two_d_map_row(c.norm_y, c.rows), c.row) << c.norm_y << " with " << c.rows << " rows";
+    EXPECT_EQ(permap::two_d_map_row(c.norm_y, c.rows), c.row)
+        << c.norm_y << " with " << c.rows << " rows";
 }
 
 TEST(PermapMapPlot, TwoDimensionalColumnOfPlusMinusOneAndZero) {
-  const std::pair<float, int> cases[] = {{-1, 1}, {0, 37}, {1, 74}, {0.5f, 55}, {-0.99f, 1}, {-0.4f, 22}};
+  const std::pair<float, int> cases[] = {{-1, 1},    {0, 37},     {1, 74},
+                                         {0.5f, 55}, {-0.99f, 1}, {-0.4f, 22}};
   for (auto [norm_x, column] : cases) EXPECT_EQ(permap::two_d_map_column(norm_x), column) << norm_x;
 }
 
-permap::DataMatrix placed(const std::vector<std::string>& names, const std::vector<std::pair<float, float>>& yx) {
+permap::DataMatrix placed(const std::vector<std::string>& names,
+                          const std::vector<std::pair<float, float>>& yx) {
   std::vector<std::vector<float>> rows;
   for (auto [y, x] : yx) rows.push_back({0, 0, y, x});
   return working_matrix(names, {"Y", "X", "Norm-Y", "Norm-X"}, rows);
 }
 
 TEST(PermapMapPlot, TwoDimensionalScreenMapPicture) {
-  permap::DataMatrix m = placed({"NORTH", "SOUTH", "WEST", "EASTERN", "FARAWAY", "CENTRE", "AAAAAA", "BB", "LOW"},
-                                {{1, 0},
-                                 {-1, 0},
-                                 {0, -1},
-                                 {0, 1},
-                                 {1.8f, 1.8f},
-                                 {0.05f, -0.4f},
-                                 {0.5f, 0.5f},
-                                 {0.5f, 0.5f},
-                                 {-0.95f, -0.5f}});
+  permap::DataMatrix m =
+      placed({"NORTH", "SOUTH", "WEST", "EASTERN", "FARAWAY", "CENTRE", "AAAAAA", "BB", "LOW"},
+             {{1, 0},
+              {-1, 0},
+              {0, -1},
+              {0, 1},
+              {1.8f, 1.8f},
+              {0.05f, -0.4f},
+              {0.5f, 0.5f},
+              {0.5f, 0.5f},
+              {-0.95f, -0.5f}});
   const auto lines = permap::two_d_map_lines(m, 9, 20);
   const std::string dot = std::string(36, ' ') + ".";
   const std::vector<std::string> picture = {
       //        1         2         3         4         5         6         7
-      //234567890123456789012345678901234567890123456789012345678901234567890123456789
+      // 234567890123456789012345678901234567890123456789012345678901234567890123456789
       "                                   +1",
       "                                    NORTH                                FARAWA",
       dot,
@@ -106,7 +112,8 @@ TEST(PermapMapPlot, TwoDimensionalScreenMapPicture) {
       "                                   -1",
   };
   ASSERT_EQ(lines.size(), picture.size());
-  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(trimmed(lines[i]), picture[i]) << "line " << i + 1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(trimmed(lines[i]), picture[i]) << "line " << i + 1;
   EXPECT_EQ(lines[10].size(), 76u) << "the axis row";
   for (size_t i : {1u, 2u, 20u}) EXPECT_EQ(lines[i].size(), 79u) << "map row " << i;
   EXPECT_EQ(lines[0].size(), 37u);
@@ -125,34 +132,52 @@ TEST(PermapMapPlot, ClampKeepsTheSignAndPaperMapHasSixtyLines) {
   EXPECT_EQ(m.at(1, permap::kNormX), 1.0f);
   EXPECT_EQ(m.at(2, permap::kNormY), 1.0f);
   EXPECT_EQ(m.at(2, permap::kNormX), -1.0f);
-  EXPECT_EQ(trimmed(lines[58]), std::string(36, ' ') + "." + std::string(36, ' ') + "UP") << "map row 58";
+  EXPECT_EQ(trimmed(lines[58]), std::string(36, ' ') + "." + std::string(36, ' ') + "UP")
+      << "map row 58";
   EXPECT_EQ(trimmed(lines[1]), "DOWN" + std::string(32, ' ') + ".") << "map row 1";
-  EXPECT_EQ(lines[29], "-1" + std::string(34, '.') + "MID" + std::string(35, '.') + "+1") << "axis row 29";
+  EXPECT_EQ(lines[29], "-1" + std::string(34, '.') + "MID" + std::string(35, '.') + "+1")
+      << "axis row 29";
 }
 
 // The frame of the oblique map, as a picture: rows 1 to 30 and below.
 const std::vector<std::string> kFrame = {
     //        1         2         3         4         5         6         7
-    //234567890123456789012345678901234567890123456789012345678901234567890123456
-    "", "", "", "", "",
+    // 234567890123456789012345678901234567890123456789012345678901234567890123456
+    "",
+    "",
+    "",
+    "",
+    "",
     "HEIGHT",  // 6
-    "", "", "", "",
+    "",
+    "",
+    "",
+    "",
     "10 +",  // 11
-    "   :", " 9 +", "   :", " 8 +", "   :", " 7 +", "   :", " 6 +", "   :",
-    " 5 +                   :---------------------------------------: 10",     // 21
-    "   :                 :                                       : 9",        // 22
-    " 4 +               :                                       : 8",          // 23
-    "   :             :                                       : 7",            // 24
-    " 3 +           :                                       : 6",              // 25
+    "   :",
+    " 9 +",
+    "   :",
+    " 8 +",
+    "   :",
+    " 7 +",
+    "   :",
+    " 6 +",
+    "   :",
+    " 5 +                   :---------------------------------------: 10",        // 21
+    "   :                 :                                       : 9",           // 22
+    " 4 +               :                                       : 8",             // 23
+    "   :             :                                       : 7",               // 24
+    " 3 +           :                                       : 6",                 // 25
     "   :         :                                       : 5            DEPTH",  // 26
-    " 2 +       :                                       : 4",                  // 27
-    "   :     :                                       : 3",                    // 28
-    " 1 +   :                                       : 2",                      // 29
-    "   : :                                       : 1",                        // 30
+    " 2 +       :                                       : 4",                     // 27
+    "   :     :                                       : 3",                       // 28
+    " 1 +   :                                       : 2",                         // 29
+    "   : :                                       : 1",                           // 30
 };
 
 TEST(PermapMapPlot, ThreeDimensionalFrameAndScales) {
-  const auto lines = permap::three_d_map_lines("Shops 1990", {"PRICE", "DEPTH", "HEIGHT"}, {permap::MapObject{}});
+  const auto lines =
+      permap::three_d_map_lines("Shops 1990", {"PRICE", "DEPTH", "HEIGHT"}, {permap::MapObject{}});
   ASSERT_EQ(lines.size(), 36u);
   EXPECT_EQ(lines[0], "TITLE IS: Shops 1990");
   for (int r = 1; r <= 30; ++r) {
@@ -224,7 +249,8 @@ TEST(PermapMapPlot, ThreeDimensionalLabelsAndDropLines) {
       {30, 30, ':', "BNEAR drops over the frame's blank"},
   };
   for (const CellCase& c : cells)
-    EXPECT_EQ(lines[c.row][c.column - 1], c.ch) << "row " << c.row << " column " << c.column << ": " << c.why;
+    EXPECT_EQ(lines[c.row][c.column - 1], c.ch)
+        << "row " << c.row << " column " << c.column << ": " << c.why;
   EXPECT_EQ(lines[25].substr(21, 13), "GHIDES  BNEAR");
   EXPECT_EQ(lines[20].substr(23, 6), "CB:HIN");
   for (int r = 1; r <= 4; ++r) EXPECT_EQ(trimmed(lines[r]), "") << "rows 1 to 4 never hold a label";

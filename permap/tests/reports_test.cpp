@@ -13,13 +13,15 @@ using map_test::working_matrix;
 
 TEST(PermapReports, ValueFormatsAtTheirLimits) {
   // One row: the label, 2 blanks, each value 9 wide, one blank.
-  permap::DataMatrix m = working_matrix({"LIMITS"}, {"A", "B", "C", "D"}, {{9999, 9999.5f, 0.001f, 0.0009f}});
+  permap::DataMatrix m =
+      working_matrix({"LIMITS"}, {"A", "B", "C", "D"}, {{9999, 9999.5f, 0.001f, 0.0009f}});
   const auto lines = permap::matrix_listing_lines(m, 4, 1);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[2], "LIMITS   9999.0001.00E+004    0.0019.00E-004 ");
 
   m = working_matrix({"MORE"}, {"A", "B", "C", "D"}, {{0, 0.5f, -12.25f, -12345}});
-  EXPECT_EQ(permap::matrix_listing_lines(m, 4, 1)[2], "MORE      0.000    0.500  -12.250-.12E+005 ");
+  EXPECT_EQ(permap::matrix_listing_lines(m, 4, 1)[2],
+            "MORE      0.000    0.500  -12.250-.12E+005 ");
 }
 
 TEST(PermapReports, MatrixListingOfOneBand) {
@@ -27,7 +29,7 @@ TEST(PermapReports, MatrixListingOfOneBand) {
                                         {{1, 2, -0.5f, 0.25f}, {3, 4, 0.5f, -0.25f}});
   const std::vector<std::string> expected = {
       //        1         2         3         4         5
-      //234567890123456789012345678901234567890123456789
+      // 234567890123456789012345678901234567890123456789
       "           PRICE   SIZE   Norm-Y   Norm-X",
       " ",
       "OBJ001      1.000    2.000   -0.500    0.250 ",
@@ -50,8 +52,7 @@ TEST(PermapReports, MatrixListingInBandsOfSeven) {
   ASSERT_EQ(lines.size(), 10u);
   // Six-character names end in the column of the value below them.
   EXPECT_EQ(lines[0], "           VAR001   VAR002   VAR003   VAR004   VAR005   VAR006   VAR007");
-  EXPECT_EQ(lines[2],
-            "ROW001      1.000    2.000    3.000    4.000    5.000    6.000    7.000 ");
+  EXPECT_EQ(lines[2], "ROW001      1.000    2.000    3.000    4.000    5.000    6.000    7.000 ");
   EXPECT_EQ(lines[5], "           VAR008   VAR009");
   EXPECT_EQ(lines[7], "ROW001      8.000    9.000 ");
   EXPECT_EQ(lines[8], " ");
@@ -59,8 +60,10 @@ TEST(PermapReports, MatrixListingInBandsOfSeven) {
 }
 
 TEST(PermapReports, OneCharacterLabels) {
-  const std::pair<int, char> cases[] = {{1, 'A'}, {25, 'Y'}, {26, 'Z'}, {27, '['}, {28, '\\'}, {50, 'r'}};
-  for (auto [object, label] : cases) EXPECT_EQ(permap::one_character_label(object), std::string(1, label));
+  const std::pair<int, char> cases[] = {{1, 'A'},  {25, 'Y'},  {26, 'Z'},
+                                        {27, '['}, {28, '\\'}, {50, 'r'}};
+  for (auto [object, label] : cases)
+    EXPECT_EQ(permap::one_character_label(object), std::string(1, label));
 }
 
 TEST(PermapReports, LegendOfTwentyFiveObjectsInLinesOfSeven) {
@@ -88,14 +91,15 @@ TEST(PermapReports, CoordinateTableHeadersRuleAndRows) {
   }
   const auto lines = permap::coordinate_table_lines({"PRICE", "QUALITY", "SERVICE"}, table);
   ASSERT_EQ(lines.size(), 21u);
-  const std::string blank_row = "             :        :            :            :                           ";
+  const std::string blank_row =
+      "             :        :            :            :                           ";
   const std::vector<std::string> head = {
       " ",
       " ",
       "TRANSFORMED CO-ORDINATES OF OBJECTS ON VARIABLES [MEAN=5]",
       " ",
       //        1         2         3         4         5         6         7
-      //234567890123456789012345678901234567890123456789012345678901234567890123456
+      // 234567890123456789012345678901234567890123456789012345678901234567890123456
       "             : ITEM   :   PRICE    :   QUALIT   :   SERVIC                  ",
       "ITEM         : CODE # :     X      :     Y      :     Z                     ",
       "-------------:--------:------------:------------:-----------",
@@ -103,7 +107,8 @@ TEST(PermapReports, CoordinateTableHeadersRuleAndRows) {
       "LONGNA       :   1    :     1      :     5      :     1                     ",
   };
   for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
-  EXPECT_EQ(lines[17], "OB10         :   10   :     9      :     5      :     1                     ");
+  EXPECT_EQ(lines[17],
+            "OB10         :   10   :     9      :     5      :     1                     ");
   EXPECT_EQ(lines[17][17], '1');
   EXPECT_EQ(lines[17][18], '0');
   EXPECT_EQ(lines[18], head[6]);

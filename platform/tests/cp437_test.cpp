@@ -1,7 +1,7 @@
 // The code page 437 glyph table and its ASCII stand-ins.
-#include <gtest/gtest.h>
-
 #include "platform/cp437.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

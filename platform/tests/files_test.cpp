@@ -1,5 +1,7 @@
 // Files in the current directory: lookup without case, text reading,
 // replacing through a temporary name, listing, record and output files.
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_text.h"
 #include "platform/failure.h"
-#include "platform/files.h"
 #include "testing/temp_dir.h"
+#include "testing/test_text.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ class PlatformFiles : public ::testing::Test {
 
 using testsupport::failure_code;
 
-std::vector<std::string> directory_names() { return list_files("*"); }
+std::vector<std::string> directory_names() {
+  return list_files("*");
+}
 
 TEST_F(PlatformFiles, FindsTheExactNameFirstThenOneWithoutRegardToCase) {
   write("DATA.DPM", "upper");
@@ -101,7 +104,8 @@ TEST_F(PlatformFiles, AReplaceThatCannotRenameLeavesNoTemporary) {
 }
 
 TEST_F(PlatformFiles, ListFilesMatchesWithoutCaseAndSorts) {
-  for (const char* name : {"b.dpm", "A.DPM", "c.Dpm", "notes.txt", "d.dpmx", "x.dp"}) write(name, "");
+  for (const char* name : {"b.dpm", "A.DPM", "c.Dpm", "notes.txt", "d.dpmx", "x.dp"})
+    write(name, "");
   ASSERT_EQ(::mkdir("DIR.DPM", 0755), 0);
   const struct {
     const char* pattern;

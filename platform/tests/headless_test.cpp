@@ -1,12 +1,13 @@
 // The platform on the headless console: key script, F1 trap, line input,
 // hand-off and printer.
+#include "platform/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/headless.h"
 
 namespace {
 

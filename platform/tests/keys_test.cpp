@@ -1,7 +1,7 @@
 // Key names of the test scripts.
-#include <gtest/gtest.h>
-
 #include "platform/keys.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,15 +13,19 @@ TEST(PlatformKeyNames, NameTheCharactersAndScanCodesOfThePcKeyboard) {
     const char* name;
     Key key;
   } cases[] = {
-      {"Enter", Key::character(13)},  {"Esc", Key::character(27)},     {"Backspace", Key::character(8)},
-      {"Tab", Key::character(9)},     {"CtrlC", Key::character(3)},    {"Space", Key::character(' ')},
-      {"ShiftTab", Key::extended(15)}, {"Home", Key::extended(71)},    {"Up", Key::extended(72)},
-      {"PgUp", Key::extended(73)},    {"Left", Key::extended(75)},     {"Right", Key::extended(77)},
-      {"End", Key::extended(79)},     {"Down", Key::extended(80)},     {"PgDn", Key::extended(81)},
-      {"Ins", Key::extended(82)},     {"Del", Key::extended(83)},      {"ShiftF10", Key::extended(93)},
-      {"F1", Key::extended(59)},      {"F2", Key::extended(60)},       {"F5", Key::extended(63)},
-      {"F9", Key::extended(67)},      {"F10", Key::extended(68)},      {"a", Key::character('a')},
-      {"Y", Key::character('Y')},     {"1", Key::character('1')},
+      {"Enter", Key::character(13)},    {"Esc", Key::character(27)},
+      {"Backspace", Key::character(8)}, {"Tab", Key::character(9)},
+      {"CtrlC", Key::character(3)},     {"Space", Key::character(' ')},
+      {"ShiftTab", Key::extended(15)},  {"Home", Key::extended(71)},
+      {"Up", Key::extended(72)},        {"PgUp", Key::extended(73)},
+      {"Left", Key::extended(75)},      {"Right", Key::extended(77)},
+      {"End", Key::extended(79)},       {"Down", Key::extended(80)},
+      {"PgDn", Key::extended(81)},      {"Ins", Key::extended(82)},
+      {"Del", Key::extended(83)},       {"ShiftF10", Key::extended(93)},
+      {"F1", Key::extended(59)},        {"F2", Key::extended(60)},
+      {"F5", Key::extended(63)},        {"F9", Key::extended(67)},
+      {"F10", Key::extended(68)},       {"a", Key::character('a')},
+      {"Y", Key::character('Y')},       {"1", Key::character('1')},
   };
   for (const auto& c : cases) {
     auto key = key_from_name(c.name);

@@ -1,11 +1,12 @@
 // The 80 x 25 screen model: printing, wrapping, scrolling, positioning.
+#include "platform/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/screen.h"
 
 namespace {
 

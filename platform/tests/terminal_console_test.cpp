@@ -22,9 +22,12 @@ TEST(TerminalColours, TheModeFollowsNoColorAndTheTerminalsColours) {
     int colours, pairs;
     ColourMode mode;
   } cases[] = {
-      {false, true, 256, 65536, ColourMode::kSixteen}, {false, true, 16, 256, ColourMode::kSixteen},
-      {false, true, 16, 255, ColourMode::kEight},      {false, true, 8, 64, ColourMode::kEight},
-      {false, true, 8, 63, ColourMode::kMonochrome},   {false, false, 0, 0, ColourMode::kMonochrome},
+      {false, true, 256, 65536, ColourMode::kSixteen},
+      {false, true, 16, 256, ColourMode::kSixteen},
+      {false, true, 16, 255, ColourMode::kEight},
+      {false, true, 8, 64, ColourMode::kEight},
+      {false, true, 8, 63, ColourMode::kMonochrome},
+      {false, false, 0, 0, ColourMode::kMonochrome},
       {true, true, 256, 65536, ColourMode::kMonochrome},
   };
   for (const auto& c : cases) {
@@ -79,8 +82,10 @@ TEST(TerminalColours, NoTwoCombinationsShareAPairAndAllFit) {
   const struct {
     ColourMode mode;
     int colours, pairs;
-  } cases[] = {{ColourMode::kSixteen, 16, 256}, {ColourMode::kSixteen, 16, 257},
-               {ColourMode::kEight, 8, 64},     {ColourMode::kEight, 8, 65}};
+  } cases[] = {{ColourMode::kSixteen, 16, 256},
+               {ColourMode::kSixteen, 16, 257},
+               {ColourMode::kEight, 8, 64},
+               {ColourMode::kEight, 8, 65}};
   for (const auto& c : cases) {
     std::set<int> used;
     for (int bg = 0; bg < c.colours; ++bg) {
@@ -99,25 +104,41 @@ TEST(TerminalKeys, CursesKeysBecomePcKeys) {
     uint32_t code;
     std::optional<Key> key;
   } cases[] = {
-      {true, KEY_DOWN, Key::extended(80)},    {true, KEY_UP, Key::extended(72)},
-      {true, KEY_LEFT, Key::extended(75)},    {true, KEY_RIGHT, Key::extended(77)},
-      {true, KEY_HOME, Key::extended(71)},    {true, KEY_END, Key::extended(79)},
-      {true, KEY_PPAGE, Key::extended(73)},   {true, KEY_NPAGE, Key::extended(81)},
-      {true, KEY_IC, Key::extended(82)},      {true, KEY_DC, Key::extended(83)},
-      {true, KEY_BTAB, Key::extended(15)},    {true, KEY_F(1), Key::extended(59)},
-      {true, KEY_F(10), Key::extended(68)},   {true, KEY_F(22), Key::extended(93)},
-      {true, KEY_F(11), std::nullopt},        {true, KEY_F(20), std::nullopt},
-      {true, KEY_ENTER, Key::character(13)},  {true, KEY_BACKSPACE, Key::character(8)},
-      {true, KEY_MOUSE, std::nullopt},        {false, '\r', Key::character(13)},
-      {false, '\n', Key::character(13)},      {false, 127, Key::character(8)},
-      {false, 8, Key::character(8)},          {false, 27, Key::character(27)},
-      {false, 9, Key::character(9)},          {false, 3, Key::character(3)},
-      {false, 0, std::nullopt},               {false, 'q', Key::character('q')},
-      {false, U'é', Key::character(130)},     {false, U'ü', Key::character(129)},
+      {true, KEY_DOWN, Key::extended(80)},
+      {true, KEY_UP, Key::extended(72)},
+      {true, KEY_LEFT, Key::extended(75)},
+      {true, KEY_RIGHT, Key::extended(77)},
+      {true, KEY_HOME, Key::extended(71)},
+      {true, KEY_END, Key::extended(79)},
+      {true, KEY_PPAGE, Key::extended(73)},
+      {true, KEY_NPAGE, Key::extended(81)},
+      {true, KEY_IC, Key::extended(82)},
+      {true, KEY_DC, Key::extended(83)},
+      {true, KEY_BTAB, Key::extended(15)},
+      {true, KEY_F(1), Key::extended(59)},
+      {true, KEY_F(10), Key::extended(68)},
+      {true, KEY_F(22), Key::extended(93)},
+      {true, KEY_F(11), std::nullopt},
+      {true, KEY_F(20), std::nullopt},
+      {true, KEY_ENTER, Key::character(13)},
+      {true, KEY_BACKSPACE, Key::character(8)},
+      {true, KEY_MOUSE, std::nullopt},
+      {false, '\r', Key::character(13)},
+      {false, '\n', Key::character(13)},
+      {false, 127, Key::character(8)},
+      {false, 8, Key::character(8)},
+      {false, 27, Key::character(27)},
+      {false, 9, Key::character(9)},
+      {false, 3, Key::character(3)},
+      {false, 0, std::nullopt},
+      {false, 'q', Key::character('q')},
+      {false, U'é', Key::character(130)},
+      {false, U'ü', Key::character(129)},
       {false, U'€', std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(terminal::key_from_curses(c.is_key_code, c.code, false), c.key) << c.is_key_code << " " << c.code;
+    EXPECT_EQ(terminal::key_from_curses(c.is_key_code, c.code, false), c.key)
+        << c.is_key_code << " " << c.code;
   }
 }
 

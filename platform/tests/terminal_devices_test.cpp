@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "testing/test_text.h"
 #include "platform/failure.h"
 #include "platform/terminal_launcher.h"
 #include "platform/terminal_printer.h"
 #include "testing/temp_dir.h"
+#include "testing/test_text.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ const char* const kFakeSpooler =
 class TerminalPrinterJobs : public ::testing::Test {
  protected:
   // PATH is the tools folder, then the system's for the fake's own tools.
-  TerminalPrinterJobs() : path_("PATH", tools_.path() + ":/usr/bin:/bin"), lpt1_("VARLEN_LPT1", std::nullopt) {}
+  TerminalPrinterJobs()
+      : path_("PATH", tools_.path() + ":/usr/bin:/bin"), lpt1_("VARLEN_LPT1", std::nullopt) {}
   testsupport::InTempDir here_;
   testsupport::TempDir tools_;
   ScopedEnv path_;
@@ -127,7 +128,7 @@ TEST_F(TerminalPrinterJobs, AnEmptyJobPrintsNothing) {
 
 struct LookupCase {
   std::string program;
-  std::vector<std::pair<std::string, bool>> here;   // name, executable
+  std::vector<std::pair<std::string, bool>> here;  // name, executable
   std::vector<std::pair<std::string, bool>> on_path;
   std::string found;  // "./name", "PATH/name", or "" for none
 };
@@ -155,7 +156,8 @@ TEST(TerminalProgramLookup, FindsTheProgramHereThenOnPathWithoutCaseWithOrWithou
     for (const auto& [name, executable] : c.on_path) tools.write(name, "#!/bin/sh\n", executable);
     std::string expected = c.found;
     if (expected.rfind("PATH/", 0) == 0) expected = tools.path() + expected.substr(4);
-    EXPECT_EQ(find_program(c.program).value_or(""), expected) << c.program << " expected " << c.found;
+    EXPECT_EQ(find_program(c.program).value_or(""), expected)
+        << c.program << " expected " << c.found;
   }
 }
 

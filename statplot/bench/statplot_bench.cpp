@@ -44,8 +44,10 @@ std::string number(double v) {
 
 void write_data_set() {
   std::string heading = std::to_string(kFields - 1) + "\r\n" + std::to_string(kRecords) + "\r\n" +
-                        std::to_string(kFields) + "\r\n0\r\n" + std::to_string(kFields * kWidth + 2) + "\r\n";
-  std::vector<double> sum(kFields), sum_sq(kFields), sum_cube(kFields), low(kFields, 1e30), high(kFields, -1e30);
+                        std::to_string(kFields) + "\r\n0\r\n" +
+                        std::to_string(kFields * kWidth + 2) + "\r\n";
+  std::vector<double> sum(kFields), sum_sq(kFields), sum_cube(kFields), low(kFields, 1e30),
+      high(kFields, -1e30);
   std::string records;
   records.reserve(static_cast<size_t>(kRecords) * (kFields * kWidth + 2));
   for (int r = 1; r <= kRecords; ++r) {
@@ -60,7 +62,8 @@ void write_data_set() {
     }
     records += "\r\n";
   }
-  std::string statistics = "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n";
+  std::string statistics =
+      "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n";
   for (int f = 0; f < kFields; ++f) {
     const double mean = sum[f] / kRecords;
     for (int r = 1; r <= kRecords; ++r) {
@@ -69,16 +72,19 @@ void write_data_set() {
       sum_cube[f] += d * d * d;
     }
     const double sd = std::sqrt(sum_sq[f] / (kRecords - 1));
-    const double skew = kRecords / double(kRecords - 1) / (kRecords - 2) * sum_cube[f] / (sd * sd * sd);
+    const double skew =
+        kRecords / double(kRecords - 1) / (kRecords - 2) * sum_cube[f] / (sd * sd * sd);
     const std::string name = "FIELD" + std::to_string(f + 1);
     heading += name + "\r\n" + std::to_string(kWidth) + "\r\n";
-    statistics += name + "," + std::to_string(kRecords) + ",0,0,0,0," + number(high[f]) + "," + number(low[f]) + "," +
-                  number(high[f] - low[f]) + ",0," + number(mean) + ",0," + number(sd) + ",0," + number(skew) + ",0\r\n";
+    statistics += name + "," + std::to_string(kRecords) + ",0,0,0,0," + number(high[f]) + "," +
+                  number(low[f]) + "," + number(high[f] - low[f]) + ",0," + number(mean) + ",0," +
+                  number(sd) + ",0," + number(skew) + ",0\r\n";
   }
   std::ofstream("BENCH.HDG", std::ios::binary) << heading;
   std::ofstream("BENCH.DAT", std::ios::binary) << records;
   std::ofstream("BENCH.ELS", std::ios::binary) << statistics;
-  std::ofstream("PASALONG.FNM", std::ios::binary) << "MAIN\r\nBENCH\r\nBENCH\r\nONE-FIELD BENCHMARK\r\nREPORT.TXT\r\n";
+  std::ofstream("PASALONG.FNM", std::ios::binary)
+      << "MAIN\r\nBENCH\r\nBENCH\r\nONE-FIELD BENCHMARK\r\nREPORT.TXT\r\n";
 }
 
 }  // namespace
@@ -95,7 +101,8 @@ int main(int argc, char** argv) {
   write_data_set();
 
   platform::Headless machine;
-  machine.console.push(platform::keys({"Enter", "Enter"}));  // the first field, then the return prompt
+  machine.console.push(
+      platform::keys({"Enter", "Enter"}));  // the first field, then the return prompt
   const auto start = std::chrono::steady_clock::now();
   std::string next_program;
   try {
@@ -103,7 +110,8 @@ int main(int argc, char** argv) {
   } catch (const platform::ProgramEnded& ended) {
     next_program = ended.next_program;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   const auto report_bytes = std::filesystem::file_size("REPORT.TXT");
   rusage usage{};

@@ -12,8 +12,12 @@ namespace {
 using statplot_test::failure_code;
 using statplot_test::repeat;
 
-std::string blanks(int n) { return repeat(" ", n); }
-std::string dashes(int n) { return repeat("-", n); }
+std::string blanks(int n) {
+  return repeat(" ", n);
+}
+std::string dashes(int n) {
+  return repeat("-", n);
+}
 
 TEST(StatplotBoxPlot, PositionsFollowTheQuartiles) {
   struct Case {
@@ -22,12 +26,9 @@ TEST(StatplotBoxPlot, PositionsFollowTheQuartiles) {
     BoxPositions expected;
   };
   const Case cases[] = {
-      {{10, 20, 30}, 0, 60, {11, 21, 31}},
-      {{0, 20, 30}, 0, 60, {1, 21, 31}},
-      {{1, 20, 30}, 0, 60, {2, 21, 31}},
-      {{10, 10, 30}, 0, 60, {11, 11, 31}},
-      {{125, 150, 175}, 100, 120, {13, 26, 38}},
-      {{-1, 20, 30}, 0, 60, {0, 21, 31}},
+      {{10, 20, 30}, 0, 60, {11, 21, 31}},       {{0, 20, 30}, 0, 60, {1, 21, 31}},
+      {{1, 20, 30}, 0, 60, {2, 21, 31}},         {{10, 10, 30}, 0, 60, {11, 11, 31}},
+      {{125, 150, 175}, 100, 120, {13, 26, 38}}, {{-1, 20, 30}, 0, 60, {0, 21, 31}},
   };
   for (const Case& c : cases) {
     const BoxPositions p = box_positions(c.q, c.minimum, c.range);
@@ -44,19 +45,24 @@ TEST(StatplotBoxPlot, DrawsTheLinesAtThePositions) {
     std::string box, middle;
   };
   const Case cases[] = {
-      {"the worked example", {11, 21, 31},
+      {"the worked example",
+       {11, 21, 31},
        blanks(10) + "|" + dashes(20) + "|" + blanks(28),
        "(" + dashes(9) + "|" + blanks(10) + "*" + blanks(9) + "|" + dashes(28) + ")"},
-      {"P1 = 1: the minimum end stands where the Q1 side would be", {1, 21, 31},
+      {"P1 = 1: the minimum end stands where the Q1 side would be",
+       {1, 21, 31},
        "|" + dashes(30) + "|" + blanks(28),
        "(" + blanks(20) + "*" + blanks(9) + "|" + dashes(28) + ")"},
-      {"P1 = 2: no Q1 side, the rest one position left", {2, 21, 31},
+      {"P1 = 2: no Q1 side, the rest one position left",
+       {2, 21, 31},
        " |" + dashes(29) + "|" + blanks(28),
        "(" + blanks(19) + "*" + blanks(9) + "|" + dashes(28) + ")"},
-      {"P2 = P1: the median right of the Q1 side", {11, 11, 31},
+      {"P2 = P1: the median right of the Q1 side",
+       {11, 11, 31},
        blanks(10) + "|" + dashes(20) + "|" + blanks(28),
        "(" + dashes(9) + "|" + "*" + blanks(19) + "|" + dashes(28) + ")"},
-      {"P3 = 59: the box reaches position 60", {3, 30, 59},
+      {"P3 = 59: the box reaches position 60",
+       {3, 30, 59},
        blanks(2) + "|" + dashes(56) + "|",
        "(-|" + blanks(27) + "*" + blanks(28) + "|" + ")"},
   };
@@ -108,7 +114,8 @@ TEST(StatplotBoxPlot, RefusedOutrightOnlyWhenAllThreeQuartilesAreOne) {
   EXPECT_TRUE(box_plot_refused_outright({1, 1, 1}));
   EXPECT_FALSE(box_plot_refused_outright({1, 1, 2}));
   EXPECT_FALSE(box_plot_refused_outright({0, 1, 1}));
-  EXPECT_EQ(box_plot_heading(), (std::vector<std::string>{" ", blanks(29) + "BOX AND WHISKER PLOT", " "}));
+  EXPECT_EQ(box_plot_heading(),
+            (std::vector<std::string>{" ", blanks(29) + "BOX AND WHISKER PLOT", " "}));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 using statplot_test::failure_code;
 
 TEST(StatplotHandOver, ReadsQuotedItemsWithoutTheirQuotes) {
-  const HandOver h = read_hand_over("anything\r\nSURVEY\r\nSURVSTAT\r\n\"SCATTERPLOT\"\r\n\"out, file.txt\"\r\nignored\r\n");
+  const HandOver h = read_hand_over(
+      "anything\r\nSURVEY\r\nSURVSTAT\r\n\"SCATTERPLOT\"\r\n\"out, file.txt\"\r\nignored\r\n");
   EXPECT_EQ(h.unused, "anything");
   EXPECT_EQ(h.data_set_name, "SURVEY");
   EXPECT_EQ(h.statistics_base, "SURVSTAT");
@@ -25,7 +26,8 @@ TEST(StatplotHandOver, EndingEarlyIsInputPastEnd) {
 }
 
 TEST(StatplotHeading, ReadsCountsThenWholeLineHeadingsAndWidths) {
-  const FieldList f = read_heading("2\r\n100\r\n7\r\n8\r\n24\r\nAGE, IN YEARS\r\n4\r\nINCOME\r\n10\r\n\"CITY\" NAME\r\n10\r\n");
+  const FieldList f = read_heading(
+      "2\r\n100\r\n7\r\n8\r\n24\r\nAGE, IN YEARS\r\n4\r\nINCOME\r\n10\r\n\"CITY\" NAME\r\n10\r\n");
   EXPECT_EQ(f.last_field, 2);
   EXPECT_EQ(f.record_count, 100);
   EXPECT_EQ(f.record_length, 24);
@@ -46,7 +48,8 @@ TEST(StatplotHeading, FailsThroughTheTrapCodes) {
       {"record count beyond 16 bits", "0\r\n40000\r\n0\r\n0\r\n8\r\nA\r\n4\r\n", 6},
       {"a 502nd field", five_hundred_two_fields, 9},
   };
-  for (const Case& c : cases) EXPECT_EQ(failure_code([&] { read_heading(c.bytes); }), c.code) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(failure_code([&] { read_heading(c.bytes); }), c.code) << c.what;
 }
 
 TEST(StatplotHeading, FiveHundredAndOneFieldsAreRead) {
@@ -65,11 +68,12 @@ std::string statistics_file(const std::vector<std::string>& field_lines) {
 // Numbers are items of their own: ended by a comma, a blank or a line end;
 // a name is a text item ended by a comma or the line end.
 TEST(StatplotFieldStatistics, SkipsSixteenItemsAndTakesTheChosenFields) {
-  const ChosenStatistics s = read_field_statistics(statistics_file({
-                                                       "AGE,1,2,3,4,5,60,18,42,9,35.5,11,12.25,13,0.5,15",
-                                                       "INCOME\r\n1 2 3 4 5 9000 100 8900 9 4000 11 1500 13 -1.25 15",
-                                                   }),
-                                                   1, 1, 0);
+  const ChosenStatistics s =
+      read_field_statistics(statistics_file({
+                                "AGE,1,2,3,4,5,60,18,42,9,35.5,11,12.25,13,0.5,15",
+                                "INCOME\r\n1 2 3 4 5 9000 100 8900 9 4000 11 1500 13 -1.25 15",
+                            }),
+                            1, 1, 0);
   EXPECT_EQ(s.y.name, "INCOME");
   EXPECT_EQ(s.y.maximum(), 9000);
   EXPECT_EQ(s.y.minimum(), 100);
@@ -94,16 +98,19 @@ TEST(StatplotFieldStatistics, TheSameFieldForYAndXLeavesXEmpty) {
 }
 
 TEST(StatplotFieldStatistics, ANameWithACommaShiftsTheNumbers) {
-  const ChosenStatistics s = read_field_statistics(
-      statistics_file({"WEIGHT, KG,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", "B,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"}),
-      1, 0, std::nullopt);
+  const ChosenStatistics s =
+      read_field_statistics(statistics_file({"WEIGHT, KG,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
+                                             "B,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"}),
+                            1, 0, std::nullopt);
   EXPECT_EQ(s.y.name, "WEIGHT");
   EXPECT_EQ(s.y.number[1], 0);  // " KG" read as a number
   EXPECT_EQ(s.y.maximum(), 5);
 }
 
 TEST(StatplotFieldStatistics, EndingEarlyIsInputPastEnd) {
-  EXPECT_EQ(failure_code([] { read_field_statistics(statistics_file({"A,1,2,3"}), 0, 0, std::nullopt); }), 62);
+  EXPECT_EQ(
+      failure_code([] { read_field_statistics(statistics_file({"A,1,2,3"}), 0, 0, std::nullopt); }),
+      62);
 }
 
 TEST(StatplotRecordLayout, FieldsFollowOneAnotherAndMustFitTheRecord) {
@@ -131,10 +138,10 @@ TEST(StatplotUsableValue, FollowsTheNumericLeadCharacterRule) {
     float value;
   };
   const Case cases[] = {
-      {"12.5 kg  ", true, 12.5f}, {"kg 12.5  ", false, 0},   {"/        ", true, 0},
-      {".        ", true, 0},     {"-        ", true, 0},     {"1/2      ", true, 1},
-      {"-3.25E2", true, -325},    {"7", true, 7},            {"+5       ", false, 0},
-      {"*        ", false, 0},    {"?        ", false, 0},   {std::string("\0\0\0", 3), false, 0},
+      {"12.5 kg  ", true, 12.5f}, {"kg 12.5  ", false, 0}, {"/        ", true, 0},
+      {".        ", true, 0},     {"-        ", true, 0},  {"1/2      ", true, 1},
+      {"-3.25E2", true, -325},    {"7", true, 7},          {"+5       ", false, 0},
+      {"*        ", false, 0},    {"?        ", false, 0}, {std::string("\0\0\0", 3), false, 0},
       {"12abc    ", true, 12},    {"0", true, 0},
   };
   for (const Case& c : cases) {

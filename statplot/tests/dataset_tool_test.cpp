@@ -13,13 +13,15 @@ namespace statplot_test {
 namespace {
 
 int run_tool(const std::string& csv, const std::string& dir, const std::string& name) {
-  const std::string command = std::string(STATPLOT_DATASET_TOOL) + " '" + csv + "' '" + dir + "' " + name + " >/dev/null";
+  const std::string command =
+      std::string(STATPLOT_DATASET_TOOL) + " '" + csv + "' '" + dir + "' " + name + " >/dev/null";
   return std::system(command.c_str());
 }
 
 TEST(StatplotDatasetTool, ComputesTheStatisticsStatplotReads) {
   testsupport::TempDir dir;
-  dir.write("tiny.csv", "NAME,\"SIZE, CM\",EMPTY\r\nA,1,\r\nB,2,x\r\nC,3,\r\nD,4,\r\nE,10,\r\n12 KG,,\r\n");
+  dir.write("tiny.csv",
+            "NAME,\"SIZE, CM\",EMPTY\r\nA,1,\r\nB,2,x\r\nC,3,\r\nD,4,\r\nE,10,\r\n12 KG,,\r\n");
   ASSERT_EQ(run_tool(dir.file("tiny.csv"), dir.path(), "TINY"), 0);
 
   const statplot::FieldList fields = statplot::read_heading(dir.read("TINY.HDG"));
@@ -41,7 +43,7 @@ TEST(StatplotDatasetTool, ComputesTheStatisticsStatplotReads) {
   EXPECT_EQ(size.y.mean(), 4);
   EXPECT_FLOAT_EQ(size.y.standard_deviation(), 3.5355339f);  // sqrt(50 / 4)
   EXPECT_FLOAT_EQ(size.y.skew(), 1.6970563f);                // 5 / 12 * 180 / 12.5^1.5
-  EXPECT_EQ(size.x.number[1], 0);                             // the names: no number
+  EXPECT_EQ(size.x.number[1], 0);                            // the names: no number
 }
 
 // A cell counts in the statistics exactly when statplot would use its value.
@@ -52,8 +54,8 @@ TEST(StatplotDatasetTool, CountsOnlyWhatStatplotReadsAsTheSameNumber) {
     bool counted;
   };
   const Case cases[] = {
-      {"2.5", "2.5", true},   {"-1E2", "-1E2", true}, {".5", ".5", true},   {"+5", "+5", false},
-      {"0x1A", "NA", false},  {"-inf", "NA", false},  {"nan", "nan", false}, {"12 kg", "NA", false},
+      {"2.5", "2.5", true},  {"-1E2", "-1E2", true}, {".5", ".5", true},    {"+5", "+5", false},
+      {"0x1A", "NA", false}, {"-inf", "NA", false},  {"nan", "nan", false}, {"12 kg", "NA", false},
   };
   for (const Case& c : cases) {
     testsupport::TempDir dir;
@@ -73,7 +75,8 @@ TEST(StatplotDatasetTool, TheCommittedSampleFilesAreWhatItMakes) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ASSERT_EQ(run_tool(std::string(STATPLOT_DATA_DIR) + "/" + name + ".csv", dir.path(), upper), 0);
     for (const char* extension : {".HDG", ".DAT", ".ELS"}) {
-      EXPECT_EQ(dir.read(upper + extension), read_file(std::string(STATPLOT_DATA_DIR) + "/" + upper + extension))
+      EXPECT_EQ(dir.read(upper + extension),
+                read_file(std::string(STATPLOT_DATA_DIR) + "/" + upper + extension))
           << upper << extension;
     }
   }

@@ -75,7 +75,8 @@ std::vector<std::string> without_step_number(std::vector<std::string> rows) {
   return rows;
 }
 
-void expect_screen(const std::vector<std::string>& actual, const std::vector<std::string>& picture) {
+void expect_screen(const std::vector<std::string>& actual,
+                   const std::vector<std::string>& picture) {
   std::vector<std::string> expected = picture;
   expected.resize(platform::TextScreen::kRows);
   if (actual == expected) return;
@@ -83,14 +84,15 @@ void expect_screen(const std::vector<std::string>& actual, const std::vector<std
   out << "screen differs (row: expected | actual)\n";
   for (size_t r = 0; r < expected.size(); ++r) {
     const std::string& a = r < actual.size() ? actual[r] : std::string();
-    out << (a == expected[r] ? "   " : " * ") << (r + 1 < 10 ? " " : "") << r + 1 << ": [" << expected[r] << "]\n"
+    out << (a == expected[r] ? "   " : " * ") << (r + 1 < 10 ? " " : "") << r + 1 << ": ["
+        << expected[r] << "]\n"
         << "        [" << a << "]\n";
   }
   ADD_FAILURE() << out.str();
 }
 
-std::string statistics_line(const std::string& name, float maximum, float minimum, float range, float mean,
-                            float standard_deviation, float skew) {
+std::string statistics_line(const std::string& name, float maximum, float minimum, float range,
+                            float mean, float standard_deviation, float skew) {
   float numbers[16] = {};
   numbers[6] = maximum;
   numbers[7] = minimum;
@@ -117,12 +119,14 @@ void write_bytes(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 void write_data_set(const std::string& name, const std::vector<TestField>& fields,
-                    const std::vector<std::vector<std::string>>& records, int record_count, int slack) {
+                    const std::vector<std::vector<std::string>>& records, int record_count,
+                    int slack) {
   int record_length = slack;
   for (const auto& f : fields) record_length += f.width;
-  std::string heading = std::to_string(static_cast<int>(fields.size()) - 1) + "\r\n" +
-                        std::to_string(record_count < 0 ? static_cast<int>(records.size()) : record_count) +
-                        "\r\n0\r\n0\r\n" + std::to_string(record_length) + "\r\n";
+  std::string heading =
+      std::to_string(static_cast<int>(fields.size()) - 1) + "\r\n" +
+      std::to_string(record_count < 0 ? static_cast<int>(records.size()) : record_count) +
+      "\r\n0\r\n0\r\n" + std::to_string(record_length) + "\r\n";
   for (const auto& f : fields) heading += f.heading + "\r\n" + std::to_string(f.width) + "\r\n";
   write_bytes(name + ".HDG", heading);
 
@@ -140,14 +144,16 @@ void write_data_set(const std::string& name, const std::vector<TestField>& field
   }
   write_bytes(name + ".DAT", data);
 
-  std::string statistics = "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n";
+  std::string statistics =
+      "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n";
   for (const auto& f : fields) statistics += f.statistics + "\r\n";
   write_bytes(name + ".ELS", statistics);
 }
 
-void write_hand_over(const std::string& title, const std::string& route, const std::string& data_set,
-                     const std::string& statistics) {
-  write_bytes("PASALONG.FNM", "MAIN\r\n" + data_set + "\r\n" + statistics + "\r\n\"" + title + "\"\r\n" + route + "\r\n");
+void write_hand_over(const std::string& title, const std::string& route,
+                     const std::string& data_set, const std::string& statistics) {
+  write_bytes("PASALONG.FNM", "MAIN\r\n" + data_set + "\r\n" + statistics + "\r\n\"" + title +
+                                  "\"\r\n" + route + "\r\n");
 }
 
 std::string read_file(const std::string& name) {

@@ -44,7 +44,9 @@ struct Machine {
   std::string run();
   std::vector<std::string> rows() const { return screen_rows(platform.screen()); }
   // 1-based, as the program places things.
-  uint8_t attribute(int row, int col) const { return platform.screen().cell(row - 1, col - 1).attr; }
+  uint8_t attribute(int row, int col) const {
+    return platform.screen().cell(row - 1, col - 1).attr;
+  }
 
   WatchingConsole console;
   WatchingPrinter printer;
@@ -72,18 +74,20 @@ struct TestField {
 };
 
 // "NAME" and the 15 numbers with 6, 7, 8, 10, 12 and 14 set.
-std::string statistics_line(const std::string& name, float maximum, float minimum, float range, float mean,
-                            float standard_deviation, float skew);
+std::string statistics_line(const std::string& name, float maximum, float minimum, float range,
+                            float mean, float standard_deviation, float skew);
 
 // NAME.HDG, NAME.DAT and NAME.ELS in the current directory. Records are the
 // field texts, padded here to the widths; the record length is the widths'
 // sum plus `slack`. `record_count` < 0 announces as many as there are.
 void write_data_set(const std::string& name, const std::vector<TestField>& fields,
-                    const std::vector<std::vector<std::string>>& records, int record_count = -1, int slack = 2);
+                    const std::vector<std::vector<std::string>>& records, int record_count = -1,
+                    int slack = 2);
 
 // PASALONG.FNM naming data set and statistics file "SAMPLE".
 void write_hand_over(const std::string& title, const std::string& route = "REPORT.TXT",
-                     const std::string& data_set = "SAMPLE", const std::string& statistics = "SAMPLE");
+                     const std::string& data_set = "SAMPLE",
+                     const std::string& statistics = "SAMPLE");
 
 std::string read_file(const std::string& name);
 bool exists(const std::string& name);

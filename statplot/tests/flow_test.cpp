@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +26,9 @@ const std::vector<TestField> kPupilFields = {
     {"WEIGHT", 7, statistics_line("WEIGHT", 90.5f, 55, 35.5f, 71.64583f, 11.1531f, 0.351969f)},
 };
 const std::vector<std::vector<std::string>> kPupils = {
-    {"ANNE", "10", "61.5"}, {"BEN", "12", "70"},   {"CARL", "15", "82.25"}, {"DORA", "18", "55"},
-    {"EMIL", "21", "90.5"}, {"FAY", "22", "64"},   {"GUS", "22", "77"},     {"HANS", "27", "88"},
-    {"IDA", "30", "59.5"},  {"JAN", "34", "73"},   {"KIM", "NA", "68"},     {"LEA", "*", "71"},
+    {"ANNE", "10", "61.5"}, {"BEN", "12", "70"}, {"CARL", "15", "82.25"}, {"DORA", "18", "55"},
+    {"EMIL", "21", "90.5"}, {"FAY", "22", "64"}, {"GUS", "22", "77"},     {"HANS", "27", "88"},
+    {"IDA", "30", "59.5"},  {"JAN", "34", "73"}, {"KIM", "NA", "68"},     {"LEA", "*", "71"},
 };
 
 // The return-to-MAIN screen after a run without failure.
@@ -93,27 +93,30 @@ TEST_F(StatplotFlow, TwoFieldReportWithDefaultRanges) {
 
 TEST_F(StatplotFlow, TwoFieldReportWithTypedRanges) {
   write_pupils("SCATTERPLOT");
-  machine_.console.push(at_waits({"Right", "Enter", "100", "Enter", "50", "Enter", "40", "Enter", "0", "Enter",
-                                  "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
+  machine_.console.push(
+      at_waits({"Right", "Enter", "100", "Enter", "50", "Enter", "40", "Enter", "0", "Enter",
+                "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   // The dialog as the last limit is entered: the limits typed before stay in their fields.
   const std::string frame = "│" + repeat(" ", 75) + "│";
-  expect_screen(machine_.console.screens_at_keys.at(13),
-                {"", "", "", "", "", "", "", std::string(22, ' ') + "*** SCATTERPLOT ZQ 06-23-88 ***", "",
-                 " ┌" + repeat("─", 75) + "┐",
-                 " " + frame,
-                 " │       DO YOU WANT DEFAULT RANGES ? " + repeat(" ", 11) + "[ YES NO ]" + repeat(" ", 18) + "│",
-                 " │       ENTER MAXIMUM FOR [Y] AXIS: 100" + repeat(" ", 37) + "│",
-                 " │       ENTER MINIMUM FOR [Y] AXIS: 50" + repeat(" ", 38) + "│",
-                 " │       ENTER MAXIMUM FOR [X] AXIS: 40" + repeat(" ", 38) + "│",
-                 " │       ENTER MINIMUM FOR [X] AXIS: 0░░░░░░░░░" + repeat(" ", 30) + "│",
-                 " " + frame,
-                 " └" + repeat("─", 75) + "┘"});
+  expect_screen(
+      machine_.console.screens_at_keys.at(13),
+      {"", "", "", "", "", "", "", std::string(22, ' ') + "*** SCATTERPLOT ZQ 06-23-88 ***", "",
+       " ┌" + repeat("─", 75) + "┐", " " + frame,
+       " │       DO YOU WANT DEFAULT RANGES ? " + repeat(" ", 11) + "[ YES NO ]" + repeat(" ", 18) +
+           "│",
+       " │       ENTER MAXIMUM FOR [Y] AXIS: 100" + repeat(" ", 37) + "│",
+       " │       ENTER MINIMUM FOR [Y] AXIS: 50" + repeat(" ", 38) + "│",
+       " │       ENTER MAXIMUM FOR [X] AXIS: 40" + repeat(" ", 38) + "│",
+       " │       ENTER MINIMUM FOR [X] AXIS: 0░░░░░░░░░" + repeat(" ", 30) + "│", " " + frame,
+       " └" + repeat("─", 75) + "┘"});
   const std::string report = read_file("REPORT.TXT");
   EXPECT_NE(report.find("\r\n  100.000 +"), std::string::npos);
   EXPECT_NE(report.find("\r\n   50.000 +---------+"), std::string::npos);
-  EXPECT_NE(report.find("\r\n      0.000     6.667    13.333    20.000    26.667    33.333    40.000  \r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      report.find(
+          "\r\n      0.000     6.667    13.333    20.000    26.667    33.333    40.000  \r\n"),
+      std::string::npos);
 }
 
 TEST_F(StatplotFlow, TheFieldChoicesShowTheirPromptsOverTheHeadings) {
@@ -121,11 +124,13 @@ TEST_F(StatplotFlow, TheFieldChoicesShowTheirPromptsOverTheHeadings) {
   machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "End", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const auto& y_choice = machine_.console.screens_at_keys.at(1);
-  EXPECT_EQ(y_choice[1], "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select." + repeat(" ", 9) + "│");
+  EXPECT_EQ(y_choice[1], "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select." +
+                             repeat(" ", 9) + "│");
   EXPECT_EQ(y_choice[4], "                   │            NAME                       │");
   EXPECT_EQ(y_choice[5], "                   │            SCORE, POINTS              │");
   const auto& x_choice = machine_.console.screens_at_keys.at(4);
-  EXPECT_EQ(x_choice[1], "│      Locate Column[X] field by pressing DOWN ARROW. ENTER to select." + repeat(" ", 8) + "│");
+  EXPECT_EQ(x_choice[1], "│      Locate Column[X] field by pressing DOWN ARROW. ENTER to select." +
+                             repeat(" ", 8) + "│");
   // End takes the highlighted field, as Enter does.
   EXPECT_NE(read_file("REPORT.TXT").find("X-AXIS: SCORE\r\n"), std::string::npos);
 }
@@ -137,8 +142,11 @@ TEST_F(StatplotFlow, OnlyTheExactTitleSelectsTheTwoFieldReport) {
     Machine machine;
     machine.console.push(at_waits({"Down", "Enter", "Enter"}));
     EXPECT_EQ(machine.run(), "MAIN.EXE") << title;
-    EXPECT_EQ(machine.console.screens_at_keys.at(0)[1].find("│        Locate Row[Y] field"), 0u) << title;
-    EXPECT_EQ(read_file("REPORT.TXT").find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: SCORE [SAMPLE]"), 0u) << title;
+    EXPECT_EQ(machine.console.screens_at_keys.at(0)[1].find("│        Locate Row[Y] field"), 0u)
+        << title;
+    EXPECT_EQ(read_file("REPORT.TXT").find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: SCORE [SAMPLE]"),
+              0u)
+        << title;
   }
 }
 
@@ -153,7 +161,8 @@ TEST_F(StatplotFlow, TheScreenPassComesFirstThenThePrinter) {
   EXPECT_EQ(screen[22], " 03|04");
   EXPECT_EQ(screen[23], "");
   EXPECT_EQ(machine_.printer.jobs(), 1);
-  EXPECT_EQ(machine_.printer.printed(), read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
+  EXPECT_EQ(machine_.printer.printed(),
+            read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
   EXPECT_FALSE(exists("LPT1:"));
 }
 
@@ -162,7 +171,8 @@ TEST_F(StatplotFlow, AnyOtherRouteTextIsAFileAppendedTo) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   EXPECT_EQ(machine_.printer.jobs(), 0);
-  EXPECT_EQ(read_file("lpt1:"), read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
+  EXPECT_EQ(read_file("lpt1:"),
+            read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
 }
 
 TEST_F(StatplotFlow, APrinterOutOfPaperIsAskedForAgain) {
@@ -171,14 +181,17 @@ TEST_F(StatplotFlow, APrinterOutOfPaperIsAskedForAgain) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   EXPECT_EQ(machine_.printer.out_of_paper_reports(), 2);
-  EXPECT_EQ(machine_.printer.printed(), read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
+  EXPECT_EQ(machine_.printer.printed(),
+            read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
 }
 
 // 300 records, so that the record pass can be caught in its middle.
 void write_many_records(const std::string& title) {
   std::vector<std::vector<std::string>> records;
-  for (int i = 0; i < 300; ++i) records.push_back({"P" + std::to_string(i), std::to_string(i % 37)});
-  write_data_set("SAMPLE", {kPupilFields[0], {"SCORE", 6, statistics_line("SCORE", 36, 0, 36, 18, 10.7f, 0)}},
+  for (int i = 0; i < 300; ++i)
+    records.push_back({"P" + std::to_string(i), std::to_string(i % 37)});
+  write_data_set("SAMPLE",
+                 {kPupilFields[0], {"SCORE", 6, statistics_line("SCORE", 36, 0, 36, 18, 10.7f, 0)}},
                  records);
   write_hand_over(title);
 }
@@ -197,18 +210,19 @@ TEST_F(StatplotFlow, F1DuringTheRecordPassEndsTheRunAtOnce) {
   int last_counter = 0;
   machine_.console.on_poll = [&](int poll) {
     last_counter = std::max(last_counter, counter_on(screen_rows(machine_.platform.screen())));
-    if (last_counter == 100 && machine_.console.f1_at_poll == 0) machine_.console.f1_at_poll = poll + 1;
+    if (last_counter == 100 && machine_.console.f1_at_poll == 0)
+      machine_.console.f1_at_poll = poll + 1;
   };
   machine_.console.push(at_waits({"Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string frame = repeat("─", 59);
-  expect_screen(machine_.console.screen_at_f1,
-                {"", "", "", "", "", "", "", std::string(22, ' ') + "*** HISTOGRAM ZQ 11-23-87 ***", "",
-                 "         ┌" + frame + "┐",
-                 "         │" + repeat(" ", 41) + "┌" + repeat("─", 13) + "┐   │",
-                 "         │         READING AND PROCESSING RECORD #:│  100" + repeat(" ", 8) + "│   │",
-                 "         │" + repeat(" ", 41) + "└" + repeat("─", 13) + "┘   │",
-                 "         └" + frame + "┘"});
+  expect_screen(
+      machine_.console.screen_at_f1,
+      {"", "", "", "", "", "", "", std::string(22, ' ') + "*** HISTOGRAM ZQ 11-23-87 ***", "",
+       "         ┌" + frame + "┐", "         │" + repeat(" ", 41) + "┌" + repeat("─", 13) + "┐   │",
+       "         │         READING AND PROCESSING RECORD #:│  100" + repeat(" ", 8) + "│   │",
+       "         │" + repeat(" ", 41) + "└" + repeat("─", 13) + "┘   │",
+       "         └" + frame + "┘"});
   EXPECT_EQ(machine_.attribute(8, 23) & 0xFF, 0x17);  // the return screen has cleared the banner
   EXPECT_LE(last_counter, 101);
   EXPECT_FALSE(exists("REPORT.TXT"));
@@ -221,7 +235,8 @@ TEST_F(StatplotFlow, TheRecordPassScreenUsesReverseAndNormalColours) {
   machine_.console.on_poll = [&](int poll) {
     if (counter_on(screen_rows(machine_.platform.screen())) == 5 && attributes.empty()) {
       const auto& s = machine_.platform.screen();
-      attributes = {s.cell(7, 22).attr, s.cell(11, 19).attr, s.cell(11, 55).attr, s.cell(9, 9).attr};
+      attributes = {s.cell(7, 22).attr, s.cell(11, 19).attr, s.cell(11, 55).attr,
+                    s.cell(9, 9).attr};
       machine_.console.f1_at_poll = poll + 1;
     }
   };
@@ -236,11 +251,15 @@ TEST_F(StatplotFlow, F1DuringAPassStopsIt) {
     std::function<bool()> trigger;
     bool route_written;
   };
-  const std::string golden = read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt");
+  const std::string golden =
+      read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt");
   Machine* machine = nullptr;
   const Case cases[] = {
       {"during the screen pass",
-       [&] { return screen_rows(machine->platform.screen())[0].find("FREQUENCY HISTOGRAM") != std::string::npos; },
+       [&] {
+         return screen_rows(machine->platform.screen())[0].find("FREQUENCY HISTOGRAM") !=
+                std::string::npos;
+       },
        false},
       {"during the route pass", [&] { return read_file("REPORT.TXT").size() > 1000; }, true},
   };
@@ -308,7 +327,8 @@ std::vector<std::string> error_screen(const std::string& message) {
   return rows;
 }
 
-std::vector<std::vector<std::string>> pupil_records_with_score(const std::vector<std::string>& scores) {
+std::vector<std::vector<std::string>> pupil_records_with_score(
+    const std::vector<std::string>& scores) {
   std::vector<std::vector<std::string>> records;
   for (const auto& score : scores) records.push_back({"X", score, "60"});
   return records;
@@ -326,53 +346,96 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
   const auto one_field = at_waits({"Down", "Enter", "Enter"});
   const auto same_fields = at_waits({"Enter", "Down", "Enter", "Down", "Enter", "Enter"});
   const Case cases[] = {
-      {"no hand-over file", [&] { write_pupils("HISTOGRAM"); std::remove("PASALONG.FNM"); }, one_field,
-       "DISK RELATED ERROR!!  53"},
-      {"no heading file", [&] { write_pupils("HISTOGRAM"); std::remove("SAMPLE.HDG"); }, one_field,
-       "DISK RELATED ERROR!!  53"},
-      {"no statistics file", [&] { write_pupils("HISTOGRAM"); std::remove("SAMPLE.ELS"); }, one_field,
-       "DISK RELATED ERROR!!  53"},
+      {"no hand-over file",
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::remove("PASALONG.FNM");
+       },
+       one_field, "DISK RELATED ERROR!!  53"},
+      {"no heading file",
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::remove("SAMPLE.HDG");
+       },
+       one_field, "DISK RELATED ERROR!!  53"},
+      {"no statistics file",
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::remove("SAMPLE.ELS");
+       },
+       one_field, "DISK RELATED ERROR!!  53"},
       {"a heading file that ends early",
-       [&] { write_pupils("HISTOGRAM"); std::ofstream("SAMPLE.HDG") << "2\r\n12\r\n0\r\n0\r\n23\r\nNAME\r\n8\r\n"; },
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::ofstream("SAMPLE.HDG") << "2\r\n12\r\n0\r\n0\r\n23\r\nNAME\r\n8\r\n";
+       },
        one_field, "DISK RELATED ERROR!!  62"},
       {"a record count beyond 16 bits",
-       [&] { write_pupils("HISTOGRAM"); std::ofstream("SAMPLE.HDG") << "0\r\n32768\r\n0\r\n0\r\n8\r\nNAME\r\n8\r\n"; },
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::ofstream("SAMPLE.HDG") << "0\r\n32768\r\n0\r\n0\r\n8\r\nNAME\r\n8\r\n";
+       },
        one_field, "COMPUTATION ERROR!!  6"},
-      {"502 fields", [&] { write_pupils("HISTOGRAM"); std::ofstream("SAMPLE.HDG") << many_fields; }, one_field,
-       "COMPUTATION ERROR!!  9"},
+      {"502 fields",
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::ofstream("SAMPLE.HDG") << many_fields;
+       },
+       one_field, "COMPUTATION ERROR!!  9"},
       {"widths beyond the record length",
-       [&] { write_data_set("SAMPLE", kPupilFields, kPupils, -1, -1); write_hand_over("HISTOGRAM"); }, one_field,
-       "DISK RELATED ERROR!!  50"},
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, kPupils, -1, -1);
+         write_hand_over("HISTOGRAM");
+       },
+       one_field, "DISK RELATED ERROR!!  50"},
       {"a blank chosen field",
-       [&] { write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "", "14"})); write_hand_over("X"); },
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "", "14"}));
+         write_hand_over("X");
+       },
        one_field, "COMPUTATION ERROR!!  5"},
       {"no usable value",
-       [&] { write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"NA", "kg"})); write_hand_over("X"); },
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"NA", "kg"}));
+         write_hand_over("X");
+       },
        one_field, "COMPUTATION ERROR!!  11"},
-      {"no record file", [&] { write_pupils("HISTOGRAM"); std::remove("SAMPLE.DAT"); }, one_field,
-       "COMPUTATION ERROR!!  11"},
-      {"a zero range: the same field for Y and X", [&] { write_pupils("SCATTERPLOT"); }, same_fields,
-       "COMPUTATION ERROR!!  11"},
+      {"no record file",
+       [&] {
+         write_pupils("HISTOGRAM");
+         std::remove("SAMPLE.DAT");
+       },
+       one_field, "COMPUTATION ERROR!!  11"},
+      {"a zero range: the same field for Y and X", [&] { write_pupils("SCATTERPLOT"); },
+       same_fields, "COMPUTATION ERROR!!  11"},
       {"limits typed as nothing", [&] { write_pupils("SCATTERPLOT"); },
-       at_waits({"Right", "Enter", "Enter", "Enter", "Enter", "Enter", "Down", "Enter", "Down", "Down", "Enter", "Enter"}),
+       at_waits({"Right", "Enter", "Enter", "Enter", "Enter", "Enter", "Down", "Enter", "Down",
+                 "Down", "Enter", "Enter"}),
        "COMPUTATION ERROR!!  11"},
       {"limits typed beyond single precision", [&] { write_pupils("SCATTERPLOT"); },
-       at_waits({"Right", "Enter", "3E38", "Enter", "-3E38", "Enter", "40", "Enter", "0", "Enter", "Down", "Down",
-                 "Enter", "Down", "Enter", "Enter"}),
+       at_waits({"Right", "Enter", "3E38", "Enter", "-3E38", "Enter", "40", "Enter", "0", "Enter",
+                 "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
        "COMPUTATION ERROR!!  6"},
       {"a single pair",
-       [&] { write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "NA"})); write_hand_over("SCATTERPLOT"); },
-       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}), "COMPUTATION ERROR!!  11"},
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "NA"}));
+         write_hand_over("SCATTERPLOT");
+       },
+       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
+       "COMPUTATION ERROR!!  11"},
       {"192 points in one cell",
        [&] {
          write_data_set("SAMPLE", kPupilFields,
                         pupil_records_with_score(std::vector<std::string>(192, "20")));
          write_hand_over("SCATTERPLOT");
        },
-       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}), "COMPUTATION ERROR!!  5"},
+       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
+       "COMPUTATION ERROR!!  5"},
   };
   for (const Case& c : cases) {
-    for (const char* name : {"PASALONG.FNM", "SAMPLE.HDG", "SAMPLE.DAT", "SAMPLE.ELS", "REPORT.TXT"}) std::remove(name);
+    for (const char* name :
+         {"PASALONG.FNM", "SAMPLE.HDG", "SAMPLE.DAT", "SAMPLE.ELS", "REPORT.TXT"})
+      std::remove(name);
     c.prepare();
     Machine m;
     m.console.push(c.script);
@@ -404,33 +467,46 @@ TEST_F(StatplotFlow, AFailedStatisticEndsTheRunAfterThePlotOnTheScreen) {
 }
 
 TEST_F(StatplotFlow, TheBoxPlotRefusalLetsTheReportGoOn) {
-  write_data_set("SAMPLE", {kPupilFields[0], {"V", 4, statistics_line("V", 9, 1, 8, 5.25f, 3.3f, 0)}},
-                 {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5"}, {"F", "9"}, {"G", "9"}, {"H", "9"}});
+  write_data_set("SAMPLE",
+                 {kPupilFields[0], {"V", 4, statistics_line("V", 9, 1, 8, 5.25f, 3.3f, 0)}},
+                 {{"A", "1"},
+                  {"B", "2"},
+                  {"C", "3"},
+                  {"D", "4"},
+                  {"E", "5"},
+                  {"F", "9"},
+                  {"G", "9"},
+                  {"H", "9"}});
   write_hand_over("HISTOGRAM");
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string report = read_file("REPORT.TXT");
-  const std::string expected_section = " \r\n" + repeat(" ", 29) + "BOX AND WHISKER PLOT\r\n \r\n" + repeat(" ", 9) +
-                                       repeat(" ", 11) + "|" + repeat("-", 48) +
-                                       "\r\nFIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT\r\n \r\n" +
-                                       repeat(" ", 29) + "STEM AND LEAF PLOT\r\n";
+  const std::string expected_section =
+      " \r\n" + repeat(" ", 29) + "BOX AND WHISKER PLOT\r\n \r\n" + repeat(" ", 9) +
+      repeat(" ", 11) + "|" + repeat("-", 48) +
+      "\r\nFIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT\r\n \r\n" + repeat(" ", 29) +
+      "STEM AND LEAF PLOT\r\n";
   EXPECT_NE(report.find(expected_section), std::string::npos) << report;
   EXPECT_EQ(report.substr(report.size() - 9), " 90|000\r\n");
   expect_screen(machine_.rows(), kReturnScreen);
 }
 
 TEST_F(StatplotFlow, TheStemAndLeafRefusalEndsTheReport) {
-  write_data_set("SAMPLE", {kPupilFields[0], {"V", 8, statistics_line("V", 100002, 100000, 2, 100001, 1, 0)}},
+  write_data_set("SAMPLE",
+                 {kPupilFields[0], {"V", 8, statistics_line("V", 100002, 100000, 2, 100001, 1, 0)}},
                  {{"A", "100000"}, {"B", "100001"}, {"C", "100002"}});
   write_hand_over("HISTOGRAM");
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string report = read_file("REPORT.TXT");
-  const std::string tail = " \r\n" + repeat(" ", 29) + "STEM AND LEAF PLOT\r\n \r\nNUMBERS TOO BIG... CAN'T DO STEM & LEAF PLOT!!\r\n";
+  const std::string tail =
+      " \r\n" + repeat(" ", 29) +
+      "STEM AND LEAF PLOT\r\n \r\nNUMBERS TOO BIG... CAN'T DO STEM & LEAF PLOT!!\r\n";
   ASSERT_GE(report.size(), tail.size());
   EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
   // Q3 is the maximum here, so the box plot is refused too: two routed failures a pass.
-  EXPECT_NE(report.find("\r\nFIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT\r\n"), std::string::npos);
+  EXPECT_NE(report.find("\r\nFIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT\r\n"),
+            std::string::npos);
   EXPECT_EQ(machine_.console.beeps(), 4);
   expect_screen(machine_.rows(), kReturnScreen);
 }
@@ -445,12 +521,16 @@ TEST_F(StatplotFlow, TheNileSampleDataSet) {
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string report = read_file("REPORT.TXT");
   EXPECT_EQ(report.find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: volume [NILE]\r\n"), 0u);
-  EXPECT_NE(report.find("\r\nMAXIMUM=  1370.000 MINIMUM=   456.000 RANGE  =   914.000\r\n"), std::string::npos);
-  EXPECT_NE(report.find("\r\nAVERAGE=   919.350 STD-DEV=   169.228 SKEW   =     0.327\r\n"), std::string::npos);
-  EXPECT_NE(report.find("\r\n25th % =   798.000 MEDIAN =   893.500 75th % =  1035.000\r\n"), std::string::npos)
-      << report;
-  EXPECT_NE(report.find("\r\n 3.0 +*" + repeat(" ", 37) + " 1410.110 1443.954    0  0.0 100.00\r\n"),
+  EXPECT_NE(report.find("\r\nMAXIMUM=  1370.000 MINIMUM=   456.000 RANGE  =   914.000\r\n"),
             std::string::npos);
+  EXPECT_NE(report.find("\r\nAVERAGE=   919.350 STD-DEV=   169.228 SKEW   =     0.327\r\n"),
+            std::string::npos);
+  EXPECT_NE(report.find("\r\n25th % =   798.000 MEDIAN =   893.500 75th % =  1035.000\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(
+      report.find("\r\n 3.0 +*" + repeat(" ", 37) + " 1410.110 1443.954    0  0.0 100.00\r\n"),
+      std::string::npos);
 }
 
 }  // namespace

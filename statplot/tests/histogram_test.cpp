@@ -50,7 +50,8 @@ TEST(StatplotClassTable, StepsZInSinglePrecisionFromMinusThree) {
 TEST(StatplotClassTable, ALimitBeyondSinglePrecisionOverflows) {
   // The outer limits are mean -/+ 3.1 s.d.
   const std::pair<float, int> cases[] = {{1e38f, -1}, {2e38f, 6}, {-2e38f, 6}};
-  for (const auto& [sd, code] : cases) EXPECT_EQ(failure_code([&] { build_class_table(0, sd); }), code) << sd;
+  for (const auto& [sd, code] : cases)
+    EXPECT_EQ(failure_code([&] { build_class_table(0, sd); }), code) << sd;
   EXPECT_EQ(failure_code([] { build_class_table(3.3e38f, 1e37f); }), 6);
 }
 
@@ -98,7 +99,13 @@ TEST(StatplotValueStep, KeepsEveryValueInReadingOrderAndCountsN) {
 
 TEST(StatplotShellSort, SortsAscendingInPlaceFromIndexOne) {
   const std::vector<std::vector<float>> inputs = {
-      {}, {5}, {2, 1}, {3, 1, 2}, {9, 8, 7, 6, 5, 4, 3, 2, 1}, {1, 1, 0, 1, 0}, {-2.5f, 7, 0, -100, 3.25f, 3.25f, 12, -1},
+      {},
+      {5},
+      {2, 1},
+      {3, 1, 2},
+      {9, 8, 7, 6, 5, 4, 3, 2, 1},
+      {1, 1, 0, 1, 0},
+      {-2.5f, 7, 0, -100, 3.25f, 3.25f, 12, -1},
   };
   for (const auto& input : inputs) {
     std::vector<float> values = {-777};
@@ -161,12 +168,15 @@ TEST(StatplotQuartiles, ASumBeyondSinglePrecisionOverflows) {
 }
 
 TEST(StatplotPerX, OneXStandsForMoreFromThirtyEight) {
-  const std::pair<float, int> cases[] = {{0, 1}, {1, 1}, {37, 1}, {38, 2}, {75, 2}, {76, 3}, {380, 11}};
+  const std::pair<float, int> cases[] = {{0, 1},  {1, 1},  {37, 1},  {38, 2},
+                                         {75, 2}, {76, 3}, {380, 11}};
   for (const auto& [largest, expected] : cases) EXPECT_EQ(per_x(largest), expected) << largest;
 }
 
 // The bar part of a class line: columns 7 to 44.
-std::string bar_of(const std::string& line) { return line.substr(6, 38); }
+std::string bar_of(const std::string& line) {
+  return line.substr(6, 38);
+}
 
 TEST(StatplotClassLine, DrawsTheBarOverTheCurve) {
   ClassTable c = build_class_table(50, 10);
@@ -187,15 +197,18 @@ TEST(StatplotClassLine, DrawsTheBarOverTheCurve) {
       {10, 3, "X" + repeat(" ", 16) + "*" + repeat(" ", 20)},
       {2, 1, "*" + repeat(" ", 37)},
   };
-  for (const Case& k : cases) EXPECT_EQ(bar_of(class_line(c, k.k, k.per_x)), k.bar) << k.k << " " << k.per_x;
+  for (const Case& k : cases)
+    EXPECT_EQ(bar_of(class_line(c, k.k, k.per_x)), k.bar) << k.k << " " << k.per_x;
 }
 
 TEST(StatplotClassLine, IsSeventyNineColumnsWithTheUsualMasks) {
   ClassTable c = build_class_table(50, 10);
   c.count[16] = 3;
   compute_percentages(c, 4);
-  EXPECT_EQ(class_line(c, 16, 1), dots("·0.0·+XXX" + repeat("·", 34) + "*···49.000···51.000····3·75.0··75.00"));
-  EXPECT_EQ(class_line(c, 1, 1), dots("-3.0·+*" + repeat("·", 37) + "···19.000···21.000····0··0.0···0.00"));
+  EXPECT_EQ(class_line(c, 16, 1),
+            dots("·0.0·+XXX" + repeat("·", 34) + "*···49.000···51.000····3·75.0··75.00"));
+  EXPECT_EQ(class_line(c, 1, 1),
+            dots("-3.0·+*" + repeat("·", 37) + "···19.000···21.000····0··0.0···0.00"));
   EXPECT_EQ(class_line(c, 16, 1).size(), 79u);
 }
 

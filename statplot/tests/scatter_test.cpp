@@ -28,7 +28,8 @@ TEST(StatplotAxisScales, LabelsRunDownFromYMaxAndUpFromXMin) {
   EXPECT_EQ(s.x_step, 10);
   EXPECT_EQ(std::vector<float>(s.y_label.begin() + 1, s.y_label.end()),
             (std::vector<float>{100, 90, 80, 70, 60, 50, 40, 30, 20}));
-  EXPECT_EQ(std::vector<float>(s.x_label.begin() + 1, s.x_label.end()), (std::vector<float>{0, 10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(std::vector<float>(s.x_label.begin() + 1, s.x_label.end()),
+            (std::vector<float>{0, 10, 20, 30, 40, 50, 60}));
   // A maximum typed below its minimum: the labels still run down from it.
   const AxisScales upside_down = axis_scales({0, 80, 0, 0});
   EXPECT_EQ(upside_down.y_label[1], 0);
@@ -48,7 +49,8 @@ TEST(StatplotAxisScales, ARangeBeyondSinglePrecisionOverflows) {
       {"Y max typed below Y min: the labels run on below it", {-2e38f, 0, 10, 0}, 6},
       {"X min typed above X max: the labels run on above it", {10, 0, 0, 2e38f}, 6},
   };
-  for (const Case& c : cases) EXPECT_EQ(failure_code([&] { axis_scales(c.limits); }), c.code) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(failure_code([&] { axis_scales(c.limits); }), c.code) << c.what;
 }
 
 TEST(StatplotGridCell, PlacesPairsWithTheAbsoluteValueRuleAndClamps) {
@@ -99,8 +101,9 @@ TEST(StatplotPairStep, SumsCountsAndFails) {
 }
 
 TEST(StatplotCellCharacter, CountsBecomeMarksDigitsAndLetters) {
-  const std::pair<int16_t, char> cases[] = {{0, ' '}, {1, '*'}, {2, '2'}, {9, '9'}, {10, 'J'},
-                                            {11, 'K'}, {26, 'Z'}, {27, '['}, {191, '\xFF'}};
+  const std::pair<int16_t, char> cases[] = {{0, ' '},  {1, '*'},  {2, '2'},
+                                            {9, '9'},  {10, 'J'}, {11, 'K'},
+                                            {26, 'Z'}, {27, '['}, {191, '\xFF'}};
   for (const auto& [count, ch] : cases) EXPECT_EQ(cell_character(count), ch) << count;
   EXPECT_EQ(failure_code([] { cell_character(192); }), 5);
 }
@@ -111,11 +114,12 @@ TEST(StatplotAxisMask, JudgesZeroAsAThousandth) {
     const char* mask;
   };
   const Case cases[] = {
-      {0, -5, "#####.###"},      {10, 0.0005f, "#.##^^^^^"}, {10, 0, "#####.###"},  {9999, 1, "#####.###"},
-      {10000, 1, "#.##^^^^^"},   {0, 0, "#####.###"},        {-20000, -30000, "#.##^^^^^"},
-      {5, -0.0001f, "#.##^^^^^"}, {0.0005f, 1, "#####.###"},
+      {0, -5, "#####.###"},          {10, 0.0005f, "#.##^^^^^"}, {10, 0, "#####.###"},
+      {9999, 1, "#####.###"},        {10000, 1, "#.##^^^^^"},    {0, 0, "#####.###"},
+      {-20000, -30000, "#.##^^^^^"}, {5, -0.0001f, "#.##^^^^^"}, {0.0005f, 1, "#####.###"},
   };
-  for (const Case& c : cases) EXPECT_EQ(axis_mask(c.maximum, c.minimum), c.mask) << c.maximum << " " << c.minimum;
+  for (const Case& c : cases)
+    EXPECT_EQ(axis_mask(c.maximum, c.minimum), c.mask) << c.maximum << " " << c.minimum;
 }
 
 PairSums sums_of(const std::vector<std::pair<float, float>>& pairs) {
@@ -156,17 +160,20 @@ TEST(StatplotRegression, FailsWhenTheSumsLeaveNothingToDivideBy) {
       {"all x equal", {{1, 2}, {3, 2}, {5, 2}}, 11},
       {"all y equal", {{2, 1}, {2, 3}, {2, 5}}, 11},
   };
-  for (const Case& c : cases) EXPECT_EQ(failure_code([&] { regression(sums_of(c.pairs)); }), c.code) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(failure_code([&] { regression(sums_of(c.pairs)); }), c.code) << c.what;
 }
 
 TEST(StatplotScatterReport, WritesThePlotAxesAndStatistics) {
   Scatter s = plot_with({100, 0, 60, 0});
-  for (const auto& [y, x] : std::vector<std::pair<float, float>>{{0, 0}, {100, 60}, {50, 30}, {50, 30.5f}}) {
+  for (const auto& [y, x] :
+       std::vector<std::pair<float, float>>{{0, 0}, {100, 60}, {50, 30}, {50, 30.5f}}) {
     pair_step(s, y, x);
   }
   for (int i = 0; i < 10; ++i) pair_step(s, 75, 15);
   std::vector<std::string> lines;
-  scatter_report(s, {"SURVEY", "WEIGHT", "HEIGHT"}, [&](const std::string& l) { lines.push_back(l); });
+  scatter_report(s, {"SURVEY", "WEIGHT", "HEIGHT"},
+                 [&](const std::string& l) { lines.push_back(l); });
   ASSERT_EQ(lines.size(), 5u + 32u + 2u + 4u + 7u);
   EXPECT_EQ(lines[0], " ");
   EXPECT_EQ(lines[1], repeat(" ", 24) + "TITLE IS: SURVEY");
@@ -193,13 +200,19 @@ TEST(StatplotScatterReport, AFailingRowOrStatisticLeavesTheLinesBefore) {
   Scatter s = plot_with({100, 0, 60, 0});
   s.grid[3][1] = 192;
   std::vector<std::string> lines;
-  EXPECT_EQ(failure_code([&] { scatter_report(s, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); }); }), 5);
+  EXPECT_EQ(failure_code([&] {
+              scatter_report(s, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); });
+            }),
+            5);
   EXPECT_EQ(lines.size(), 5u + 2u);  // rows 1 and 2 written, row 3 fails
 
   Scatter empty = plot_with({100, 0, 60, 0});
   lines.clear();
-  EXPECT_EQ(failure_code([&] { scatter_report(empty, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); }); }),
-            11);
+  EXPECT_EQ(
+      failure_code([&] {
+        scatter_report(empty, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); });
+      }),
+      11);
   EXPECT_EQ(lines.size(), 5u + 32u + 2u + 4u);  // the plot and axes, no statistics
 }
 

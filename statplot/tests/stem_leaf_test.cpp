@@ -19,7 +19,8 @@ std::vector<std::string> plot(std::vector<float> sorted) {
   std::vector<float> values = {0};
   values.insert(values.end(), sorted.begin(), sorted.end());
   std::vector<std::string> lines;
-  stem_and_leaf(values, static_cast<int16_t>(sorted.size()), [&](const std::string& l) { lines.push_back(l); });
+  stem_and_leaf(values, static_cast<int16_t>(sorted.size()),
+                [&](const std::string& l) { lines.push_back(l); });
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{" ", repeat(" ", 29) + "STEM AND LEAF PLOT", " "}));
   return std::vector<std::string>(lines.begin() + 3, lines.end());
@@ -38,10 +39,18 @@ TEST(StatplotStemScale, ChoosesMultiplierAndLineWidth) {
     StemScale expected;
   };
   const Case cases[] = {
-      {10, 34, 10, {1, 0, -1, 10}},     {0.5f, 2.5f, 3, {10, 0, -1, 10}},   {12, 58, 8, {10, 1, 2, 10}},
-      {-23, 12, 5, {10, 1, 2, 10}},     {10, 25, 71, {1, 0, 0, 5}},         {10, 70, 10, {10, 2, 5, 20}},
-      {10, 34, 30, {1, 0, 0, 5}},       {10, 55, 30, {1, 1, 3, 10}},        {10, 80, 30, {1, 2, 6, 20}},
-      {10, 34, 100, {10, 0, 1, 20}},    {10, 55, 100, {1, 1, 4, 5}},        {10, 80, 100, {1, 2, 7, 10}},
+      {10, 34, 10, {1, 0, -1, 10}},
+      {0.5f, 2.5f, 3, {10, 0, -1, 10}},
+      {12, 58, 8, {10, 1, 2, 10}},
+      {-23, 12, 5, {10, 1, 2, 10}},
+      {10, 25, 71, {1, 0, 0, 5}},
+      {10, 70, 10, {10, 2, 5, 20}},
+      {10, 34, 30, {1, 0, 0, 5}},
+      {10, 55, 30, {1, 1, 3, 10}},
+      {10, 80, 30, {1, 2, 6, 20}},
+      {10, 34, 100, {10, 0, 1, 20}},
+      {10, 55, 100, {1, 1, 4, 5}},
+      {10, 80, 100, {1, 2, 7, 10}},
       {0.001f, 0.0034f, 5, {10000, 0, -1, 10}},
   };
   for (const Case& c : cases) {
@@ -54,7 +63,8 @@ TEST(StatplotStemScale, ChoosesMultiplierAndLineWidth) {
 }
 
 TEST(StatplotStemAndLeaf, OneStemALine) {
-  EXPECT_EQ(plot({10, 12, 15, 18, 21, 22, 22, 27, 30, 34}), dotted({"·01|0258·", "·02|1227·", "·03|04"}));
+  EXPECT_EQ(plot({10, 12, 15, 18, 21, 22, 22, 27, 30, 34}),
+            dotted({"·01|0258·", "·02|1227·", "·03|04"}));
   EXPECT_EQ(plot({0.5f, 1.5f, 2.5f}), dotted({"·00|5·", "·01|5·", "·02|5"}));
 }
 
@@ -111,7 +121,8 @@ TEST(StatplotStemAndLeaf, FailsWhereAStemNoLongerFitsSixteenBits) {
   // Stems 32700 .. 32766 are written; stem 32768 is beyond 16 bits.
   std::vector<float> values = {0, 32700, 32780};
   std::vector<std::string> lines;
-  const int code = failure_code([&] { stem_and_leaf(values, 2, [&](const std::string& l) { lines.push_back(l); }); });
+  const int code = failure_code(
+      [&] { stem_and_leaf(values, 2, [&](const std::string& l) { lines.push_back(l); }); });
   EXPECT_EQ(code, 6);
   ASSERT_EQ(lines.size(), 3u + 34u);
   EXPECT_EQ(lines[3], dots("·00|0·"));
@@ -119,7 +130,10 @@ TEST(StatplotStemAndLeaf, FailsWhereAStemNoLongerFitsSixteenBits) {
 
   lines.clear();
   values = {0, 100000, 100001, 100002};
-  EXPECT_EQ(failure_code([&] { stem_and_leaf(values, 3, [&](const std::string& l) { lines.push_back(l); }); }), 6);
+  EXPECT_EQ(failure_code([&] {
+              stem_and_leaf(values, 3, [&](const std::string& l) { lines.push_back(l); });
+            }),
+            6);
   EXPECT_EQ(lines.size(), 3u);  // the heading only
 }
 

@@ -18,11 +18,20 @@ namespace keys = ptytest::keys;
 class StatplotTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_data_set("SAMPLE",
-                   {{"NAME", 6, "NAME,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
-                    {"SCORE", 6, statistics_line("SCORE", 34, 10, 24, 21.1f, 7.709302f, 0.2062829f)}},
-                   {{"A", "10"}, {"B", "12"}, {"C", "15"}, {"D", "18"}, {"E", "21"}, {"F", "22"}, {"G", "22"},
-                    {"H", "27"}, {"I", "30"}, {"J", "34"}});
+    write_data_set(
+        "SAMPLE",
+        {{"NAME", 6, "NAME,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+         {"SCORE", 6, statistics_line("SCORE", 34, 10, 24, 21.1f, 7.709302f, 0.2062829f)}},
+        {{"A", "10"},
+         {"B", "12"},
+         {"C", "15"},
+         {"D", "18"},
+         {"E", "21"},
+         {"F", "22"},
+         {"G", "22"},
+         {"H", "27"},
+         {"I", "30"},
+         {"J", "34"}});
     write_hand_over("HISTOGRAM");
     folder_.dir().write("MAIN.EXE", "#!/bin/sh\necho started > MAIN_RAN.TXT\n", true);
   }
@@ -34,7 +43,8 @@ TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
   ptytest::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
   ASSERT_TRUE(s.wait_for_text("Locate Row[Y] field")) << s.screen_text();
   s.settle();
-  EXPECT_EQ(s.row(1), "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select.         │");
+  EXPECT_EQ(s.row(1),
+            "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select.         │");
   EXPECT_EQ(s.row(3), "                   ┌───────────────────────────────────────┐");
   EXPECT_EQ(s.row(4), "                   │            NAME                       │");
   // Page magenta, items on red, the highlight black on light grey.

@@ -10,7 +10,9 @@ namespace statplot_test {
 
 using testsupport::failure_code;
 // Expectations write '·' for a blank so that leading and trailing blanks show.
-inline std::string dots(std::string_view text) { return testsupport::blanks(text); }
+inline std::string dots(std::string_view text) {
+  return testsupport::blanks(text);
+}
 
 inline std::string repeat(std::string_view piece, int times) {
   std::string out;

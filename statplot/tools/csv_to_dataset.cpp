@@ -30,9 +30,8 @@ namespace {
 
 // Numbers 1 to 15 of a field; statplot reads 6, 7, 8, 10, 12 and 14.
 constexpr const char* kStatisticNames[16] = {
-    "FIELD",   "N",        "MISSING",   "SUM",     "SUM OF SQUARES", "MEDIAN",
-    "MAXIMUM", "MINIMUM",  "RANGE",     "VARIANCE", "MEAN",          "STD ERROR",
-    "STD DEV", "KURTOSIS", "SKEW",      "C.V. %",
+    "FIELD", "N",        "MISSING", "SUM",       "SUM OF SQUARES", "MEDIAN",   "MAXIMUM", "MINIMUM",
+    "RANGE", "VARIANCE", "MEAN",    "STD ERROR", "STD DEV",        "KURTOSIS", "SKEW",    "C.V. %",
 };
 
 std::vector<std::string> split_csv_line(const std::string& line) {
@@ -73,7 +72,8 @@ std::string trimmed(const std::string& s) {
 // its usable lead characters ("+5" is skipped there) and be decimal ("0x1A"
 // reads as 0 there).
 std::optional<double> number_in_full(const std::string& text) {
-  if (text.empty() || std::string_view("-.0123456789").find(text.front()) == std::string_view::npos ||
+  if (text.empty() ||
+      std::string_view("-.0123456789").find(text.front()) == std::string_view::npos ||
       text.find_first_of("xX") != std::string::npos)
     return std::nullopt;
   char* end = nullptr;
@@ -88,13 +88,15 @@ std::optional<double> number_in_full(const std::string& text) {
 // and the statistics use the same values.
 std::string record_text(const std::string& cell) {
   if (number_in_full(cell)) return cell;
-  const bool skipped = !cell.empty() && std::string_view("-./0123456789").find(cell.front()) == std::string_view::npos;
+  const bool skipped = !cell.empty() && std::string_view("-./0123456789").find(cell.front()) ==
+                                            std::string_view::npos;
   return skipped ? cell : "NA";
 }
 
 struct Statistics {
-  double n = 0, missing = 0, sum = 0, sum_of_squares = 0, median = 0, maximum = 0, minimum = 0, range = 0,
-         variance = 0, mean = 0, std_error = 0, std_dev = 0, kurtosis = 0, skew = 0, cv = 0;
+  double n = 0, missing = 0, sum = 0, sum_of_squares = 0, median = 0, maximum = 0, minimum = 0,
+         range = 0, variance = 0, mean = 0, std_error = 0, std_dev = 0, kurtosis = 0, skew = 0,
+         cv = 0;
 };
 
 Statistics statistics_of(std::vector<double> values, int missing) {
@@ -131,7 +133,8 @@ Statistics statistics_of(std::vector<double> values, int missing) {
     s.skew = s.n / ((s.n - 1) * (s.n - 2)) * (m3 / std::pow(s.std_dev, 3));
   }
   if (n >= 4 && s.std_dev > 0) {
-    const double k = s.n * (s.n + 1) / ((s.n - 1) * (s.n - 2) * (s.n - 3)) * (m4 / std::pow(s.std_dev, 4));
+    const double k =
+        s.n * (s.n + 1) / ((s.n - 1) * (s.n - 2) * (s.n - 3)) * (m4 / std::pow(s.std_dev, 4));
     s.kurtosis = k - 3 * (s.n - 1) * (s.n - 1) / ((s.n - 2) * (s.n - 3));
   }
   return s;
@@ -190,12 +193,16 @@ int main(int argc, char** argv) {
   for (size_t w : widths) record_length += w;
 
   std::ostringstream heading;
-  heading << fields - 1 << "\r\n" << rows.size() << "\r\n" << fields << "\r\n0\r\n" << record_length << "\r\n";
+  heading << fields - 1 << "\r\n"
+          << rows.size() << "\r\n"
+          << fields << "\r\n0\r\n"
+          << record_length << "\r\n";
   for (size_t i = 0; i < fields; ++i) heading << headings[i] << "\r\n" << widths[i] << "\r\n";
 
   std::string records;
   for (const auto& row : rows) {
-    for (size_t i = 0; i < fields; ++i) records += row[i] + std::string(widths[i] - row[i].size(), ' ');
+    for (size_t i = 0; i < fields; ++i)
+      records += row[i] + std::string(widths[i] - row[i].size(), ' ');
     records += "\r\n";
   }
 
@@ -214,8 +221,9 @@ int main(int argc, char** argv) {
     const Statistics s = statistics_of(values, missing);
     const bool needs_quotes = headings[i].find(',') != std::string::npos;
     els << (needs_quotes ? "\"" + headings[i] + "\"" : headings[i]);
-    for (double v : {s.n, s.missing, s.sum, s.sum_of_squares, s.median, s.maximum, s.minimum, s.range, s.variance,
-                     s.mean, s.std_error, s.std_dev, s.kurtosis, s.skew, s.cv}) {
+    for (double v :
+         {s.n, s.missing, s.sum, s.sum_of_squares, s.median, s.maximum, s.minimum, s.range,
+          s.variance, s.mean, s.std_error, s.std_dev, s.kurtosis, s.skew, s.cv}) {
       els << "," << number_text(v);
     }
     els << "\r\n";
@@ -227,7 +235,7 @@ int main(int argc, char** argv) {
     std::cerr << "statplot_dataset: cannot write " << base << ".*\n";
     return 1;
   }
-  std::cout << base << ": " << fields << " fields, " << rows.size() << " records, record length " << record_length
-            << "\n";
+  std::cout << base << ": " << fields << " fields, " << rows.size() << " records, record length "
+            << record_length << "\n";
   return 0;
 }

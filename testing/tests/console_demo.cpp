@@ -76,4 +76,6 @@ int run_demo(Platform& p) {
 
 }  // namespace
 
-int main() { return platform::run_in_terminal("console_demo", run_demo); }
+int main() {
+  return platform::run_in_terminal("console_demo", run_demo);
+}

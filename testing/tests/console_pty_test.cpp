@@ -24,7 +24,8 @@ std::string repeat(const std::string& glyph, int times) {
 const std::string kTop = "┌" + repeat("─", 38) + "┐";
 const std::string kTitle = "│ Console demo ↓ ░░░ ☺♥" + std::string(16, ' ') + "│";
 const std::string kBottom = "└" + repeat("─", 38) + "┘";
-const std::string kColours = "Yellow on blue       Reverse    White on red      Light green   Bright bg";
+const std::string kColours =
+    "Yellow on blue       Reverse    White on red      Light green   Bright bg";
 const std::string kPrompt = "Keys (Esc ends):";
 const std::string kLegend = " p: long pass  !: fail  Esc: end";
 
@@ -71,7 +72,8 @@ struct ColourCase {
   bool bold, reverse;
 };
 
-void expect_colours(const PtyScreen& s, const std::vector<ColourCase>& cases, const std::string& mode) {
+void expect_colours(const PtyScreen& s, const std::vector<ColourCase>& cases,
+                    const std::string& mode) {
   for (const auto& c : cases) {
     const auto colours = s.cell_colors(c.row, c.col);
     SCOPED_TRACE(mode + " cell " + std::to_string(c.row) + "," + std::to_string(c.col) + " '" +
@@ -88,9 +90,11 @@ void expect_colours(const PtyScreen& s, const std::vector<ColourCase>& cases, co
 TEST_F(TerminalConsolePty, ShowsPcColoursInEachColourMode) {
   testsupport::TempDir terminfo;
   // A 16-colour terminal with exactly 256 pairs: 0x07 takes pair 0.
-  terminfo.write("xterm-16.src", "xterm-16test|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n");
-  auto tic = ptytest::run_without_terminal({"tic", "-x", "-o", terminfo.path(), terminfo.file("xterm-16.src")},
-                                           terminfo.path());
+  terminfo.write(
+      "xterm-16.src",
+      "xterm-16test|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n");
+  auto tic = ptytest::run_without_terminal(
+      {"tic", "-x", "-o", terminfo.path(), terminfo.file("xterm-16.src")}, terminfo.path());
   ASSERT_EQ(tic.status, 0) << tic.output;
 
   struct Mode {
@@ -99,18 +103,38 @@ TEST_F(TerminalConsolePty, ShowsPcColoursInEachColourMode) {
     std::vector<ColourCase> cells;
   };
   const std::vector<Mode> modes = {
-      {"256 colours", {},
-       {{0, 0, 7, 0, false, false}, {4, 0, 11, 4, false, false}, {4, 21, 0, 7, false, false},
-        {4, 32, 15, 1, false, false}, {4, 50, 10, 0, false, false}, {4, 64, 0, 15, false, false}}},
-      {"16 colours, 256 pairs", {"TERM=xterm-16test", "TERMINFO=" + terminfo.path()},
-       {{0, 0, 7, 0, false, false}, {4, 0, 11, 4, false, false}, {4, 21, 0, 7, false, false},
-        {4, 32, 15, 1, false, false}, {4, 50, 10, 0, false, false}, {4, 64, 0, 15, false, false}}},
-      {"8 colours", {"TERM=xterm"},
-       {{0, 0, 7, 0, false, false}, {4, 0, 3, 4, true, false}, {4, 21, 0, 7, false, false},
-        {4, 32, 7, 1, true, false}, {4, 50, 2, 0, true, false}, {4, 64, 0, 7, false, false}}},
-      {"NO_COLOR", {"NO_COLOR=1"},
-       {{0, 0, -1, -1, false, false}, {4, 0, -1, -1, true, false}, {4, 21, -1, -1, false, true},
-        {4, 32, -1, -1, true, false}, {4, 50, -1, -1, true, false}, {4, 64, -1, -1, false, true}}},
+      {"256 colours",
+       {},
+       {{0, 0, 7, 0, false, false},
+        {4, 0, 11, 4, false, false},
+        {4, 21, 0, 7, false, false},
+        {4, 32, 15, 1, false, false},
+        {4, 50, 10, 0, false, false},
+        {4, 64, 0, 15, false, false}}},
+      {"16 colours, 256 pairs",
+       {"TERM=xterm-16test", "TERMINFO=" + terminfo.path()},
+       {{0, 0, 7, 0, false, false},
+        {4, 0, 11, 4, false, false},
+        {4, 21, 0, 7, false, false},
+        {4, 32, 15, 1, false, false},
+        {4, 50, 10, 0, false, false},
+        {4, 64, 0, 15, false, false}}},
+      {"8 colours",
+       {"TERM=xterm"},
+       {{0, 0, 7, 0, false, false},
+        {4, 0, 3, 4, true, false},
+        {4, 21, 0, 7, false, false},
+        {4, 32, 7, 1, true, false},
+        {4, 50, 2, 0, true, false},
+        {4, 64, 0, 7, false, false}}},
+      {"NO_COLOR",
+       {"NO_COLOR=1"},
+       {{0, 0, -1, -1, false, false},
+        {4, 0, -1, -1, true, false},
+        {4, 21, -1, -1, false, true},
+        {4, 32, -1, -1, true, false},
+        {4, 50, -1, -1, true, false},
+        {4, 64, -1, -1, false, true}}},
   };
   for (const auto& mode : modes) {
     PtyScreen s = start(mode.environment);
@@ -139,20 +163,47 @@ struct KeyCase {
 
 TEST_F(TerminalConsolePty, DecodesTerminalKeysIntoPcCodes) {
   const std::vector<KeyCase> cases = {
-      {keys::kDown, "0 80"},     {keys::kUp, "0 72"},      {keys::kLeft, "0 75"},
-      {keys::kRight, "0 77"},    {"\x1bOB", "0 80"},       {"\x1bOA", "0 72"},
-      {keys::kHome, "0 71"},     {"\x1bOH", "0 71"},       {"\x1b[1~", "0 71"},
-      {keys::kEnd, "0 79"},      {"\x1bOF", "0 79"},       {"\x1b[4~", "0 79"},
-      {keys::kPgUp, "0 73"},     {keys::kPgDn, "0 81"},    {keys::kIns, "0 82"},
-      {keys::kDel, "0 83"},      {keys::kF1, "0 59"},      {keys::kF2, "0 60"},
-      {keys::kF3, "0 61"},       {keys::kF4, "0 62"},      {keys::kF5, "0 63"},
-      {keys::kF6, "0 64"},       {keys::kF7, "0 65"},      {keys::kF8, "0 66"},
-      {keys::kF9, "0 67"},       {keys::kF10, "0 68"},     {keys::kShiftF10, "0 93"},
-      {keys::kShiftTab, "0 15"}, {keys::kEnter, "13"},     {"\n", "13"},
-      {keys::kBackspace, "8"},   {"\b", "8"},              {keys::kTab, "9"},
-      {"\x03", "3"},             {"a", "97"},              {"Z", "90"},
-      {"é", "130"},              {"\x1b[19;2~", ""},       {"€", ""},
-      {"\x1b[24~", ""},          {"1", "49"},
+      {keys::kDown, "0 80"},
+      {keys::kUp, "0 72"},
+      {keys::kLeft, "0 75"},
+      {keys::kRight, "0 77"},
+      {"\x1bOB", "0 80"},
+      {"\x1bOA", "0 72"},
+      {keys::kHome, "0 71"},
+      {"\x1bOH", "0 71"},
+      {"\x1b[1~", "0 71"},
+      {keys::kEnd, "0 79"},
+      {"\x1bOF", "0 79"},
+      {"\x1b[4~", "0 79"},
+      {keys::kPgUp, "0 73"},
+      {keys::kPgDn, "0 81"},
+      {keys::kIns, "0 82"},
+      {keys::kDel, "0 83"},
+      {keys::kF1, "0 59"},
+      {keys::kF2, "0 60"},
+      {keys::kF3, "0 61"},
+      {keys::kF4, "0 62"},
+      {keys::kF5, "0 63"},
+      {keys::kF6, "0 64"},
+      {keys::kF7, "0 65"},
+      {keys::kF8, "0 66"},
+      {keys::kF9, "0 67"},
+      {keys::kF10, "0 68"},
+      {keys::kShiftF10, "0 93"},
+      {keys::kShiftTab, "0 15"},
+      {keys::kEnter, "13"},
+      {"\n", "13"},
+      {keys::kBackspace, "8"},
+      {"\b", "8"},
+      {keys::kTab, "9"},
+      {"\x03", "3"},
+      {"a", "97"},
+      {"Z", "90"},
+      {"é", "130"},
+      {"\x1b[19;2~", ""},
+      {"€", ""},
+      {"\x1b[24~", ""},
+      {"1", "49"},
   };
   PtyScreen s = start();
   wait_for_page(s);
@@ -162,8 +213,9 @@ TEST_F(TerminalConsolePty, DecodesTerminalKeysIntoPcCodes) {
     if (c.code.empty()) continue;  // the next key must take the next number
     ++count;
     const std::string line = "key " + std::to_string(count) + ": " + c.code;
-    EXPECT_TRUE(s.wait_for_text(line)) << "after " << testing::PrintToString(std::string(c.bytes))
-                                        << " expected " << line << "\n" << s.screen_text();
+    EXPECT_TRUE(s.wait_for_text(line))
+        << "after " << testing::PrintToString(std::string(c.bytes)) << " expected " << line << "\n"
+        << s.screen_text();
   }
   s.send(keys::kEsc);
   const std::string esc_line = "key " + std::to_string(count + 1) + ": 27";
@@ -187,7 +239,8 @@ TEST_F(TerminalConsolePty, HandOffWithoutTheProgramRestoresTheTerminalAndExits12
 }
 
 TEST_F(TerminalConsolePty, HandOffDropsKeysTypedAhead) {
-  dir_.write("NEXTPROG", "#!/bin/bash\nread -r -t 1 -n 3 typed\necho \"next program read [$typed]\"\n", true);
+  dir_.write("NEXTPROG",
+             "#!/bin/bash\nread -r -t 1 -n 3 typed\necho \"next program read [$typed]\"\n", true);
   PtyScreen s = start();
   wait_for_page(s);
   s.send(keys::kEsc);
@@ -300,7 +353,8 @@ TEST_F(TerminalConsolePty, CentresTheScreenInALargerTerminalWithTheBorderAround)
 
 TEST_F(TerminalConsolePty, AsksToEnlargeASmallTerminalAndRedrawsInFullWhenLarger) {
   PtyScreen s = start({}, 20, 60);
-  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 25 (now 60 x 20).")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 25 (now 60 x 20)."))
+      << s.screen_text();
   s.settle();
   // Keys still reach the program meanwhile, and what it draws is kept.
   s.send(keys::kDown);

@@ -166,10 +166,11 @@ TEST_F(ToolkitReportChannel, PrinterFailureInsideARoutedPlotGoesToItsRefusal) {
   channel.open_route("LPT1:");
   h.printer.run_out_of_paper(1);
   bool refused = false;
-  trap.run_routed([&] { channel.write_line("BOX LINE"); }, [&] {
-    refused = true;
-    channel.write_line("REFUSED");
-  });
+  trap.run_routed([&] { channel.write_line("BOX LINE"); },
+                  [&] {
+                    refused = true;
+                    channel.write_line("REFUSED");
+                  });
   channel.close();
   EXPECT_TRUE(refused);
   EXPECT_EQ(h.printer.printed(), "REFUSED\r\n");

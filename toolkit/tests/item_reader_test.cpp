@@ -80,9 +80,11 @@ TEST(ItemReaderText, CutsItemsAtCommasLineEndsAndQuotes) {
 
 TEST(ItemReaderText, EveryKindOfLineEndCountsOnce) {
   for (const char* eol : {"\r\n", "\n", "\r"}) {
-    const std::string file = std::string("one") + eol + "two" + eol + "\"three\"" + eol + eol + "five" + eol;
+    const std::string file =
+        std::string("one") + eol + "two" + eol + "\"three\"" + eol + eol + "five" + eol;
     ItemReader r(file);
-    EXPECT_EQ(text_items(r, 5), (Texts{"one", "two", "three", "", "five"})) << "line end " << int(eol[0]);
+    EXPECT_EQ(text_items(r, 5), (Texts{"one", "two", "three", "", "five"}))
+        << "line end " << int(eol[0]);
     EXPECT_TRUE(r.at_end());
   }
   // LF CR is two line ends, the second giving an empty item.
@@ -144,10 +146,11 @@ TEST(ItemReaderNumber, SeparatesByCommaBlankOrLineEndInAnyMix) {
 
 TEST(ItemReaderNumber, CountsFollowedByNamesReadTheSameWhateverTheSeparator) {
   // N and M, then the first object name.
-  for (const char* file : {"3·4\r\nAlpha\r\n", "3,4\r\nAlpha\r\n", "3\r\n4\r\nAlpha\r\n",
-                           "3,·4\r\nAlpha\r\n", "3·4··\r\nAlpha\r\n", "3\n4\nAlpha\n", "3\r4\rAlpha\r",
-                           // The subset file's count line: the second count at column 15.
-                           "·3·············4·\r\nAlpha\r\n"}) {
+  for (const char* file :
+       {"3·4\r\nAlpha\r\n", "3,4\r\nAlpha\r\n", "3\r\n4\r\nAlpha\r\n", "3,·4\r\nAlpha\r\n",
+        "3·4··\r\nAlpha\r\n", "3\n4\nAlpha\n", "3\r4\rAlpha\r",
+        // The subset file's count line: the second count at column 15.
+        "·3·············4·\r\nAlpha\r\n"}) {
     ItemReader r(blanks(file));
     const int16_t n = r.count_item();
     const int16_t m = r.count_item();
@@ -160,8 +163,8 @@ TEST(ItemReaderNumber, CountsFollowedByNamesReadTheSameWhateverTheSeparator) {
 TEST(ItemReaderNumber, ValuesMayBeBrokenIntoLinesAnyWay) {
   const Numbers expected = {1, 2.5f, -3, 4, 5E3f, 0.25f};
   for (const char* file : {"1·2.5·-3·4·5E3·.25\r\n", "1\r\n2.5\r\n-3\r\n4\r\n5E3\r\n.25\r\n",
-                           "1·2.5·-3\r\n4·5E3·.25\r\n", "1,2.5,-3\n4,5E3,.25", "1·2.5\r\n-3·4\r\n5E3·.25",
-                           "·1·\r\n·2.5·-3·\r\n\r\n4,5E3\r\n.25"}) {
+                           "1·2.5·-3\r\n4·5E3·.25\r\n", "1,2.5,-3\n4,5E3,.25",
+                           "1·2.5\r\n-3·4\r\n5E3·.25", "·1·\r\n·2.5·-3·\r\n\r\n4,5E3\r\n.25"}) {
     ItemReader r(blanks(file));
     EXPECT_EQ(number_items(r, expected.size()), expected) << "file \"" << file << "\"";
     EXPECT_TRUE(r.at_end()) << "file \"" << file << "\"";
@@ -174,9 +177,14 @@ TEST(ItemReaderNumber, CountsBeyond16BitsAreOverflow) {
     int code;  // -1: read without failure
   };
   const CountCase cases[] = {
-      {"32767", -1},   {"-32768", -1},  {"32767.4", -1}, {"32768", platform::kOverflow},
-      {"-32769", platform::kOverflow},  {"32767.5", platform::kOverflow},
-      {"1E5", platform::kOverflow},     {"-1E10", platform::kOverflow},
+      {"32767", -1},
+      {"-32768", -1},
+      {"32767.4", -1},
+      {"32768", platform::kOverflow},
+      {"-32769", platform::kOverflow},
+      {"32767.5", platform::kOverflow},
+      {"1E5", platform::kOverflow},
+      {"-1E10", platform::kOverflow},
       {"1E39", platform::kOverflow},
   };
   for (const auto& c : cases) {
@@ -232,36 +240,56 @@ TEST(ItemReaderEnd, ReadingPastTheEndIsInputPastEnd) {
   };
   // Files read with text items, then with number items.
   const EndCase text_cases[] = {
-      {"", 0}, {"a", 1}, {"a\r\n", 1}, {"a,b,", 2}, {"a\r\nb\r\n", 2}, {"a\r\n\x1a", 1},
-      {"a\r\n\x1a" "b\r\n", 1}, {"\x1a", 0},
+      {"", 0},
+      {"a", 1},
+      {"a\r\n", 1},
+      {"a,b,", 2},
+      {"a\r\nb\r\n", 2},
+      {"a\r\n\x1a", 1},
+      {"a\r\n\x1a"
+       "b\r\n",
+       1},
+      {"\x1a", 0},
   };
   for (const auto& c : text_cases) {
     ItemReader r(c.file);
     for (int i = 0; i < c.items_before_end; ++i)
       EXPECT_EQ(failure_code([&] { r.text_item(); }), -1) << "file \"" << c.file << "\" item " << i;
     EXPECT_TRUE(r.at_end()) << "file \"" << c.file << "\"";
-    EXPECT_EQ(failure_code([&] { r.text_item(); }), platform::kInputPastEnd) << "file \"" << c.file << "\"";
-    EXPECT_EQ(failure_code([&] { r.whole_line(); }), platform::kInputPastEnd) << "file \"" << c.file << "\"";
+    EXPECT_EQ(failure_code([&] { r.text_item(); }), platform::kInputPastEnd)
+        << "file \"" << c.file << "\"";
+    EXPECT_EQ(failure_code([&] { r.whole_line(); }), platform::kInputPastEnd)
+        << "file \"" << c.file << "\"";
   }
   const EndCase number_cases[] = {
-      {"", 0}, {"1", 1}, {"1·2\r\n", 2}, {"1\r\n\r\n", 1}, {"1·\r\n··\r\n·", 1}, {"1\x1a" "2", 1},
+      {"", 0},
+      {"1", 1},
+      {"1·2\r\n", 2},
+      {"1\r\n\r\n", 1},
+      {"1·\r\n··\r\n·", 1},
+      {"1\x1a"
+       "2",
+       1},
   };
   for (const auto& c : number_cases) {
     ItemReader r(blanks(c.file));
     for (int i = 0; i < c.items_before_end; ++i)
-      EXPECT_EQ(failure_code([&] { r.number_item(); }), -1) << "file \"" << c.file << "\" item " << i;
-    EXPECT_EQ(failure_code([&] { r.number_item(); }), platform::kInputPastEnd) << "file \"" << c.file << "\"";
-    EXPECT_EQ(failure_code([&] { r.count_item(); }), platform::kInputPastEnd) << "file \"" << c.file << "\"";
+      EXPECT_EQ(failure_code([&] { r.number_item(); }), -1)
+          << "file \"" << c.file << "\" item " << i;
+    EXPECT_EQ(failure_code([&] { r.number_item(); }), platform::kInputPastEnd)
+        << "file \"" << c.file << "\"";
+    EXPECT_EQ(failure_code([&] { r.count_item(); }), platform::kInputPastEnd)
+        << "file \"" << c.file << "\"";
   }
 }
 
 TEST(ItemReaderEnd, FailuresNameTheCallersLine) {
   ItemReader r("");
   const auto here = std::source_location::current();
-  for (auto read : {+[](ItemReader& x, std::source_location w) { x.text_item(w); },
-                    +[](ItemReader& x, std::source_location w) { x.number_item(w); },
-                    +[](ItemReader& x, std::source_location w) { x.count_item(w); },
-                    +[](ItemReader& x, std::source_location w) { x.whole_line(w); }}) {
+  for (auto read : {+[](ItemReader&x, std::source_location w) { x.text_item(w); },
+                    +[](ItemReader&x, std::source_location w) { x.number_item(w); },
+                    +[](ItemReader&x, std::source_location w) { x.count_item(w); },
+                    +[](ItemReader&x, std::source_location w) { x.whole_line(w); }}) {
     try {
       read(r, here);
       ADD_FAILURE() << "no failure";
@@ -283,7 +311,9 @@ TEST(ItemReaderEnd, FailuresNameTheCallersLine) {
 }
 
 TEST(ItemReaderEnd, TheEndOfFileMarkEndsTheInput) {
-  ItemReader r("a,b\x1a" "c,d\r\n");
+  ItemReader r(
+      "a,b\x1a"
+      "c,d\r\n");
   EXPECT_EQ(text_items(r, 2), (Texts{"a", "b"}));
   EXPECT_TRUE(r.at_end());
 }

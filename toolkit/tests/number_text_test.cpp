@@ -53,15 +53,15 @@ TEST(StandardNumberText, WritesTheDocumentedForms) {
 
 TEST(StandardNumberText, RoundsTheShortestDecimalHalfAwayFromZero) {
   const StandardCase cases[] = {
-      {1234567.5f, "·1234568·"},    // eighth digit a 5: up
-      {-1234567.5f, "-1234568·"},   // and away from zero for negatives
-      {1234567.25f, "·1234567·"},   // eighth digit below 5: down
-      {1000.9995f, "·1001·"},       // the carry runs through the 9s
-      {9999999.0f, "·9999999·"},    // largest fixed form
-      {-0.0f, "·0·"},               // a negative zero has no sign
-      {1.0f, "·1·"},                // no point when nothing follows it
-      {100.0f, "·100·"},            // zeros before the point stay
-      {-10000000.0f, "-1E+07·"},    // exponent form also for negatives
+      {1234567.5f, "·1234568·"},   // eighth digit a 5: up
+      {-1234567.5f, "-1234568·"},  // and away from zero for negatives
+      {1234567.25f, "·1234567·"},  // eighth digit below 5: down
+      {1000.9995f, "·1001·"},      // the carry runs through the 9s
+      {9999999.0f, "·9999999·"},   // largest fixed form
+      {-0.0f, "·0·"},              // a negative zero has no sign
+      {1.0f, "·1·"},               // no point when nothing follows it
+      {100.0f, "·100·"},           // zeros before the point stay
+      {-10000000.0f, "-1E+07·"},   // exponent form also for negatives
       // Shortest forms 3.4028235e+38 and 1e-45: rounding starts from them.
       {std::numeric_limits<float>::max(), "·3.402824E+38·"},
       {std::numeric_limits<float>::denorm_min(), "·1E-45·"},
@@ -173,18 +173,10 @@ struct ChoiceCase {
 
 TEST(MaskChoice, PicksFixedOrExponentByMagnitude) {
   const ChoiceCase cases[] = {
-      {0, "#####.###"},
-      {-0.0f, "#####.###"},
-      {0.001f, "#####.###"},
-      {-0.001f, "#####.###"},
-      {0.000999f, "#.##^^^^^"},
-      {1E-30f, "#.##^^^^^"},
-      {1, "#####.###"},
-      {9999, "#####.###"},
-      {-9999, "#####.###"},
-      {9999.001f, "#.##^^^^^"},
-      {10000, "#.##^^^^^"},
-      {-12345.6f, "#.##^^^^^"},
+      {0, "#####.###"},         {-0.0f, "#####.###"},     {0.001f, "#####.###"},
+      {-0.001f, "#####.###"},   {0.000999f, "#.##^^^^^"}, {1E-30f, "#.##^^^^^"},
+      {1, "#####.###"},         {9999, "#####.###"},      {-9999, "#####.###"},
+      {9999.001f, "#.##^^^^^"}, {10000, "#.##^^^^^"},     {-12345.6f, "#.##^^^^^"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(toolkit::choose_mask(c.value), std::string_view(c.mask)) << "value " << c.value;
@@ -192,14 +184,9 @@ TEST(MaskChoice, PicksFixedOrExponentByMagnitude) {
 
 TEST(MaskChoice, MaskedValueWritesInTheChosenMask) {
   const StandardCase cases[] = {
-      {0, "····0.000"},
-      {0.5f, "····0.500"},
-      {-12.25f, "··-12.250"},
-      {9999, "·9999.000"},
-      {12345.6f, "1.23E+004"},
-      {-12345.6f, "-.12E+005"},
-      {0.0005f, "5.00E-004"},
-      {0.001f, "····0.001"},
+      {0, "····0.000"},       {0.5f, "····0.500"},     {-12.25f, "··-12.250"},
+      {9999, "·9999.000"},    {12345.6f, "1.23E+004"}, {-12345.6f, "-.12E+005"},
+      {0.0005f, "5.00E-004"}, {0.001f, "····0.001"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(toolkit::masked_value(c.value), blanks(c.text)) << "value " << c.value;
@@ -260,23 +247,21 @@ TEST(NumberTextReading, ReadsTheNumberAtTheStart) {
 }
 
 TEST(NumberTextReading, ReadsBackWhatTheProgramsWrite) {
-  const float values[] = {12, -1, 0.5f, -0.25f, 1234567, 1E+07f, 123456.7f, 0.0123456f, 1.5E+10f,
-                          -1.5E-10f, 1E-08f};
+  const float values[] = {12,        -1,         0.5f,     -0.25f,    1234567, 1E+07f,
+                          123456.7f, 0.0123456f, 1.5E+10f, -1.5E-10f, 1E-08f};
   for (float v : values)
     EXPECT_EQ(toolkit::parse_number(toolkit::standard_number_text(v)), v) << "value " << v;
   const ReadCase masked[] = {
-      {"1.23E+004", 12300},
-      {"-.12E+005", -12000},
-      {"····0.500", 0.5f},
-      {"··-12.250", -12.25f},
-      {"%-12345.000", 0},  // the % sign is not part of a number
+      {"1.23E+004", 12300},   {"-.12E+005", -12000}, {"····0.500", 0.5f},
+      {"··-12.250", -12.25f}, {"%-12345.000", 0},  // the % sign is not part of a number
   };
   for (const auto& c : masked)
     EXPECT_EQ(toolkit::parse_number(blanks(c.text)), c.value) << "text \"" << c.text << "\"";
 }
 
 TEST(NumberTextReading, BeyondTheFloatRangeIsOverflow) {
-  for (const char* text : {"1E39", "-1E39", "3.5E38", "1E99999999999", "999999999999999999999999999999999999999999"})
+  for (const char* text :
+       {"1E39", "-1E39", "3.5E38", "1E99999999999", "999999999999999999999999999999999999999999"})
     EXPECT_EQ(failure_code([&] { toolkit::parse_number(text); }), platform::kOverflow)
         << "text \"" << text << "\"";
 }
@@ -306,14 +291,15 @@ struct CountCase {
 
 TEST(NumberTextInt16, RoundsHalvesAwayAndChecksTheRange) {
   const CountCase cases[] = {
-      {0, 0},          {2.5, 3},          {-2.5, -3},         {2.49, 2},
-      {-2.49, -2},     {0.5, 1},          {-0.5, -1},         {0.49, 0},
-      {32767, 32767},  {32767.4, 32767},  {-32768, -32768},   {-32768.4, -32768},
+      {0, 0},     {2.5, 3},  {-2.5, -3},     {2.49, 2},        {-2.49, -2},      {0.5, 1},
+      {-0.5, -1}, {0.49, 0}, {32767, 32767}, {32767.4, 32767}, {-32768, -32768}, {-32768.4, -32768},
   };
-  for (const auto& c : cases) EXPECT_EQ(toolkit::to_int16(c.value), c.expected) << "value " << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(toolkit::to_int16(c.value), c.expected) << "value " << c.value;
 
-  for (double v : {32767.5, 32768.0, -32768.5, -32769.0, 1E10, -1E10,
-                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+  for (double v :
+       {32767.5, 32768.0, -32768.5, -32769.0, 1E10, -1E10, std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()})
     EXPECT_EQ(failure_code([&] { toolkit::to_int16(v); }), platform::kOverflow) << "value " << v;
 }
 

@@ -14,13 +14,17 @@ using platform::keys;
 using toolkit::Program;
 using toolkit::Screen;
 
-constexpr uint8_t attr(int fg, int bg) { return platform::make_attribute(fg, bg); }
+constexpr uint8_t attr(int fg, int bg) {
+  return platform::make_attribute(fg, bg);
+}
 
 std::string cells(const Headless& h, int row1, int col1, int count) {
   return h.platform.screen().row_text(row1 - 1).substr(static_cast<size_t>(col1 - 1),
-                                                        static_cast<size_t>(count));
+                                                       static_cast<size_t>(count));
 }
-uint8_t attr_at(const Headless& h, int row1, int col1) { return h.attribute_at(row1 - 1, col1 - 1); }
+uint8_t attr_at(const Headless& h, int row1, int col1) {
+  return h.attribute_at(row1 - 1, col1 - 1);
+}
 
 std::vector<std::string> numbered_items(int n) {
   std::vector<std::string> items;
@@ -76,7 +80,8 @@ TEST(ToolkitInputField, PermapBlanksTheFieldStatplotKeepsTheText) {
     Program program;
     std::string after;
   };
-  for (const Case& c : {Case{Program::kPermap, "ANGLE:       "}, Case{Program::kStatplot, "ANGLE: 123  "}}) {
+  for (const Case& c :
+       {Case{Program::kPermap, "ANGLE:       "}, Case{Program::kStatplot, "ANGLE: 123  "}}) {
     Headless h;
     h.console.push(keys({"12x", "Backspace", "3", "Left", "Enter"}));
     Screen screen(h.platform, c.program);
@@ -161,10 +166,11 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
   };
   const std::vector<Case> cases = {
       {{"Enter", "Down", "Down", "Enter", "End"}, {0, 1, 0, 1, 0}},
-      {{"Enter", "Down", "Up", "End"}, {0, 0, 0, 0, 0}},            // Up onto item 1 drops it
-      {{"Down", "Enter", "Up", "Down", "End"}, {0, 0, 1, 0, 0}},    // item 2 kept after Up/Down
-      {{"Enter", "Up", "End"}, {0, 0, 0, 0, 0}},                    // Up on item 1 clears it
-      {{"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter", "End"}, {0, 1, 1, 1, 1}},
+      {{"Enter", "Down", "Up", "End"}, {0, 0, 0, 0, 0}},          // Up onto item 1 drops it
+      {{"Down", "Enter", "Up", "Down", "End"}, {0, 0, 1, 0, 0}},  // item 2 kept after Up/Down
+      {{"Enter", "Up", "End"}, {0, 0, 0, 0, 0}},                  // Up on item 1 clears it
+      {{"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter", "End"},
+       {0, 1, 1, 1, 1}},
   };
   for (const auto& c : cases) {
     Headless h;
@@ -179,7 +185,8 @@ TEST(ToolkitPickList, MarkRepaintAndBlankedMarkField) {
   Headless h;
   h.console.push(keys({"Down", "Down", "Enter", "Up", "Down"}));
   Screen screen(h.platform, Program::kPermap);
-  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)), platform::ScriptExhausted);
+  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)),
+               platform::ScriptExhausted);
   // Item 3 is still marked but its field was blanked by the Down repaint.
   EXPECT_EQ(window_lines(h, 4), (std::vector<std::string>{"ITEM1", "ITEM2", "ITEM3", "ITEM4"}));
   EXPECT_EQ(attr_at(h, 7, 33), attr(0, 7));
@@ -192,7 +199,8 @@ TEST(ToolkitPickList, ScrollsOneLineAtATimeAndFullRepaintShowsMarks) {
   Headless* hp = &h;
   for (auto name : script) hp->console.push(keys({name}));
   Screen screen(h.platform, Program::kPermap);
-  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)), platform::ScriptExhausted);
+  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)),
+               platform::ScriptExhausted);
   auto lines = window_lines(h, 16);
   EXPECT_EQ(lines.front(), "ITEM2");
   EXPECT_EQ(lines[1], "ITEM3 SELECTED");
@@ -215,7 +223,8 @@ TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
   Headless h2;
   h2.console.push(keys({"Down", "Down", "Enter", "Down", "Down", "Up", "End"}));
   Screen screen2(h2.platform, Program::kPermap);
-  EXPECT_EQ(toolkit::pick_list_marks(screen2, "T", numbered_items(3)), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(toolkit::pick_list_marks(screen2, "T", numbered_items(3)),
+            (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(cells(h2, 22, 8, 5), "     ");
   EXPECT_EQ(attr_at(h2, 7, 33), attr(0, 7));
   EXPECT_EQ(window_lines(h2, 3).back(), "ITEM3");

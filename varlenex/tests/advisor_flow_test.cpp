@@ -18,14 +18,18 @@ using platform::Headless;
 using testing::crlf;
 using testing::screen_is;
 
-const std::string kTopEdge = "+-------------------------------- VARLENEX 91 --------+------------------------+";
-const std::string kMainTopEdge = "+-------------------------------- VARLENEX 91 ---------------------------------+";
-const std::string kBottomEdge = "+------------------------------------------------------------------------------+";
+const std::string kTopEdge =
+    "+-------------------------------- VARLENEX 91 --------+------------------------+";
+const std::string kMainTopEdge =
+    "+-------------------------------- VARLENEX 91 ---------------------------------+";
+const std::string kBottomEdge =
+    "+------------------------------------------------------------------------------+";
 const std::string kHyphens(78, '-');
 
 // The main window's frame around `interior` rows, with the main menu over
 // its top right corner and the status line below.
-std::vector<std::string> main_menu_screen(std::vector<std::string> interior, const std::string& status) {
+std::vector<std::string> main_menu_screen(std::vector<std::string> interior,
+                                          const std::string& status) {
   static const char* const kMenu[] = {"LOAD Knowledge Base   ", "CONSULT Knowledge Base",
                                       "Browse HELP file      ", "Browse DOC files      ",
                                       "Browse SAMPLE output  ", "Exit from VARLENEX    "};
@@ -65,9 +69,11 @@ class VarlenexAdvisor : public ::testing::Test {
   void SetUp() override {
     directory.dir().write("VARLEN.DBA", kKnowledgeBase);
     directory.dir().write("AA-TERMS.ASC", crlf({"GLOSSARY", "paired: measured twice"}));
-    directory.dir().write("AA-INDEX.ASC", crlf({"SUMMARIES", "", "UNPAIRED T-TEST", "  two independent means", "",
-                                          "PAIRED T-TEST", "  two related means"}));
-    directory.dir().write("AA-HELP.ASC", crlf({"HOW TO USE THE ADVISOR", "Pick an item with the arrows."}));
+    directory.dir().write("AA-INDEX.ASC",
+                          crlf({"SUMMARIES", "", "UNPAIRED T-TEST", "  two independent means", "",
+                                "PAIRED T-TEST", "  two related means"}));
+    directory.dir().write("AA-HELP.ASC",
+                          crlf({"HOW TO USE THE ADVISOR", "Pick an item with the arrows."}));
     directory.dir().write("TTEST.ASC", crlf({"T-TESTS IN DETAIL"}));
     directory.dir().write("TTEST.OTP", crlf({"SAMPLE T-TEST OUTPUT"}));
   }
@@ -84,7 +90,9 @@ class VarlenexAdvisor : public ::testing::Test {
     EXPECT_TRUE(machine.console.script_empty());
     return status;
   }
-  std::string row(int screen_row) { return testing::screen_picture(machine)[static_cast<size_t>(screen_row)]; }
+  std::string row(int screen_row) {
+    return testing::screen_picture(machine)[static_cast<size_t>(screen_row)];
+  }
   // One row of the main window's interior, as a picture row with its frame.
   std::string main_row(int interior_row) { return row(interior_row + 1); }
   std::string framed(const std::string& text) {
@@ -124,8 +132,9 @@ TEST_F(VarlenexAdvisor, MakesItsWindowsInOrder) {
     int number, row, column, height, width;
     uint8_t attribute;
     bool framed;
-  } cases[] = {{1, 0, 0, 24, 80, 0x31, true},  {2, 14, 0, 10, 80, 0x03, true},  {3, 14, 0, 10, 80, 0x03, true},
-               {5, 0, 0, 4, 80, 0x07, false},  {8, 24, 0, 1, 80, 0x17, false},  {9, 0, 0, 25, 80, 0x07, false}};
+  } cases[] = {{1, 0, 0, 24, 80, 0x31, true},  {2, 14, 0, 10, 80, 0x03, true},
+               {3, 14, 0, 10, 80, 0x03, true}, {5, 0, 0, 4, 80, 0x07, false},
+               {8, 24, 0, 1, 80, 0x17, false}, {9, 0, 0, 25, 80, 0x07, false}};
   for (const auto& c : cases) {
     windows.select_window(c.number);
     EXPECT_EQ(windows.outer_row(), c.row) << c.number;
@@ -136,10 +145,12 @@ TEST_F(VarlenexAdvisor, MakesItsWindowsInOrder) {
     EXPECT_EQ(windows.framed(), c.framed) << c.number;
   }
   windows.select_window(2);
-  EXPECT_EQ(row(14), "+------------------------------------ WHY -------------------------------------+");
+  EXPECT_EQ(row(14),
+            "+------------------------------------ WHY -------------------------------------+");
   EXPECT_EQ(machine.attribute_at(14, 0), 0x07);
   windows.select_window(3);
-  EXPECT_EQ(row(14), "+------------------------------------ WHAT ------------------------------------+");
+  EXPECT_EQ(row(14),
+            "+------------------------------------ WHAT ------------------------------------+");
 }
 
 TEST_F(VarlenexAdvisor, EscInTheMainMenuEndsAtOnce) {
@@ -149,11 +160,12 @@ TEST_F(VarlenexAdvisor, EscInTheMainMenuEndsAtOnce) {
 
 TEST_F(VarlenexAdvisor, ExitEndsOnlyOnALowerCaseY) {
   run_with({"Down", "Down", "Down", "Down", "Down", "Enter", "Y"});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({"Are you sure? (y or n) Y"}, "  Select option with arrow key")));
+  EXPECT_TRUE(screen_is(
+      machine, main_menu_screen({"Are you sure? (y or n) Y"}, "  Select option with arrow key")));
   EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
 
-  EXPECT_EQ(run_to_end({"Down", "Down", "Down", "Down", "Down", "Enter", "n", "End", "Down", "Down", "Down", "Down",
-                        "Down", "Enter", "y"}),
+  EXPECT_EQ(run_to_end({"Down", "Down", "Down", "Down", "Down", "Enter", "n", "End", "Down", "Down",
+                        "Down", "Down", "Down", "Enter", "y"}),
             0);
   // The main window is gone; the status line and the blank backdrop stay.
   std::vector<std::string> expected(24);
@@ -163,9 +175,10 @@ TEST_F(VarlenexAdvisor, ExitEndsOnlyOnALowerCaseY) {
 
 TEST_F(VarlenexAdvisor, LoadConfirmsAndTextAccumulates) {
   run_with({"Enter", "Enter"});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({"", " Knowledge Base [VARLEN.DBA] is now in memory.", "", "",
-                                                   " Knowledge Base [VARLEN.DBA] is now in memory."},
-                                                  "  Select option with arrow key")));
+  EXPECT_TRUE(
+      screen_is(machine, main_menu_screen({"", " Knowledge Base [VARLEN.DBA] is now in memory.", "",
+                                           "", " Knowledge Base [VARLEN.DBA] is now in memory."},
+                                          "  Select option with arrow key")));
 }
 
 TEST_F(VarlenexAdvisor, FailedLoadWritesNothing) {
@@ -178,7 +191,8 @@ TEST_F(VarlenexAdvisor, ConsultationOnAnEmptyKnowledgeBaseRecommendsTheRoot) {
   run_with({"Down", "Enter"});
   EXPECT_EQ(main_row(0), framed(""));
   EXPECT_EQ(main_row(1), framed("        Welcome to a VARLENEX CONSULTATION to help you select a"));
-  EXPECT_EQ(main_row(2), framed("   Varlen-Stat procedure. Use menu at right to answer each question. ->"));
+  EXPECT_EQ(main_row(2),
+            framed("   Varlen-Stat procedure. Use menu at right to answer each question. ->"));
   EXPECT_EQ(main_row(3), "|" + kHyphens + "|");
   EXPECT_EQ(main_row(4), framed(""));
   EXPECT_EQ(main_row(5), framed(""));
@@ -191,9 +205,14 @@ TEST_F(VarlenexAdvisor, QuestionShowsTheAnswerMenuAtTheTopRight) {
   run_with({"Enter", "Down", "Enter", "Down"});
   EXPECT_EQ(row(0), kMainTopEdge.substr(0, 73) + "+-----+");
   EXPECT_EQ(row(1), framed("").substr(0, 73) + "|yes  |");
-  EXPECT_EQ(row(2), framed("        Welcome to a VARLENEX CONSULTATION to help you select a").substr(0, 73) + "|no   |");
-  EXPECT_EQ(row(3), framed("   Varlen-Stat procedure. Use menu at right to answer each question. ->").substr(0, 73) +
-                        "|why  |");
+  EXPECT_EQ(
+      row(2),
+      framed("        Welcome to a VARLENEX CONSULTATION to help you select a").substr(0, 73) +
+          "|no   |");
+  EXPECT_EQ(row(3),
+            framed("   Varlen-Stat procedure. Use menu at right to answer each question. ->")
+                    .substr(0, 73) +
+                "|why  |");
   EXPECT_EQ(row(4), "|" + kHyphens.substr(0, 72) + "+-----+");
   EXPECT_EQ(main_row(5), framed("Is it true that you compare groups?"));
   EXPECT_EQ(machine.attribute_at(2, 74), 0x70);
@@ -239,7 +258,8 @@ TEST_F(VarlenexAdvisor, WhyShowsTheRuleAndTheHistoryInTheWhyWindow) {
 
 TEST_F(VarlenexAdvisor, GlossaryFollowsInTheWhatWindowThenTheAnswerMenu) {
   run_with({TO_THE_WHY, "Esc"});
-  EXPECT_EQ(row(14), "+------------------------------------ WHAT ------------------------------------+");
+  EXPECT_EQ(row(14),
+            "+------------------------------------ WHAT ------------------------------------+");
   EXPECT_EQ(row(15), framed("GLOSSARY"));
   EXPECT_EQ(row(16), framed("paired: measured twice"));
   EXPECT_EQ(row(24), "F2:Goto line    F3:Search    S-F10:Resize window    F10:End");
@@ -248,7 +268,8 @@ TEST_F(VarlenexAdvisor, GlossaryFollowsInTheWhatWindowThenTheAnswerMenu) {
   EXPECT_EQ(row(24), "   Use Arrow Keys To Select Option");
   EXPECT_EQ(machine.attribute_at(24, 3), 0x17);
   EXPECT_EQ(row(1), framed("").substr(0, 73) + "|yes  |");
-  EXPECT_EQ(main_row(6), framed("Is it true that the data are paired?")) << "the main window is in front again";
+  EXPECT_EQ(main_row(6), framed("Is it true that the data are paired?"))
+      << "the main window is in front again";
   EXPECT_EQ(row(15), framed(""));
 
   // A second why shows the same explanation.
@@ -285,7 +306,8 @@ TEST_F(VarlenexAdvisor, HelpfulThenTheSummaryInTheIndex) {
   EXPECT_EQ(main_row(7), framed(""));
   EXPECT_EQ(row(24), "F2:Goto line    F3:Search    S-F10:Resize window    F10:End");
 
-  run_with({TO_THE_WHY, "Esc", "Esc", "Enter", "y", "y", "Down", "F3", "PAIRED T-TEST", "F3", "F3", "F3"});
+  run_with({TO_THE_WHY, "Esc", "Esc", "Enter", "y", "y", "Down", "F3", "PAIRED T-TEST", "F3", "F3",
+            "F3"});
   // UNPAIRED T-TEST holds the text first; F3 again goes on to the next place.
   EXPECT_EQ(main_row(0), framed("SUMMARIES")) << "both places are on the screen: the view stays";
   EXPECT_EQ(machine.platform.screen().row(), 6);
@@ -326,8 +348,10 @@ TEST_F(VarlenexAdvisor, UpperCaseYAtHelpfulCountsAsNoAndReloads) {
 TEST_F(VarlenexAdvisor, NoChainGivesTheSorryEndingAndAReload) {
   run_with({"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter"});
   // The main menu is back over the right of these two rows.
-  EXPECT_EQ(main_row(5).substr(0, 54), framed("Is it true that you compare groups? no").substr(0, 54));
-  EXPECT_EQ(main_row(6).substr(0, 54), framed("Is it true that you describe one variable? no").substr(0, 54));
+  EXPECT_EQ(main_row(5).substr(0, 54),
+            framed("Is it true that you compare groups? no").substr(0, 54));
+  EXPECT_EQ(main_row(6).substr(0, 54),
+            framed("Is it true that you describe one variable? no").substr(0, 54));
   EXPECT_EQ(main_row(7), framed(""));
   EXPECT_EQ(main_row(8), framed("Sorry, can't recognize these specs. Try again."));
   EXPECT_EQ(main_row(9), framed(""));
@@ -363,13 +387,17 @@ TEST_F(VarlenexAdvisor, HelpBrowserShowsTheHelpFileInTheMainWindow) {
 
 TEST_F(VarlenexAdvisor, DocumentChooserListsEveryAscFileAndEscLeavesNoWindow) {
   run_with({"Down", "Down", "Down", "Enter"});
-  EXPECT_EQ(row(10), "|         +---- SELECT DETAILED DOC (.ASC) FILE or <Esc> to EXIT ----+         |");
-  EXPECT_EQ(row(11), "|         | AA-HELP.ASC   AA-INDEX.ASC  AA-TERMS.ASC  TTEST.ASC      |         |");
-  EXPECT_EQ(row(19), "|         +----------------------------------------------------------+         |");
-  EXPECT_EQ(row(24), "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort");
+  EXPECT_EQ(row(10),
+            "|         +---- SELECT DETAILED DOC (.ASC) FILE or <Esc> to EXIT ----+         |");
+  EXPECT_EQ(row(11),
+            "|         | AA-HELP.ASC   AA-INDEX.ASC  AA-TERMS.ASC  TTEST.ASC      |         |");
+  EXPECT_EQ(row(19),
+            "|         +----------------------------------------------------------+         |");
+  EXPECT_EQ(row(24),
+            "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort");
 
-  run_with({"Down", "Down", "Down", "Enter", "Esc", "Down", "Down", "Down", "Enter", "Esc", "Down", "Down", "Down",
-            "Enter", "Esc"});
+  run_with({"Down", "Down", "Down", "Enter", "Esc", "Down", "Down", "Down", "Enter", "Esc", "Down",
+            "Down", "Down", "Enter", "Esc"});
   EXPECT_TRUE(screen_is(machine, main_menu_screen({}, "  Select option with arrow key")));
 
   run_with({"Down", "Down", "Down", "Enter", "End", "Enter"});
@@ -378,8 +406,10 @@ TEST_F(VarlenexAdvisor, DocumentChooserListsEveryAscFileAndEscLeavesNoWindow) {
 
 TEST_F(VarlenexAdvisor, SampleChooserShowsOutputFiles) {
   run_with({"Down", "Down", "Down", "Down", "Enter"});
-  EXPECT_EQ(row(10), "|         +--- SELECT SAMPLE OUTPUT (.OTP) FILE or <Esc> to EXIT ----+         |");
-  EXPECT_EQ(row(11), "|         | TTEST.OTP                                                |         |");
+  EXPECT_EQ(row(10),
+            "|         +--- SELECT SAMPLE OUTPUT (.OTP) FILE or <Esc> to EXIT ----+         |");
+  EXPECT_EQ(row(11),
+            "|         | TTEST.OTP                                                |         |");
   run_with({"Down", "Down", "Down", "Down", "Enter", "Enter"});
   EXPECT_EQ(main_row(0), framed("SAMPLE T-TEST OUTPUT"));
 
@@ -390,7 +420,8 @@ TEST_F(VarlenexAdvisor, SampleChooserShowsOutputFiles) {
 }
 
 TEST_F(VarlenexAdvisor, FatalErrorIsReportedAndEndsTheProgram) {
-  directory.dir().write("VARLEN.DBA", crlf({R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~"}));
+  directory.dir().write("VARLEN.DBA", crlf({R"~(rule(1,"Varlen-Stat (c)","A",[]))~",
+                                            R"~(rule(2,"A","Varlen-Stat (c)",[]))~"}));
   run_with({"Enter", "Down", "Enter", "Enter"});
   EXPECT_NE(row(11).find("2002 Category tree too deep"), std::string::npos) << row(11);
   EXPECT_EQ(run_to_end({"Enter", "Down", "Enter", "Space"}), 1);

@@ -1,9 +1,10 @@
 // The text viewer, the file chooser and reading documents.
+#include "varlenex/browser.h"
+
 #include <gtest/gtest.h>
 
 #include "screen_picture.h"
 #include "testing/temp_dir.h"
-#include "varlenex/browser.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
@@ -30,18 +31,21 @@ class VarlenexViewer : public ::testing::Test {
     windows.make_window(1, 0x31, 0x48, " DOC ", 0, 0, 7, 30);  // interior 5 x 28
     windows.write_text("before");
   }
-  void view(std::initializer_list<std::string_view> keys, const std::string& text = twelve_lines()) {
+  void view(std::initializer_list<std::string_view> keys,
+            const std::string& text = twelve_lines()) {
     machine.console.push(platform::keys(keys));
     testing::run_until_keys_run_out([&] { view_text(windows, text); });
   }
   std::vector<std::string> framed(std::initializer_list<std::string> interior) {
     std::vector<std::string> rows{"+----------- DOC ------------+"};
-    for (const auto& line : interior) rows.push_back("|" + line + std::string(28 - line.size(), ' ') + "|");
+    for (const auto& line : interior)
+      rows.push_back("|" + line + std::string(28 - line.size(), ' ') + "|");
     while (rows.size() < 6) rows.push_back("|                            |");
     rows.push_back("+----------------------------+");
     return rows;
   }
-  std::vector<std::string> with_key_line(std::vector<std::string> rows, const std::string& key_line) {
+  std::vector<std::string> with_key_line(std::vector<std::string> rows,
+                                         const std::string& key_line) {
     rows.resize(24);
     rows.push_back(key_line);
     return rows;
@@ -50,8 +54,9 @@ class VarlenexViewer : public ::testing::Test {
 
 TEST_F(VarlenexViewer, ShowsTheTextFromItsFirstLineWithTheKeySummary) {
   view({});
-  EXPECT_TRUE(screen_is(machine, with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
-                                               "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(screen_is(
+      machine, with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
+                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
   EXPECT_EQ(machine.attribute_at(24, 0), Windows::kKeyLineAttribute);
   EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
 }
@@ -65,8 +70,9 @@ TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
   view({"F3", "needle", "F3"});
   // The first place is on the screen already: the view stays, the cursor
   // and the highlight go there.
-  EXPECT_TRUE(screen_is(machine, with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
-                                               "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(screen_is(
+      machine, with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
+                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
   EXPECT_EQ(machine.platform.screen().row(), 4);
   EXPECT_EQ(machine.platform.screen().col(), 8);
   EXPECT_EQ(machine.attribute_at(4, 8), 0x13);
@@ -74,10 +80,12 @@ TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
   EXPECT_EQ(machine.attribute_at(4, 14), 0x31);
 
   view({"F3", "needle", "F3", "F3", "F3"});  // F3 again offers the text typed before
-  EXPECT_TRUE(screen_is(machine, with_key_line(framed({"line 10 needle", "line 11", "line 12"}),
-                                               "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(screen_is(
+      machine, with_key_line(framed({"line 10 needle", "line 11", "line 12"}),
+                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
   view({"F3", "needle", "F3", "F3", "F3", "F3", "F3"});
-  EXPECT_EQ(testing::screen_picture(machine)[1], "|line 4 needle               |") << "round to the start";
+  EXPECT_EQ(testing::screen_picture(machine)[1], "|line 4 needle               |")
+      << "round to the start";
 }
 
 TEST_F(VarlenexViewer, SearchThatFindsNothingBeeps) {
@@ -102,7 +110,8 @@ TEST_F(VarlenexViewer, GoesToALineAndPages) {
   };
   for (const auto& c : cases) {
     view(c.keys);
-    EXPECT_EQ(testing::screen_picture(machine)[1].substr(1, c.first_row.size() + 1), c.first_row + " ")
+    EXPECT_EQ(testing::screen_picture(machine)[1].substr(1, c.first_row.size() + 1),
+              c.first_row + " ")
         << ::testing::PrintToString(std::vector(c.keys));
   }
 }
@@ -121,9 +130,12 @@ TEST_F(VarlenexViewer, ShiftF10ResizesTheWindowUntilTheViewerEnds) {
   view({"ShiftF10", "Up", "Left", "Left", "Enter"});
   std::vector<std::string> expected{"+---------- DOC -----------+"};
   for (const char* line : {"line 1", "line 2", "line 3", "line 4 needle"})
-    expected.push_back("|" + std::string(line) + std::string(26 - std::string(line).size(), ' ') + "|");
+    expected.push_back("|" + std::string(line) + std::string(26 - std::string(line).size(), ' ') +
+                       "|");
   expected.push_back("+--------------------------+");
-  EXPECT_TRUE(screen_is(machine, with_key_line(expected, "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(screen_is(
+      machine,
+      with_key_line(expected, "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
 }
 
 TEST_F(VarlenexViewer, ResizedWindowGetsItsSizeBackWhenTheViewerEnds) {
@@ -150,8 +162,9 @@ TEST_F(VarlenexFiles, DocumentEndsAtItsEndOfFileMark) {
   EXPECT_FALSE(read_file_text("NONE.ASC").has_value());
   machine.console.push(platform::keys({"Down", "Down", "Down"}));
   testing::run_until_keys_run_out([&] { show_document(windows, "MARK.ASC"); });
-  EXPECT_TRUE(screen_is(machine, with_key_line(framed({"first", "second"}),
-                                               "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(screen_is(
+      machine, with_key_line(framed({"first", "second"}),
+                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
   EXPECT_FALSE(show_document(windows, "NONE.ASC"));
 }
 
@@ -159,9 +172,11 @@ class VarlenexChooser : public VarlenexFiles {
  protected:
   void SetUp() override {
     windows.make_window(10, 0x07, 0x07, " PICK ", 10, 10, 10, 60);
-    for (const char* name : {"b.ASC", "A.asc", "AA-HELP.ASC", "c.OTP", "notes.txt", "ZZ.ASC"}) directory.dir().write(name, "x");
+    for (const char* name : {"b.ASC", "A.asc", "AA-HELP.ASC", "c.OTP", "notes.txt", "ZZ.ASC"})
+      directory.dir().write(name, "x");
   }
-  std::optional<std::string> choose(std::initializer_list<std::string_view> keys, const std::string& pattern) {
+  std::optional<std::string> choose(std::initializer_list<std::string_view> keys,
+                                    const std::string& pattern) {
     machine.console.push(platform::keys(keys));
     return choose_file(windows, pattern);
   }
@@ -173,7 +188,8 @@ TEST_F(VarlenexChooser, ListsMatchingNamesSortedWithTheKeySummary) {
   const std::vector<std::string> rows = testing::screen_picture(machine);
   EXPECT_EQ(rows[11], "          | A.asc         AA-HELP.ASC   ZZ.ASC        b.ASC          |");
   EXPECT_EQ(rows[12], "          |                                                          |");
-  EXPECT_EQ(rows[24], "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort");
+  EXPECT_EQ(rows[24],
+            "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort");
   EXPECT_EQ(machine.attribute_at(11, 24), 0x07);
   EXPECT_EQ(machine.attribute_at(11, 25), 0x70);
   EXPECT_EQ(machine.attribute_at(11, 38), 0x70);
@@ -198,7 +214,8 @@ TEST_F(VarlenexChooser, GivesTheChosenNameOrNothing) {
   for (const auto& c : cases) {
     EXPECT_EQ(choose(c.keys, c.pattern), c.expected) << c.pattern;
     EXPECT_TRUE(machine.console.script_empty());
-    EXPECT_EQ(testing::screen_picture(machine)[11], "          |                                                          |");
+    EXPECT_EQ(testing::screen_picture(machine)[11],
+              "          |                                                          |");
     EXPECT_EQ(machine.row(24), "");
   }
 }

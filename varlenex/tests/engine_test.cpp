@@ -1,10 +1,11 @@
 // The consultation engine on small knowledge bases with a scripted user.
+#include "varlenex/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "screen_picture.h"
-#include "varlenex/engine.h"
 #include "varlenex/knowledge_base.h"
 #include "varlenex/windows.h"
 
@@ -30,9 +31,11 @@ std::ostream& operator<<(std::ostream& out, const Question& q) {
 // Answers by question text; records every question and recommendation.
 class ScriptedConsultant : public Consultant {
  public:
-  explicit ScriptedConsultant(std::map<std::string, std::vector<bool>> answers) : answers_(std::move(answers)) {}
+  explicit ScriptedConsultant(std::map<std::string, std::vector<bool>> answers)
+      : answers_(std::move(answers)) {}
 
-  bool ask_question(const History& history, int16_t rule, int16_t condition, const std::string& text) override {
+  bool ask_question(const History& history, int16_t rule, int16_t condition,
+                    const std::string& text) override {
     asked.push_back({history, rule, condition, text});
     auto found = answers_.find(text);
     if (found == answers_.end() || found->second.empty()) {
@@ -192,11 +195,14 @@ TEST(VarlenexEngine, NegationWithoutAMatchingConditionIsAskedWhole) {
       R"~(cond(33,"nothing is missing"))~",
       R"~(cond(34,"not_paired data"))~",
   });
-  ScriptedConsultant user({{"not a thing nobody wrote", {yes}}, {"nothing is missing", {yes}}, {"not_paired data", {yes}}});
+  ScriptedConsultant user({{"not a thing nobody wrote", {yes}},
+                           {"nothing is missing", {yes}},
+                           {"not_paired data", {yes}}});
   Engine engine(kb, user);
   EXPECT_TRUE(engine.descend({}, root_category));
   EXPECT_EQ(texts_of(user.asked),
-            (std::vector<std::string>{"not a thing nobody wrote", "nothing is missing", "not_paired data"}));
+            (std::vector<std::string>{"not a thing nobody wrote", "nothing is missing",
+                                      "not_paired data"}));
   EXPECT_TRUE(kb.has_yes(32));
 }
 
@@ -215,14 +221,24 @@ TEST(VarlenexEngine, SecondTextOfADuplicateNumberIsAskedBeforeTheRuleIsGivenUp) 
     std::string recommended;
     size_t yes_answers, no_answers;
   } cases[] = {
-      {"first answered no", {{"first text", {no}}, {"second text", {yes}}}, {"first text", "second text"}, "E", 1, 1},
+      {"first answered no",
+       {{"first text", {no}}, {"second text", {yes}}},
+       {"first text", "second text"},
+       "E",
+       1,
+       1},
       {"later condition fails",
        {{"first text", {yes}}, {"fifty-one", {no}}, {"second text", {no}}},
        {"first text", "fifty-one", "second text"},
        "E",
        1,
        2},
-      {"rule applies", {{"first text", {yes}}, {"fifty-one", {yes}}}, {"first text", "fifty-one"}, "D", 2, 0},
+      {"rule applies",
+       {{"first text", {yes}}, {"fifty-one", {yes}}},
+       {"first text", "fifty-one"},
+       "D",
+       2,
+       0},
   };
   for (const auto& c : cases) {
     KnowledgeBase kb = knowledge_base_of(facts);
@@ -249,7 +265,8 @@ TEST(VarlenexEngine, RuleNamingAConditionWithoutTextNeverApplies) {
 }
 
 TEST(VarlenexEngine, EmptyConditionListAlwaysApplies) {
-  KnowledgeBase kb = knowledge_base_of({R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","B",[]))~"});
+  KnowledgeBase kb =
+      knowledge_base_of({R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","B",[]))~"});
   ScriptedConsultant user({});
   Engine engine(kb, user);
   EXPECT_TRUE(engine.check_conditions(1, {}, {}));
@@ -258,7 +275,8 @@ TEST(VarlenexEngine, EmptyConditionListAlwaysApplies) {
 }
 
 TEST(VarlenexEngine, RulesLeadingBackUpAreStoppedAsAFatalError) {
-  KnowledgeBase kb = knowledge_base_of({R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~"});
+  KnowledgeBase kb = knowledge_base_of(
+      {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~"});
   ScriptedConsultant user({});
   Engine engine(kb, user);
   try {

@@ -1,4 +1,6 @@
 // The line grammar of VARLEN.DBA, the load, and the lookups.
+#include "varlenex/knowledge_base.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include "platform/headless.h"
 #include "screen_picture.h"
 #include "testing/temp_dir.h"
-#include "varlenex/knowledge_base.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
@@ -19,7 +20,9 @@ struct GrammarCase {
   std::optional<Fact> expected;  // nothing: the line cannot be read
 };
 
-std::ostream& operator<<(std::ostream& out, const GrammarCase& c) { return out << c.line; }
+std::ostream& operator<<(std::ostream& out, const GrammarCase& c) {
+  return out << c.line;
+}
 
 const std::string kRoot = "Varlen-Stat (c)";
 
@@ -29,7 +32,8 @@ TEST(VarlenexKnowledgeBaseGrammar, ReadsGoodLinesAndRejectsBadOnes) {
   ASSERT_EQ(line127.size(), 127u);
   const std::vector<GrammarCase> cases = {
       // Every kind, as the templates write them.
-      {R"~(rule(1,"Varlen-Stat (c)","COMPARE GROUPS",[12,11,10]))~", Rule{1, kRoot, "COMPARE GROUPS", {12, 11, 10}}},
+      {R"~(rule(1,"Varlen-Stat (c)","COMPARE GROUPS",[12,11,10]))~",
+       Rule{1, kRoot, "COMPARE GROUPS", {12, 11, 10}}},
       {R"~(rule(2,"A","B",[]))~", Rule{2, "A", "B", {}}},
       {R"~(cond(13,"not the data are paired"))~", Condition{13, "not the data are paired"}},
       {"yes(5)", YesAnswer{5}},
@@ -134,13 +138,15 @@ TEST(VarlenexKnowledgeBaseGrammar, FindsNegations) {
   };
   for (const auto& c : cases) {
     const auto rest = negated_text(c.text);
-    EXPECT_EQ(rest ? std::optional<std::string>(*rest) : std::nullopt, c.rest) << "[" << c.text << "]";
+    EXPECT_EQ(rest ? std::optional<std::string>(*rest) : std::nullopt, c.rest)
+        << "[" << c.text << "]";
   }
 }
 
 TEST(VarlenexKnowledgeBaseLoad, StopsAtTheFirstBadLineKeepingTheFactsBefore) {
   KnowledgeBase kb;
-  const LoadOutcome outcome = add_facts(crlf({"yes(1)", R"~(cond(2,"x"))~", "bad line", "yes(3)"}), kb);
+  const LoadOutcome outcome =
+      add_facts(crlf({"yes(1)", R"~(cond(2,"x"))~", "bad line", "yes(3)"}), kb);
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.bad_line, 3);
   EXPECT_EQ(kb.yes_answers(), std::vector<YesAnswer>{{1}});
@@ -154,10 +160,10 @@ TEST(VarlenexKnowledgeBaseLoad, CompletesOnlyWhenTheEndIsReachedAfterAFact) {
     size_t facts;
   } cases[] = {
       {crlf({"yes(1)", "no(2)"}), true, 2},
-      {"yes(1)\r\nno(2)", true, 2},                // last line without its line end
-      {"yes(1)\nno(2)\n", true, 2},                // line feeds alone
-      {crlf({"yes(1)", "no(2)", ""}), false, 2},   // a trailing empty line
-      {crlf({"yes(1)", "", "no(2)"}), false, 1},   // an empty line inside
+      {"yes(1)\r\nno(2)", true, 2},               // last line without its line end
+      {"yes(1)\nno(2)\n", true, 2},               // line feeds alone
+      {crlf({"yes(1)", "no(2)", ""}), false, 2},  // a trailing empty line
+      {crlf({"yes(1)", "", "no(2)"}), false, 1},  // an empty line inside
       {"", false, 0},
       {"\r\n", false, 0},
   };
@@ -215,7 +221,8 @@ class VarlenexLoadFile : public ::testing::Test {
 };
 
 TEST_F(VarlenexLoadFile, WritesTheConfirmationOnSuccess) {
-  directory.dir().write("VARLEN.DBA", crlf({R"~(rule(1,"Varlen-Stat (c)","A",[2]))~", R"~(cond(2,"x"))~"}));
+  directory.dir().write("VARLEN.DBA",
+                        crlf({R"~(rule(1,"Varlen-Stat (c)","A",[2]))~", R"~(cond(2,"x"))~"}));
   EXPECT_TRUE(load_knowledge_base(kb, windows));
   EXPECT_TRUE(testing::screen_is(machine, {"", " Knowledge Base [VARLEN.DBA] is now in memory."}));
   EXPECT_EQ(windows.cursor_row(), 3);
@@ -239,7 +246,10 @@ TEST_F(VarlenexLoadFile, FailsSilentlyAndEmptiesTheKnowledgeBase) {
   } cases[] = {
       {"missing file", std::nullopt, 0},
       {"empty file", "", 0},
-      {"end-of-file mark first", "\x1a" "cond(1,\"x\")\r\n", 0},
+      {"end-of-file mark first",
+       "\x1a"
+       "cond(1,\"x\")\r\n",
+       0},
       {"trailing empty line", crlf({R"~(cond(1,"x"))~", ""}), 1},
       {"bad second line", crlf({R"~(cond(1,"x"))~", "rule(", R"~(cond(3,"z"))~"}), 1},
   };
@@ -256,7 +266,9 @@ TEST_F(VarlenexLoadFile, FailsSilentlyAndEmptiesTheKnowledgeBase) {
 }
 
 TEST_F(VarlenexLoadFile, StopsAtTheEndOfFileMarkAndFindsTheNameWithoutCase) {
-  directory.dir().write("varlen.dba", "cond(1,\"x\")\r\n\x1a" "this is not read\r\n");
+  directory.dir().write("varlen.dba",
+                        "cond(1,\"x\")\r\n\x1a"
+                        "this is not read\r\n");
   EXPECT_TRUE(load_knowledge_base(kb, windows));
   EXPECT_EQ(kb.conditions().size(), 1u);
 }

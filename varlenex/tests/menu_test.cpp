@@ -1,8 +1,9 @@
 // The key reader, fit_window and the pop-up menu.
+#include "varlenex/menu.h"
+
 #include <gtest/gtest.h>
 
 #include "screen_picture.h"
-#include "varlenex/menu.h"
 
 namespace varlenex {
 namespace {
@@ -41,13 +42,14 @@ TEST(VarlenexReadKey, ClassifiesCharactersAndScanCodes) {
     Windows windows(machine.platform);
     for (auto name : c.keys) machine.console.push(platform::keys({name}));
     EXPECT_EQ(read_key(windows), c.expected) << c.keys.front();
-    EXPECT_TRUE(machine.console.script_empty()) << c.keys.front() << ": the whole key press is read";
+    EXPECT_TRUE(machine.console.script_empty())
+        << c.keys.front() << ": the whole key press is read";
   }
   const struct {
     uint8_t scan;
     KeyPress expected;
   } scans[] = {{58, {KeyKind::otherspec}}, {59, {KeyKind::ftast, 1}}, {69, {KeyKind::ftast, 11}},
-               {70, {KeyKind::otherspec}}, {0, {KeyKind::otherspec}},  {255, {KeyKind::otherspec}}};
+               {70, {KeyKind::otherspec}}, {0, {KeyKind::otherspec}}, {255, {KeyKind::otherspec}}};
   for (const auto& c : scans) EXPECT_EQ(classify_scan_code(c.scan), c.expected) << int(c.scan);
 }
 
@@ -56,8 +58,9 @@ TEST(VarlenexFitWindow, MovesUpAndLeftOnlyAsFarAsNeeded) {
     int row, column, height, width;
     Position expected;
   } cases[] = {
-      {0, 54, 8, 26, {0, 54}},  {0, 60, 8, 26, {0, 54}}, {0, 73, 5, 7, {0, 73}}, {0, 79, 5, 7, {0, 73}},
-      {16, 0, 8, 10, {16, 0}}, {17, 0, 8, 10, {17, 0}}, {18, 0, 8, 10, {17, 0}}, {30, 90, 5, 5, {20, 75}},
+      {0, 54, 8, 26, {0, 54}}, {0, 60, 8, 26, {0, 54}},  {0, 73, 5, 7, {0, 73}},
+      {0, 79, 5, 7, {0, 73}},  {16, 0, 8, 10, {16, 0}},  {17, 0, 8, 10, {17, 0}},
+      {18, 0, 8, 10, {17, 0}}, {30, 90, 5, 5, {20, 75}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fit_window(c.row, c.column, c.height, c.width), c.expected)
@@ -88,7 +91,8 @@ TEST(VarlenexMenu, ChoosesWithArrowsEnterAndF10WithoutWrapping) {
     Windows windows(machine.platform);
     windows.make_window(1, 0x31, 0x48, "", 0, 0, 24, 80);
     machine.console.push(platform::keys(c.keys));
-    EXPECT_EQ(menu(windows, 0, 73, items), c.expected) << ::testing::PrintToString(std::vector(c.keys));
+    EXPECT_EQ(menu(windows, 0, 73, items), c.expected)
+        << ::testing::PrintToString(std::vector(c.keys));
     EXPECT_TRUE(machine.console.script_empty());
     EXPECT_EQ(windows.window_count(), 1) << "the menu's window is removed";
     EXPECT_EQ(windows.active_number(), 1);
@@ -101,11 +105,14 @@ TEST(VarlenexMenu, DrawsItsBoxWithTheHighlightBar) {
   machine.console.push(platform::keys({"Down"}));
   testing::run_until_keys_run_out([&] { menu(windows, 3, 79, {"yes", "no", "why"}); });
   // Asked for column 79, drawn at 73 so that the 7-wide box fits.
-  EXPECT_TRUE(testing::screen_is(machine, {"", "", "", "                                                                         +-----+",
-                                           "                                                                         |yes  |",
-                                           "                                                                         |no   |",
-                                           "                                                                         |why  |",
-                                           "                                                                         +-----+"}));
+  EXPECT_TRUE(testing::screen_is(
+      machine,
+      {"", "", "",
+       "                                                                         +-----+",
+       "                                                                         |yes  |",
+       "                                                                         |no   |",
+       "                                                                         |why  |",
+       "                                                                         +-----+"}));
   for (int c = 74; c <= 78; ++c) {
     EXPECT_EQ(machine.attribute_at(4, c), kMenuAttribute) << c;
     EXPECT_EQ(machine.attribute_at(5, c), kMenuHighlight) << c;

@@ -11,8 +11,10 @@ std::vector<std::string> screen_picture(const platform::Headless& machine) {
   for (std::string row : machine.rows()) {
     for (char& c : row) {
       const auto byte = static_cast<uint8_t>(c);
-      if (byte == 0) c = ' ';
-      else if (byte < 32 || byte >= 127) c = platform::cp437::to_ascii(byte);
+      if (byte == 0)
+        c = ' ';
+      else if (byte < 32 || byte >= 127)
+        c = platform::cp437::to_ascii(byte);
     }
     row.erase(row.find_last_not_of(' ') + 1);
     rows.push_back(row);
@@ -20,7 +22,8 @@ std::vector<std::string> screen_picture(const platform::Headless& machine) {
   return rows;
 }
 
-::testing::AssertionResult screen_is(const platform::Headless& machine, const std::vector<std::string>& expected) {
+::testing::AssertionResult screen_is(const platform::Headless& machine,
+                                     const std::vector<std::string>& expected) {
   const std::vector<std::string> actual = screen_picture(machine);
   std::vector<std::string> wanted = expected;
   wanted.resize(actual.size());
@@ -28,7 +31,8 @@ std::vector<std::string> screen_picture(const platform::Headless& machine) {
   std::ostringstream out;
   out << "screen differs (row: expected | actual)\n";
   for (size_t r = 0; r < actual.size(); ++r) {
-    out << (actual[r] == wanted[r] ? "  " : "! ") << (r < 10 ? " " : "") << r << " [" << wanted[r] << "]\n"
+    out << (actual[r] == wanted[r] ? "  " : "! ") << (r < 10 ? " " : "") << r << " [" << wanted[r]
+        << "]\n"
         << "      [" << actual[r] << "]\n";
   }
   return ::testing::AssertionFailure() << out.str();

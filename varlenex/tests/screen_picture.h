@@ -19,7 +19,8 @@ std::vector<std::string> screen_picture(const platform::Headless& machine);
 
 // Compares the whole screen with `expected` (missing rows are empty) and
 // prints both pictures when they differ.
-::testing::AssertionResult screen_is(const platform::Headless& machine, const std::vector<std::string>& expected);
+::testing::AssertionResult screen_is(const platform::Headless& machine,
+                                     const std::vector<std::string>& expected);
 
 // Lines joined with CR LF, each ended by it.
 std::string crlf(std::initializer_list<std::string_view> lines);

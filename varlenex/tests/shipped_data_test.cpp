@@ -58,7 +58,8 @@ std::string key_words(const std::string& recommendation) {
     bool any = false;
     for (char c : w) {
       if (std::islower(static_cast<unsigned char>(c))) return false;
-      any = any || std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+      any = any || std::isupper(static_cast<unsigned char>(c)) ||
+            std::isdigit(static_cast<unsigned char>(c));
     }
     return any;
   };
@@ -101,14 +102,16 @@ TEST(VarlenexShippedData, TreeHasThreeLevelsSharedAndNegatedConditionsAndNoDeadE
   std::map<int16_t, std::set<std::string>> categories_using;
   size_t negations = 0;
   for (const Rule& rule : kb.rules()) {
-    EXPECT_TRUE(rule_numbers.insert(rule.number).second) << "rule number " << rule.number << " twice";
+    EXPECT_TRUE(rule_numbers.insert(rule.number).second)
+        << "rule number " << rule.number << " twice";
     for (int16_t number : rule.conditions) {
       const auto texts = kb.condition_texts(number);
       ASSERT_EQ(texts.size(), 1u) << "rule " << rule.number << " condition " << number;
       categories_using[number].insert(rule.category);
       if (auto rest = negated_text(texts.front())) {
         ++negations;
-        EXPECT_EQ(kb.conditions_with_text(*rest).size(), 1u) << "negation " << number << " has no positive";
+        EXPECT_EQ(kb.conditions_with_text(*rest).size(), 1u)
+            << "negation " << number << " has no positive";
       }
     }
   }
@@ -122,7 +125,8 @@ TEST(VarlenexShippedData, TreeHasThreeLevelsSharedAndNegatedConditionsAndNoDeadE
 class AnswerSheet : public Consultant {
  public:
   explicit AnswerSheet(std::map<int16_t, bool> answers) : answers_(std::move(answers)) {}
-  bool ask_question(const History&, int16_t rule, int16_t condition, const std::string& text) override {
+  bool ask_question(const History&, int16_t rule, int16_t condition,
+                    const std::string& text) override {
     const auto found = answers_.find(condition);
     if (found == answers_.end()) {
       ADD_FAILURE() << "rule " << rule << " asks " << condition << ": " << text;
@@ -146,45 +150,86 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
   } cases[] = {
       {"describe a measured variable", {{1, y}, {20, y}, {30, n}}, "Statplot HISTOGRAM report"},
       {"mean against a fixed value", {{1, y}, {20, y}, {30, y}, {60, y}}, "ONE-SAMPLE T-TEST"},
-      {"skewed, against a fixed value", {{1, y}, {20, y}, {30, y}, {60, n}}, "WILCOXON signed-rank test"},
+      {"skewed, against a fixed value",
+       {{1, y}, {20, y}, {30, y}, {60, n}},
+       "WILCOXON signed-rank test"},
       {"categories in given shares", {{1, y}, {20, n}, {35, y}}, "GOODNESS-OF-FIT chi-square test"},
       {"count categories", {{1, y}, {20, n}, {35, n}}, "FREQUENCY table"},
       // Paired designs ask about the differences within each case, not about the scores.
-      {"before and after, normal differences", {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {66, y}}, "PAIRED T-TEST"},
-      {"before and after, ratings", {{1, n}, {2, y}, {40, y}, {50, y}, {62, y}}, "WILCOXON signed-rank test"},
-      {"before and after, skewed differences", {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {66, n}},
+      {"before and after, normal differences",
+       {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {66, y}},
+       "PAIRED T-TEST"},
+      {"before and after, ratings",
+       {{1, n}, {2, y}, {40, y}, {50, y}, {62, y}},
        "WILCOXON signed-rank test"},
-      {"two groups, normal", {{1, n}, {2, y}, {40, y}, {50, n}, {62, n}, {60, y}}, "UNPAIRED T-TEST"},
+      {"before and after, skewed differences",
+       {{1, n}, {2, y}, {40, y}, {50, y}, {62, n}, {66, n}},
+       "WILCOXON signed-rank test"},
+      {"two groups, normal",
+       {{1, n}, {2, y}, {40, y}, {50, n}, {62, n}, {60, y}},
+       "UNPAIRED T-TEST"},
       {"two groups, ranks", {{1, n}, {2, y}, {40, y}, {50, n}, {62, y}}, "MANN-WHITNEY U test"},
-      {"two groups, skewed", {{1, n}, {2, y}, {40, y}, {50, n}, {62, n}, {60, n}}, "MANN-WHITNEY U test"},
-      {"three groups, equal spreads", {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, y}, {64, y}}, "ONE-WAY ANOVA"},
-      {"three groups, unequal spreads", {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, y}, {64, n}}, "WELCH ANOVA"},
-      {"three groups, skewed", {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, n}}, "KRUSKAL-WALLIS test"},
+      {"two groups, skewed",
+       {{1, n}, {2, y}, {40, y}, {50, n}, {62, n}, {60, n}},
+       "MANN-WHITNEY U test"},
+      {"three groups, equal spreads",
+       {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, y}, {64, y}},
+       "ONE-WAY ANOVA"},
+      {"three groups, unequal spreads",
+       {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, y}, {64, n}},
+       "WELCH ANOVA"},
+      {"three groups, skewed",
+       {{1, n}, {2, y}, {40, n}, {50, n}, {62, n}, {60, n}},
+       "KRUSKAL-WALLIS test"},
       {"three groups, ranks", {{1, n}, {2, y}, {40, n}, {50, n}, {62, y}}, "KRUSKAL-WALLIS test"},
-      {"same cases four times", {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {66, y}}, "REPEATED-MEASURES ANOVA"},
+      {"same cases four times",
+       {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {66, y}},
+       "REPEATED-MEASURES ANOVA"},
       {"same cases, ratings", {{1, n}, {2, y}, {40, n}, {50, y}, {62, y}}, "FRIEDMAN test"},
-      {"same cases, skewed differences", {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {66, n}}, "FRIEDMAN test"},
-      {"categories, large counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, y}}, "CROSS-TABLE chi-square test"},
-      {"2 x 2, small counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, y}}, "FISHER EXACT test"},
-      {"big table, small counts", {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, n}}, "CROSS-TABLE of merged categories"},
+      {"same cases, skewed differences",
+       {{1, n}, {2, y}, {40, n}, {50, y}, {62, n}, {66, n}},
+       "FRIEDMAN test"},
+      {"categories, large counts",
+       {{1, n}, {2, n}, {3, y}, {70, y}, {80, y}},
+       "CROSS-TABLE chi-square test"},
+      {"2 x 2, small counts",
+       {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, y}},
+       "FISHER EXACT test"},
+      {"big table, small counts",
+       {{1, n}, {2, n}, {3, y}, {70, y}, {80, n}, {81, n}},
+       "CROSS-TABLE of merged categories"},
       {"groups against a score",
        {{1, n}, {2, n}, {3, y}, {70, n}, {72, y}, {40, y}, {50, n}, {62, n}, {60, n}},
        "MANN-WHITNEY U test"},
-      {"predict from several", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, y}, {92, y}}, "MULTIPLE REGRESSION"},
-      {"predict from one", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, y}, {92, n}},
+      {"predict from several",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, y}, {92, y}},
+       "MULTIPLE REGRESSION"},
+      {"predict from one",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, y}, {92, n}},
        "SCATTERPLOT with regression line"},
-      {"straight-line relation", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, y}},
+      {"straight-line relation",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, y}},
        "PEARSON CORRELATION"},
-      {"steadily rising curve", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}, {96, y}},
+      {"steadily rising curve",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}, {96, y}},
        "SPEARMAN RANK CORRELATION"},
       // No correlation describes a relation that rises and then falls.
-      {"rises then falls", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}, {96, n}},
+      {"rises then falls",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, n}, {94, n}, {96, n}},
        "SCATTERPLOT to study the curve"},
-      {"related ranks", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, y}}, "SPEARMAN RANK CORRELATION"},
+      {"related ranks",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, y}, {90, n}, {62, y}},
+       "SPEARMAN RANK CORRELATION"},
       {"map of pairs", {{1, n}, {2, n}, {3, n}, {4, y}, {100, n}}, "Permap LABELED 2-D MAP"},
-      {"3-D map, few objects", {{1, n}, {2, n}, {3, n}, {4, y}, {100, y}, {102, y}}, "Permap 3-D MAP"},
-      {"3-D map, many objects", {{1, n}, {2, n}, {3, n}, {4, y}, {100, y}, {102, n}}, "Permap LABELED 2-D MAP"},
-      {"relation of nothing known", {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, n}, {4, n}}, std::nullopt},
+      {"3-D map, few objects",
+       {{1, n}, {2, n}, {3, n}, {4, y}, {100, y}, {102, y}},
+       "Permap 3-D MAP"},
+      {"3-D map, many objects",
+       {{1, n}, {2, n}, {3, n}, {4, y}, {100, y}, {102, n}},
+       "Permap LABELED 2-D MAP"},
+      {"relation of nothing known",
+       {{1, n}, {2, n}, {3, y}, {70, n}, {72, n}, {73, n}, {4, n}},
+       std::nullopt},
       {"none of these", {{1, n}, {2, n}, {3, n}, {4, n}}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -193,7 +238,8 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
     Engine engine(kb, user);
     const bool recommended = engine.descend({}, root_category);
     EXPECT_EQ(recommended, c.advice.has_value()) << c.situation;
-    EXPECT_EQ(user.recommended, c.advice ? std::vector<std::string>{*c.advice} : std::vector<std::string>{})
+    EXPECT_EQ(user.recommended,
+              c.advice ? std::vector<std::string>{*c.advice} : std::vector<std::string>{})
         << c.situation;
   }
 }
@@ -252,7 +298,8 @@ TEST(VarlenexShippedData, FilesAreCrLfTextThatFitsTheWindows) {
     ASSERT_TRUE(bytes.ends_with("\r\n")) << name;
     EXPECT_FALSE(bytes.ends_with("\r\n\r\n") && name == "VARLEN.DBA");
     size_t start = 0;
-    for (size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+    for (size_t end = bytes.find("\r\n"); end != std::string::npos;
+         end = bytes.find("\r\n", start)) {
       const std::string_view line(bytes.data() + start, end - start);
       EXPECT_LE(line.size(), widest) << name << ": " << line;
       EXPECT_EQ(line.find_first_of("\r\n\t"), std::string_view::npos) << name << ": " << line;

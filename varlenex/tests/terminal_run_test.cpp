@@ -17,7 +17,8 @@ class VarlenexTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const auto& entry : std::filesystem::directory_iterator(VARLENEX_DATA_DIR)) {
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(dir_.path()) / entry.path().filename());
+      std::filesystem::copy_file(entry.path(),
+                                 std::filesystem::path(dir_.path()) / entry.path().filename());
     }
   }
   // Types `bytes` and waits until `text` shows.
@@ -32,11 +33,16 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
   ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
   s.settle();
-  EXPECT_EQ(s.row(0), "┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐");
-  EXPECT_EQ(s.row(1), "│                                                     │LOAD Knowledge Base     │");
-  EXPECT_EQ(s.row(6), "│                                                     │Exit from VARLENEX      │");
-  EXPECT_EQ(s.row(7), "│                                                     └────────────────────────┘");
-  EXPECT_EQ(s.row(23), "└──────────────────────────────────────────────────────────────────────────────┘");
+  EXPECT_EQ(s.row(0),
+            "┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐");
+  EXPECT_EQ(s.row(1),
+            "│                                                     │LOAD Knowledge Base     │");
+  EXPECT_EQ(s.row(6),
+            "│                                                     │Exit from VARLENEX      │");
+  EXPECT_EQ(s.row(7),
+            "│                                                     └────────────────────────┘");
+  EXPECT_EQ(s.row(23),
+            "└──────────────────────────────────────────────────────────────────────────────┘");
   EXPECT_EQ(s.row(24), "  Select option with arrow key");
   const auto main_window = s.cell_colors(10, 10);  // blue on cyan
   EXPECT_EQ(main_window.fg.index, 4);
@@ -47,13 +53,17 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   EXPECT_TRUE(s.alternate_screen());
 
   step(s, keys::kEnter, "Knowledge Base [VARLEN.DBA] is now in memory.");
-  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "Welcome to a VARLENEX CONSULTATION");
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter),
+       "Welcome to a VARLENEX CONSULTATION");
   ASSERT_TRUE(s.wait_for_text("describe one variable on its own")) << s.screen_text();
   s.settle();
   EXPECT_TRUE(s.row(0).ends_with("─────┌─────┐")) << s.row(0);
-  EXPECT_EQ(s.row(1), "│                                                                        │yes  │");
-  EXPECT_EQ(s.row(2), "│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │");
-  EXPECT_EQ(s.row(6), "│Is it true that you want to describe one variable on its own?                 │");
+  EXPECT_EQ(s.row(1),
+            "│                                                                        │yes  │");
+  EXPECT_EQ(s.row(2),
+            "│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │");
+  EXPECT_EQ(s.row(6),
+            "│Is it true that you want to describe one variable on its own?                 │");
 
   step(s, std::string(keys::kDown) + std::string(keys::kEnter), "compare groups or conditions");
   step(s, keys::kEnter, "there are exactly two groups");
@@ -61,30 +71,39 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, std::string(keys::kDown) + std::string(keys::kDown) + std::string(keys::kEnter),
        "I try to show that: TWO GROUPS is a PAIRED TWO GROUPS");
   s.settle();
-  EXPECT_EQ(s.row(14), "┌──────────────────────────────────── WHY ─────────────────────────────────────┐");
-  EXPECT_EQ(s.row(17), "│ Rule 40: TWO GROUPS is a PAIRED TWO GROUPS                                   │");
-  EXPECT_EQ(s.row(19), "│I have shown that: GROUP COMPARISON is a TWO GROUPS                           │");
+  EXPECT_EQ(s.row(14),
+            "┌──────────────────────────────────── WHY ─────────────────────────────────────┐");
+  EXPECT_EQ(s.row(17),
+            "│ Rule 40: TWO GROUPS is a PAIRED TWO GROUPS                                   │");
+  EXPECT_EQ(s.row(19),
+            "│I have shown that: GROUP COMPARISON is a TWO GROUPS                           │");
   EXPECT_EQ(s.row(24), "F2:Goto line    F3:Search    S-F10:Resize window    F10:End");
 
   step(s, keys::kEsc, "GLOSSARY OF THE TERMS IN THE QUESTIONS");
-  EXPECT_EQ(s.row(14), "┌──────────────────────────────────── WHAT ────────────────────────────────────┐");
+  EXPECT_EQ(s.row(14),
+            "┌──────────────────────────────────── WHAT ────────────────────────────────────┐");
   step(s, keys::kF10, "Use Arrow Keys To Select Option");
 
   step(s, keys::kEnter, "the scores are only ranks");
-  step(s, std::string(keys::kDown) + std::string(keys::kEnter), "the differences within each case look roughly normal");
+  step(s, std::string(keys::kDown) + std::string(keys::kEnter),
+       "the differences within each case look roughly normal");
   step(s, keys::kEnter, "I think you may want to run: PAIRED T-TEST");
   // Each question and its answer stay within the row; a two-line question
   // goes on after its own line break.
-  EXPECT_EQ(s.row(9), "│Is it true that the same or matched cases were measured in each condition? yes│");
-  EXPECT_EQ(s.row(11), "│Is it true that the differences within each case look roughly normal,         │");
-  EXPECT_EQ(s.row(12), "│        or there are 30 or more cases? yes                                    │");
+  EXPECT_EQ(s.row(9),
+            "│Is it true that the same or matched cases were measured in each condition? yes│");
+  EXPECT_EQ(s.row(11),
+            "│Is it true that the differences within each case look roughly normal,         │");
+  EXPECT_EQ(s.row(12),
+            "│        or there are 30 or more cases? yes                                    │");
   step(s, "y", "Glad to be of help!");
   step(s, "y", "NOW press ANY key!!");
   step(s, " ", "SUMMARY INDEX OF THE VARLEN-STAT PROCEDURES");
   step(s, keys::kF3, "F3: Search text, text:");
   step(s, "PAIRED T-TEST", "F3: Search text, text: PAIRED T-TEST");
   s.send(keys::kF3);
-  ASSERT_TRUE(s.wait_until([&] { return s.row(1).starts_with("│PAIRED T-TEST"); })) << s.screen_text();
+  ASSERT_TRUE(s.wait_until([&] { return s.row(1).starts_with("│PAIRED T-TEST"); }))
+      << s.screen_text();
   EXPECT_TRUE(s.row(2).starts_with("│   Compares two measurements of the same")) << s.row(2);
 
   step(s, keys::kF10, "Select option with arrow key");

@@ -1,9 +1,10 @@
 // The window facility on the headless screen.
+#include "varlenex/windows.h"
+
 #include <gtest/gtest.h>
 
 #include "screen_picture.h"
 #include "varlenex/menu.h"
-#include "varlenex/windows.h"
 
 namespace varlenex {
 namespace {
@@ -31,22 +32,26 @@ TEST(VarlenexWindows, TopEdgeCentresTheTitleAsWrittenAndCutsIt) {
     int width;
     std::string expected;
   } cases[] = {
-      {" VARLENEX 91 ", 80, "+-------------------------------- VARLENEX 91 ---------------------------------+"},
-      {" WHY ", 80, "+------------------------------------ WHY -------------------------------------+"},
+      {" VARLENEX 91 ", 80,
+       "+-------------------------------- VARLENEX 91 ---------------------------------+"},
+      {" WHY ", 80,
+       "+------------------------------------ WHY -------------------------------------+"},
       {"AB", 10, "+---AB---+"},
       {"ABC", 10, "+--ABC---+"},
       {"", 6, "+----+"},
       {"ABCDEFG", 6, "+ABCD+"},
       {"ABCD", 6, "+ABCD+"},
   };
-  for (const auto& c : cases) EXPECT_EQ(frame_top_edge(c.title, c.width), edge(c.expected)) << c.title;
+  for (const auto& c : cases)
+    EXPECT_EQ(frame_top_edge(c.title, c.width), edge(c.expected)) << c.title;
 }
 
 TEST(VarlenexWindows, FramedWindowDrawsItsFrameAndBlankInterior) {
   Headless machine;
   Windows windows(machine.platform);
   windows.make_window(1, 0x31, 0x48, "AB", 1, 2, 5, 10);
-  EXPECT_TRUE(screen_is(machine, {"", "  +---AB---+", "  |        |", "  |        |", "  |        |", "  +--------+"}));
+  EXPECT_TRUE(screen_is(machine, {"", "  +---AB---+", "  |        |", "  |        |",
+                                  "  |        |", "  +--------+"}));
   const auto& screen = machine.platform.screen();
   EXPECT_EQ(screen.cell(1, 2).ch, box::kTopLeft);
   EXPECT_EQ(screen.cell(1, 11).ch, box::kTopRight);
@@ -144,7 +149,8 @@ TEST(VarlenexWindows, MenuOverAWindowLeavesItUnchanged) {
   Headless machine;
   Windows windows(machine.platform);
   windows.make_window(1, 0x31, 0x48, " MAIN ", 0, 0, 24, 80);
-  windows.write_text("some text\nmore text that is long enough to pass under the menu box ........");
+  windows.write_text(
+      "some text\nmore text that is long enough to pass under the menu box ........");
   std::vector<platform::Cell> before;
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) before.push_back(machine.platform.screen().cell(r, c));
@@ -181,18 +187,26 @@ TEST(VarlenexWindows, MisuseIsAFatalError) {
     Step step;
     int number;
   } cases[] = {
-      {"below the screen", [](Windows& w) { w.make_window(4, 7, 7, "", 20, 0, 6, 10); }, fatal::kWindowOffScreen},
-      {"right of the screen", [](Windows& w) { w.make_window(4, 7, 0, "", 0, 1, 5, 80); }, fatal::kWindowOffScreen},
-      {"negative row", [](Windows& w) { w.make_window(4, 7, 0, "", -1, 0, 5, 5); }, fatal::kWindowOffScreen},
-      {"framed without interior", [](Windows& w) { w.make_window(4, 7, 7, "", 0, 0, 2, 5); }, fatal::kWindowOffScreen},
-      {"number 0", [](Windows& w) { w.make_window(0, 7, 0, "", 0, 0, 5, 5); }, fatal::kWindowNumber},
-      {"number 128", [](Windows& w) { w.make_window(128, 7, 0, "", 0, 0, 5, 5); }, fatal::kWindowNumber},
+      {"below the screen", [](Windows& w) { w.make_window(4, 7, 7, "", 20, 0, 6, 10); },
+       fatal::kWindowOffScreen},
+      {"right of the screen", [](Windows& w) { w.make_window(4, 7, 0, "", 0, 1, 5, 80); },
+       fatal::kWindowOffScreen},
+      {"negative row", [](Windows& w) { w.make_window(4, 7, 0, "", -1, 0, 5, 5); },
+       fatal::kWindowOffScreen},
+      {"framed without interior", [](Windows& w) { w.make_window(4, 7, 7, "", 0, 0, 2, 5); },
+       fatal::kWindowOffScreen},
+      {"number 0", [](Windows& w) { w.make_window(0, 7, 0, "", 0, 0, 5, 5); },
+       fatal::kWindowNumber},
+      {"number 128", [](Windows& w) { w.make_window(128, 7, 0, "", 0, 0, 5, 5); },
+       fatal::kWindowNumber},
       {"select 0", [](Windows& w) { w.select_window(0); }, fatal::kWindowNumber},
       {"select 200", [](Windows& w) { w.select_window(200); }, fatal::kWindowNumber},
       {"select a missing one", [](Windows& w) { w.select_window(50); }, fatal::kNoSuchWindow},
-      {"field past the edge", [](Windows& w) { w.write_field(0, 5, 4, "x"); }, fatal::kFieldPastEdge},
+      {"field past the edge", [](Windows& w) { w.write_field(0, 5, 4, "x"); },
+       fatal::kFieldPastEdge},
       {"negative field", [](Windows& w) { w.write_field(0, 0, -1, "x"); }, fatal::kFieldPastEdge},
-      {"field below", [](Windows& w) { w.set_field_attribute(3, 0, 1, 0x70); }, fatal::kFieldPastEdge},
+      {"field below", [](Windows& w) { w.set_field_attribute(3, 0, 1, 0x70); },
+       fatal::kFieldPastEdge},
       {"cursor outside", [](Windows& w) { w.place_cursor(0, 8); }, fatal::kCursorOutside},
   };
   for (const auto& c : cases) {
@@ -219,13 +233,14 @@ TEST(VarlenexWindows, FatalErrorBoxWaitsForTheSpaceBar) {
   machine.console.push(platform::keys({"Enter", "x", "Esc"}));
   EXPECT_THROW(report_fatal_error(machine.platform, {1001, "Window does not fit on the screen"}),
                platform::ScriptExhausted);
-  EXPECT_TRUE(screen_is(machine, {"", "", "", "", "", "", "", "", "",
-                                  "              +------------------ FATAL ERROR -------------------+",
-                                  "              |                                                  |",
-                                  "              | 1001 Window does not fit on the screen           |",
-                                  "              |                                                  |",
-                                  "              | Press the space bar to end the program.          |",
-                                  "              +--------------------------------------------------+"}));
+  EXPECT_TRUE(
+      screen_is(machine, {"", "", "", "", "", "", "", "", "",
+                          "              +------------------ FATAL ERROR -------------------+",
+                          "              |                                                  |",
+                          "              | 1001 Window does not fit on the screen           |",
+                          "              |                                                  |",
+                          "              | Press the space bar to end the program.          |",
+                          "              +--------------------------------------------------+"}));
   EXPECT_EQ(machine.attribute_at(11, 16), 0x4F);
   machine.console.push(platform::keys({"Space"}));
   report_fatal_error(machine.platform, {42, "Out of memory"});
