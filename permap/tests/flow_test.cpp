@@ -64,17 +64,7 @@ class PermapFlow : public map_test::InTempDir {
   Headless h;
 };
 
-// Keys that mark the given 1-based items of a pick list, then End.
-std::vector<platform::ScriptedKey> mark(std::vector<int> items) {
-  std::vector<platform::ScriptedKey> script;
-  int at = 1;
-  for (int item : items) {
-    for (; at < item; ++at) script.push_back(keys({"Down"})[0]);
-    script.push_back(keys({"Enter"})[0]);
-  }
-  script.push_back(keys({"End"})[0]);
-  return script;
-}
+using map_test::mark;
 
 TEST_F(PermapFlow, ReadingScreenShowsBannerBoxesAndLastNineCharacters) {
   hand_over("SURVEYDATA2", "LABELED 3-D MAP");

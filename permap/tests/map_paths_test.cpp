@@ -32,17 +32,7 @@ using map_test::write_file;
 using platform::keys;
 using platform::ScriptedKey;
 
-// Keys that mark the given 1-based items of a pick list, then End.
-std::vector<ScriptedKey> mark(const std::vector<int>& items) {
-  std::vector<ScriptedKey> script;
-  int at = 1;
-  for (int item : items) {
-    for (; at < item; ++at) script.push_back(keys({"Down"})[0]);
-    script.push_back(keys({"Enter"})[0]);
-  }
-  script.push_back(keys({"End"})[0]);
-  return script;
-}
+using map_test::mark;
 
 // Menu choices from a bar with ROTATE highlighted.
 std::vector<ScriptedKey> choose(const std::string& item) {

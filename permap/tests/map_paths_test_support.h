@@ -38,6 +38,18 @@ inline permap::DataMatrix working_matrix(const std::vector<std::string>& objects
 
 using testsupport::failure_code;
 
+// Keys that mark the given 1-based items of a pick list, then End.
+inline std::vector<platform::ScriptedKey> mark(const std::vector<int>& items) {
+  std::vector<platform::ScriptedKey> script;
+  int at = 1;
+  for (int item : items) {
+    for (; at < item; ++at) script.push_back(platform::keys({"Down"})[0]);
+    script.push_back(platform::keys({"Enter"})[0]);
+  }
+  script.push_back(platform::keys({"End"})[0]);
+  return script;
+}
+
 // Runs permap to its hand-off and returns the program it hands off to.
 inline std::string run_to_hand_off(platform::Headless& h) {
   try {
