@@ -131,17 +131,6 @@ void map_stage(Session& s) {
   }
 }
 
-// Closes every file the run holds. A printer job reaches the spooler only
-// when its channel closes, so this can still fail; the trap shows that
-// failure too, and its message then stands above the prompt.
-void close_all_files(Session& s) {
-  try {
-    s.channel.close();
-  } catch (const platform::Failure& failure) {
-    s.trap.handle(failure);
-  }
-}
-
 // The end sequence from its prompt on: the trap enters here, leaving its
 // message above the prompt.
 [[noreturn]] void return_to_main(Session& s) {
@@ -173,7 +162,7 @@ int run(platform::Platform& platform) {
   } catch (const toolkit::Abandoned&) {
     // The trap has shown its message already.
   }
-  close_all_files(s);
+  toolkit::close_at_end_of_run(s.channel, s.trap);
   return_to_main(s);
 }
 

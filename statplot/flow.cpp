@@ -258,12 +258,7 @@ class GraphProgram {
   // Entered at its first step normally, at the prompt when the error trap's
   // message is to stay above it.
   [[noreturn]] void return_to_main(bool trap_message_shown) {
-    try {
-      channel_.close();
-    } catch (const platform::Failure& failure) {
-      trap_.handle(failure);
-      trap_message_shown = true;
-    }
+    if (toolkit::close_at_end_of_run(channel_, trap_)) trap_message_shown = true;
     // The prompt takes any key, F1 included.
     platform_.arm_f1(false);
     if (!trap_message_shown) {

@@ -64,6 +64,16 @@ void ReportChannel::write_line(std::string_view text, Where where) {
   write(line, where);
 }
 
+bool close_at_end_of_run(ReportChannel& channel, ErrorTrap& trap) {
+  try {
+    channel.close();
+    return false;
+  } catch (const platform::Failure& failure) {
+    trap.handle(failure);
+    return true;
+  }
+}
+
 void switch_report_channel(ReportSwitch& report_switch, ReportChannel& channel,
                            const std::string& route_device, Where where) {
   report_switch.flip();

@@ -58,6 +58,11 @@ class ReportSwitch {
   int16_t state_;
 };
 
+// Closes the channel at the end of a run. A printer job reaches its spooler
+// only now, so this can still fail; the trap then shows that failure, and
+// the result says so (its message is to stand above the return prompt).
+bool close_at_end_of_run(ReportChannel& channel, ErrorTrap& trap);
+
 // Flips the switch and reopens the channel: "SCRN:" for -1, the route device for 1.
 void switch_report_channel(ReportSwitch& report_switch, ReportChannel& channel,
                            const std::string& route_device, Where where = Where::current());
