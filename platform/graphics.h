@@ -1,0 +1,73 @@
+#pragma once
+// Pixel graphics for the high-resolution map: the display modes, the
+// framebuffer of colour numbers the primitives draw into, and the text cells
+// printed over it. The console decides which modes it can show and how the
+// framebuffer reaches the terminal (an image, braille dots, or not at all).
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Mode codes as the map program numbers them; kText is text mode 0.
+enum class DisplayMode : int16_t { kText = 0, kCga = 2, kHercules = 3, kEgaVga = 8 };
+
+// Pixel size of a graphics mode (640 x 200, 720 x 348, 640 x 200).
+struct ModeSize {
+  int width = 0;
+  int height = 0;
+};
+ModeSize mode_size(DisplayMode mode);
+
+// The picture of one graphics mode: colour numbers 0-15, (0, 0) top left,
+// plus the 80 x 25 text cells printed over it since the mode was set (a cell
+// that holds text is drawn whole in its font, foreground on background).
+struct Framebuffer {
+  DisplayMode mode = DisplayMode::kText;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height colour numbers, row by row
+
+  struct TextCell {
+    uint8_t ch = ' ';
+    uint8_t foreground = 7;
+    uint8_t background = 0;
+    bool used = false;
+  };
+  std::array<std::array<TextCell, 80>, 25> text{};
+
+  uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+enum class LineShape { kLine, kBox };
+
+// The graphics primitives, owned by the Platform (`platform.graphics()`).
+// Text over the graphics is printed through the text screen as usual
+// (locate, attribute, print): while a graphics mode is set, the cells printed
+// land in `Framebuffer::text` and are drawn with the mode's font.
+class Graphics {
+ public:
+  virtual ~Graphics() = default;
+  // Sets a mode and clears the framebuffer and the text screen. A graphics
+  // mode the console cannot show fails with code 5 and changes nothing.
+  virtual void set_mode(DisplayMode mode,
+                        std::source_location where = std::source_location::current()) = 0;
+  virtual DisplayMode mode() const = 0;
+  // A solid or dashed line, or a rectangle outline with these corners. The
+  // dash pattern is read from its high bit first, one bit a pixel; a pixel
+  // whose bit is 0 is left as it is. Drawing in text mode fails with code 5.
+  virtual void line(int x1, int y1, int x2, int y2, int colour, LineShape shape = LineShape::kLine,
+                    uint16_t pattern = 0xFFFF,
+                    std::source_location where = std::source_location::current()) = 0;
+  // Horizontal radius `radius`; the vertical one scaled to look round on a
+  // 4:3 display.
+  virtual void circle(int x, int y, int radius, int colour,
+                      std::source_location where = std::source_location::current()) = 0;
+  virtual void set_pixel(int x, int y, int colour,
+                         std::source_location where = std::source_location::current()) = 0;
+  virtual const Framebuffer& framebuffer() const = 0;
+};
+
+}  // namespace platform
