@@ -41,6 +41,10 @@ bool ScreenConsultant::ask_question(const History& history, int16_t rule, int16_
   }
 }
 
+void ScreenConsultant::check_point() {
+  windows_.platform().check_point();
+}
+
 void ScreenConsultant::recommend(const std::string& category) {
   windows_.write_text("\nI think you may want to run: " + category + "\n\n");
   windows_.write_text("Was this helpful ? (enter y or n) ");

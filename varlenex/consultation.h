@@ -24,6 +24,7 @@ class ScreenConsultant : public Consultant {
   bool ask_question(const History& history, int16_t rule, int16_t condition,
                     const std::string& text) override;
   void recommend(const std::string& category) override;
+  void check_point() override;
 
  private:
   Windows& windows_;

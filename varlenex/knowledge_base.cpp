@@ -219,9 +219,10 @@ void KnowledgeBase::add(Fact fact) {
   std::visit(
       [this](auto&& f) {
         using T = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<T, Rule>)
+        if constexpr (std::is_same_v<T, Rule>) {
+          rules_by_category_[f.category].push_back(rules_.size());
           rules_.push_back(std::move(f));
-        else if constexpr (std::is_same_v<T, Condition>)
+        } else if constexpr (std::is_same_v<T, Condition>)
           conditions_.push_back(std::move(f));
         else if constexpr (std::is_same_v<T, YesAnswer>)
           yes_.push_back(f);
@@ -239,9 +240,9 @@ void KnowledgeBase::add(Fact fact) {
 
 std::vector<Rule> KnowledgeBase::rules_of(std::string_view category) const {
   std::vector<Rule> found;
-  for (const auto& rule : rules_) {
-    if (rule.category == category) found.push_back(rule);
-  }
+  const auto indexed = rules_by_category_.find(std::string(category));
+  if (indexed == rules_by_category_.end()) return found;
+  for (const size_t position : indexed->second) found.push_back(rules_[position]);
   return found;
 }
 

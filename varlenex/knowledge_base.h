@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -108,6 +109,8 @@ class KnowledgeBase {
   std::vector<DataFile> data_files_;
   std::vector<CategoryFact> category_facts_;
   std::vector<Topic> topics_;
+  // Positions in rules_ of each category's rules, in file order.
+  std::unordered_map<std::string, std::vector<size_t>> rules_by_category_;
 };
 
 // Adds the facts of a whole file's text to `knowledge_base`, line by line,

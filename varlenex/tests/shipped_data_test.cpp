@@ -135,6 +135,7 @@ class AnswerSheet : public Consultant {
     return found->second;
   }
   void recommend(const std::string& category) override { recommended.push_back(category); }
+  void check_point() override {}
   std::vector<std::string> recommended;
 
  private:
