@@ -286,7 +286,7 @@ class Chooser {
 // contents and cursor and takes the key line away.
 template <class Work>
 auto borrowing_window(Windows& windows, Work work) {
-  const Windows::InteriorCopy before = windows.copy_interior();
+  const platform::CellGrid before = windows.copy_interior();
   const int height = windows.outer_height(), width = windows.outer_width();
   auto result = work();
   if (windows.outer_height() != height || windows.outer_width() != width)

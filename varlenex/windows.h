@@ -3,9 +3,9 @@
 // the platform's 80 x 25 cell model. Positions are 0-based; every position
 // given to an operation is relative to the interior of the active window.
 //
-// Each window keeps its own cells (frame and interior), so a covered window
-// loses nothing; the screen is composed from the window stack, back to front,
-// after every change.
+// Each window keeps the cells of its interior, so a covered window loses
+// nothing; the screen is composed from the window stack, back to front,
+// frames drawn from their attributes and titles, after every change.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cell_grid.h"
 #include "platform/platform.h"
-#include "platform/screen.h"
 
 namespace varlenex {
 
@@ -42,12 +42,6 @@ constexpr int kTreeTooDeep = 2002;
 // Shows `error` in a message box over the whole screen and waits for the
 // space bar.
 void report_fatal_error(platform::Platform& platform, const FatalError& error);
-
-// Box-drawing characters of code page 437.
-namespace box {
-constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
-                  kHorizontal = 196, kVertical = 179;
-}
 
 class Windows {
  public:
@@ -93,18 +87,10 @@ class Windows {
   int active_number() const;
   uint8_t screen_attribute() const;
   int window_count() const { return static_cast<int>(stack_.size()); }
-  // The cells of the active window's interior, row by row; `restore_interior`
-  // puts back cells and cursor taken from a window of the same size.
-  struct InteriorCopy {
-    int height = 0;
-    int width = 0;
-    std::vector<platform::Cell> cells;
-    int cursor_row = 0;
-    int cursor_column = 0;
-    bool wrap_pending = false;
-  };
-  InteriorCopy copy_interior() const;
-  void restore_interior(const InteriorCopy& copy);
+  // The active window's interior with its cursor; `restore_interior` puts
+  // back cells and cursor taken from a window of the same size.
+  platform::CellGrid copy_interior() const;
+  void restore_interior(const platform::CellGrid& copy);
   // Outer size of the active window, and a new outer size with the same top
   // left corner; the frame is drawn again and the interior is cleared.
   int outer_height() const;
@@ -127,7 +113,6 @@ class Windows {
   Window& active();
   const Window& active() const;
   void check_field(const Window& window, int row, int column, int length) const;
-  void new_line(Window& window);
   void compose();
 
   platform::Platform& platform_;
@@ -141,9 +126,5 @@ class Windows {
 // Reads one key press without echo and writes its character at the cursor
 // of the active window; a key without a character shows as a blank.
 int read_and_echo_key(Windows& windows);
-
-// The top edge of a framed window `width` cells wide: the corners, the
-// title centred as written and cut to width - 2, horizontal lines around it.
-std::string frame_top_edge(std::string_view title, int width);
 
 }  // namespace varlenex
