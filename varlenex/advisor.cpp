@@ -36,7 +36,7 @@ void carry_out(int choice, Windows& windows, KnowledgeBase& knowledge_base) {
 bool confirm_exit(Windows& windows) {
   windows.clear_window();
   windows.write_text(exit_prompt);
-  return read_and_echo_key(windows) == 'y';
+  return read_and_echo_key(windows) == kConfirmKey;
 }
 
 }  // namespace

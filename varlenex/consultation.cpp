@@ -8,6 +8,35 @@
 
 namespace varlenex {
 
+namespace {
+
+// Why the question is asked: the explanation in the WHY window, the glossary
+// in the WHAT window, then the answer menu again; gives that menu's choice.
+int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule,
+            const History& history) {
+  windows.select_window(window_number::kWhy);
+  view_text(windows, why_text(knowledge_base, rule, history));
+
+  windows.select_window(window_number::kWhat);
+  const std::optional<std::string> glossary = read_file_text(glossary_file);
+  view_text(windows, glossary ? *glossary : glossary_file + " cannot be read.");
+
+  windows.select_window(window_number::kStatusLine);
+  windows.clear_window();
+  windows.write_text(explanation_status);
+
+  windows.select_window(window_number::kMain);
+  return menu(windows, answer_menu_position.row, answer_menu_position.column, answer_menu_items);
+}
+
+}  // namespace
+
+bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows) {
+  if (!read_knowledge_base(knowledge_base)) return false;
+  windows.write_text("\n" + load_confirmation + "\n\n");
+  return true;
+}
+
 void run_consultation(Windows& windows, KnowledgeBase& knowledge_base) {
   knowledge_base.clear_answers();
   windows.clear_window();
@@ -48,19 +77,19 @@ void ScreenConsultant::check_point() {
 void ScreenConsultant::recommend(const std::string& category) {
   windows_.write_text("\nI think you may want to run: " + category + "\n\n");
   windows_.write_text("Was this helpful ? (enter y or n) ");
-  if (read_and_echo_key(windows_) != 'y') {
+  if (read_and_echo_key(windows_) != kConfirmKey) {
     windows_.write_text("\n       Try another Consultation!");
     load_knowledge_base(knowledge_base_, windows_);
     return;
   }
   windows_.write_text("\n       Glad to be of help!\n");
   windows_.write_text("\nWant to look up summary of " + category + " ? (enter y or n) ");
-  if (read_and_echo_key(windows_) == 'y') {
+  if (read_and_echo_key(windows_) == kConfirmKey) {
     windows_.write_text(
         "\n\n     When NEW screen appears, press F3 and type CAPITALIZED "
         "\n          KEY WORD or WORDS from recommended procedure."
         "\n           Then press F3 again. NOW press ANY key!!\n");
-    windows_.read_key_character();
+    windows_.wait_key();
     if (show_document(windows_, index_file)) return;
   }
   windows_.write_text("\n    That's OK. Try another Consultation!\n");

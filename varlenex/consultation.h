@@ -1,6 +1,7 @@
 #pragma once
-// A consultation on the screen: the welcome, the questions with their
-// answer menu and explanations, and the recommendation steps.
+// The advisor's work on the knowledge base, on the screen: the load with its
+// confirmation, and a consultation with its welcome, questions, answer
+// menu, explanations and recommendation steps.
 #include <string>
 
 #include "varlenex/engine.h"
@@ -12,6 +13,10 @@ class Windows;
 
 // Esc in the answer menu ends the whole program at once.
 struct EndProgram {};
+
+// The main menu's LOAD: read_knowledge_base, and on success the
+// confirmation in the active window.
+bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows);
 
 // The main menu's CONSULT, in the main window (the active window).
 void run_consultation(Windows& windows, KnowledgeBase& knowledge_base);
@@ -36,5 +41,9 @@ inline const std::string welcome_first =
 inline const std::string welcome_second =
     "   Varlen-Stat procedure. Use menu at right to answer each question. -> ";
 inline const std::string sorry_text = "Sorry, can't recognize these specs. Try again.";
+inline const std::string load_confirmation =
+    " Knowledge Base [VARLEN.DBA] is now in memory.             ";
+inline const std::string glossary_file = "AA-TERMS.ASC";
+inline const std::string explanation_status = "   Use Arrow Keys To Select Option  ";
 
 }  // namespace varlenex

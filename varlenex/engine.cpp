@@ -1,6 +1,6 @@
 #include "varlenex/engine.h"
 
-#include "varlenex/windows.h"
+#include "varlenex/fatal_error.h"
 
 namespace varlenex {
 

@@ -7,7 +7,6 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "varlenex/text_lines.h"
-#include "varlenex/windows.h"
 
 namespace varlenex {
 
@@ -292,7 +291,7 @@ LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base)
   return {true, 0, {}};
 }
 
-bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows) {
+bool read_knowledge_base(KnowledgeBase& knowledge_base) {
   knowledge_base.clear();
   std::string text;
   try {
@@ -300,9 +299,7 @@ bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows) {
   } catch (const platform::Failure&) {
     return false;
   }
-  if (!add_facts(text, knowledge_base).complete) return false;
-  windows.write_text("\n" + load_confirmation + "\n\n");
-  return true;
+  return add_facts(text, knowledge_base).complete;
 }
 
 }  // namespace varlenex

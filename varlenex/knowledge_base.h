@@ -13,8 +13,6 @@
 
 namespace varlenex {
 
-class Windows;
-
 // Every consultation starts at this category.
 inline const std::string root_category = "Varlen-Stat (c)";
 inline const std::string knowledge_base_file = "VARLEN.DBA";
@@ -123,11 +121,9 @@ struct LoadOutcome {
 };
 LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base);
 
-// The main menu's LOAD: empties the knowledge base, reads VARLEN.DBA and, on
-// success, writes the confirmation to the active window.
-bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows);
-
-inline const std::string load_confirmation =
-    " Knowledge Base [VARLEN.DBA] is now in memory.             ";
+// Empties `knowledge_base` and reads VARLEN.DBA into it. True when the
+// whole file was read; a file that cannot be opened, is empty or holds a
+// line that cannot be read gives false, keeping the facts before that line.
+bool read_knowledge_base(KnowledgeBase& knowledge_base);
 
 }  // namespace varlenex

@@ -1,7 +1,6 @@
 #include "varlenex/windows.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/frame.h"
 
@@ -14,33 +13,10 @@ namespace {
 constexpr uint8_t kBackground = 0x07;  // what no window covers
 }  // namespace
 
-void raise_fatal(int number, std::string text) {
-  throw FatalError{number, std::move(text)};
-}
-
-void report_fatal_error(platform::Platform& platform, const FatalError& error) {
-  constexpr int kTop = 9, kLeft = 14, kHeight = 6, kWidth = 52;
-  constexpr uint8_t kAttribute = 0x4F;  // white on red
-  platform::CellGrid& grid = platform.screen().grid();
-  char number[8];
-  std::snprintf(number, sizeof number, "%04d", error.number % 10000);
-  const std::string lines[] = {std::string(number) + " " + error.text,
-                               "Press the space bar to end the program."};
-  grid.fill(kTop, kLeft, kHeight, kWidth, Cell{' ', kAttribute});
-  platform::draw_frame(grid, kTop, kLeft, kHeight, kWidth, kAttribute, " FATAL ERROR ");
-  for (int i = 0; i < 2; ++i) {
-    const std::string_view shown = std::string_view(lines[i]).substr(0, kWidth - 4);
-    grid.put_text(kTop + 2 + 2 * i, kLeft + 2, shown, kAttribute);
-  }
-  platform.screen().locate(kTop + kHeight - 2, kLeft + 2 + 39);
-  while (platform.wait_key().ch != ' ') {
-  }
-}
-
-int read_and_echo_key(Windows& windows) {
-  const int c = windows.read_key_character();
-  windows.write_text(std::string(1, c == 0 ? ' ' : static_cast<char>(c)));
-  return c;
+platform::Key read_and_echo_key(Windows& windows) {
+  const platform::Key key = windows.wait_key();
+  windows.write_text(std::string(1, key.is_extended() ? ' ' : static_cast<char>(key.ch)));
+  return key;
 }
 
 struct Windows::Window {
@@ -175,26 +151,6 @@ void Windows::place_cursor(int row, int column) {
   }
   window.interior.set_cursor(row, column);
   compose();
-}
-
-int Windows::read_char() {
-  if (pending_scan_) {
-    const int scan = *pending_scan_;
-    pending_scan_.reset();
-    return scan;
-  }
-  const platform::Key key = platform_.wait_key();
-  if (key.is_extended()) {
-    pending_scan_ = key.scan;
-    return 0;
-  }
-  return key.ch;
-}
-
-int Windows::read_key_character() {
-  const int c = read_char();
-  if (c == 0) read_char();
-  return c;
 }
 
 int Windows::interior_height() const {

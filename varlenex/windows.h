@@ -15,33 +15,9 @@
 
 #include "platform/cell_grid.h"
 #include "platform/platform.h"
+#include "varlenex/fatal_error.h"
 
 namespace varlenex {
-
-// An internal error of the window facility. The program reports it in a
-// message box with its four-digit number and text, waits for the space bar
-// and ends.
-struct FatalError {
-  int number;
-  std::string text;
-};
-
-namespace fatal {
-constexpr int kWindowOffScreen = 1001;
-constexpr int kWindowNumber = 1002;
-constexpr int kNoSuchWindow = 1003;
-constexpr int kFieldPastEdge = 1004;
-constexpr int kCursorOutside = 1005;
-constexpr int kNoActiveWindow = 1006;
-constexpr int kOutOfMemory = 2001;
-constexpr int kTreeTooDeep = 2002;
-}  // namespace fatal
-
-[[noreturn]] void raise_fatal(int number, std::string text);
-
-// Shows `error` in a message box over the whole screen and waits for the
-// space bar.
-void report_fatal_error(platform::Platform& platform, const FatalError& error);
 
 class Windows {
  public:
@@ -72,12 +48,8 @@ class Windows {
   void write_field(int row, int column, int length, std::string_view text);
   void set_field_attribute(int row, int column, int length, uint8_t attribute);
   void place_cursor(int row, int column);
-  // Waits for a key press; a key without a character gives 0 and the next
-  // call gives its scan code.
-  int read_char();
-  // One whole key press as a character: 0 for a key without a character,
-  // whose scan code is then dropped.
-  int read_key_character();
+  // Waits for a key press, without echo.
+  platform::Key wait_key() { return platform_.wait_key(); }
 
   // Interior size and cursor of the active window.
   int interior_height() const;
@@ -118,13 +90,14 @@ class Windows {
   platform::Platform& platform_;
   std::vector<std::unique_ptr<Window>> stack_;  // back to front
   Window* active_ = nullptr;
-  std::optional<int> pending_scan_;
   std::optional<std::string> key_line_;
   bool key_line_is_prompt_ = false;
 };
 
 // Reads one key press without echo and writes its character at the cursor
 // of the active window; a key without a character shows as a blank.
-int read_and_echo_key(Windows& windows);
+platform::Key read_and_echo_key(Windows& windows);
+// What confirms a "(y or n)" prompt: a lower-case y; an upper-case Y does not.
+inline constexpr platform::Key kConfirmKey = platform::Key::character('y');
 
 }  // namespace varlenex

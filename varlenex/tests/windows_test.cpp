@@ -134,18 +134,17 @@ TEST(VarlenexWindows, MenuOverAWindowLeavesItUnchanged) {
             "|more text that is long enough to pass under the menu box ........!            |");
 }
 
-TEST(VarlenexWindows, ReadCharGivesZeroThenTheScanCode) {
+TEST(VarlenexWindows, EchoedKeyIsReadWholeAndShowsItsCharacterOrABlank) {
   Headless machine;
   Windows windows(machine.platform);
-  machine.console.push(platform::keys({"a", "Up", "F10", "b", "Down", "c"}));
-  EXPECT_EQ(windows.read_char(), 'a');
-  EXPECT_EQ(windows.read_char(), 0);
-  EXPECT_EQ(windows.read_char(), 72);
-  EXPECT_EQ(windows.read_char(), 0);
-  EXPECT_EQ(windows.read_char(), 68);
-  EXPECT_EQ(windows.read_key_character(), 'b');
-  EXPECT_EQ(windows.read_key_character(), 0) << "a whole key press";
-  EXPECT_EQ(windows.read_key_character(), 'c');
+  windows.make_window(1, 0x07, 0, "", 0, 0, 2, 10);
+  machine.console.push(platform::keys({"a", "Up", "F10", "c"}));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::character('a'));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::extended(platform::scan::kUp));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::extended(platform::scan::kF10));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::character('c'));
+  EXPECT_TRUE(machine.console.script_empty());
+  EXPECT_TRUE(screen_is(machine, {"a  c"}));
 }
 
 TEST(VarlenexWindows, MisuseIsAFatalError) {
