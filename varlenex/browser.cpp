@@ -53,7 +53,7 @@ std::optional<std::string> read_prompted(Windows& windows, const std::string& pr
 // Shift-F10: the cursor keys grow and shrink the active window from its
 // top left corner until Shift-F10, Enter or Esc.
 void resize_interactively(Windows& windows, const std::function<void()>& redraw) {
-  windows.show_key_line(resize_keys);
+  windows.show_key_line(kResizeKeys);
   for (;;) {
     const Key key = windows.wait_key();
     if (key == Key::extended(scan::kShiftF10) || key == kEnter || key == kEsc) return;
@@ -80,7 +80,7 @@ void resize_interactively(Windows& windows, const std::function<void()>& redraw)
 
 class Viewer {
  public:
-  Viewer(Windows& windows, std::string_view text) : windows_(windows) {
+  explicit Viewer(Windows& windows, std::string_view text) : windows_(windows) {
     for (std::string_view line : split_lines(text)) lines_.push_back(expand_tabs(line));
     if (lines_.empty()) lines_.emplace_back();
     for (const auto& line : lines_) longest_ = std::max(longest_, static_cast<int>(line.size()));
@@ -129,7 +129,7 @@ class Viewer {
   }
 
   void go_to_line() {
-    const auto typed = read_prompted(windows_, goto_prompt, "", Key::extended(scan::kF2), true);
+    const auto typed = read_prompted(windows_, kGotoPrompt, "", Key::extended(scan::kF2), true);
     if (!typed || typed->empty()) return;
     const long number = std::strtol(typed->c_str(), nullptr, 10);
     line_ = static_cast<int>(std::clamp<long>(number - 1, 0, line_count() - 1));
@@ -140,7 +140,7 @@ class Viewer {
   // The next place after the cursor, going round to the start of the text.
   void search() {
     const auto typed =
-        read_prompted(windows_, search_prompt, search_text_, Key::extended(scan::kF3), false);
+        read_prompted(windows_, kSearchPrompt, search_text_, Key::extended(scan::kF3), false);
     if (!typed) return;
     search_text_ = *typed;
     if (search_text_.empty()) return;
@@ -171,7 +171,7 @@ class Viewer {
   }
 
   void render() {
-    windows_.show_key_line(viewer_keys);
+    windows_.show_key_line(kViewerKeys);
     keep_cursor_visible();
     const uint8_t attribute = windows_.screen_attribute();
     for (int r = 0; r < height(); ++r) {
@@ -204,7 +204,7 @@ class Viewer {
 
 class Chooser {
  public:
-  Chooser(Windows& windows, std::vector<std::string> names)
+  explicit Chooser(Windows& windows, std::vector<std::string> names)
       : windows_(windows), names_(std::move(names)) {
     for (const auto& name : names_) longest_ = std::max(longest_, static_cast<int>(name.size()));
   }
@@ -248,7 +248,7 @@ class Chooser {
   }
 
   void render() {
-    windows_.show_key_line(chooser_keys);
+    windows_.show_key_line(kChooserKeys);
     const int height = windows_.interior_height(), width = windows_.interior_width();
     const int cw = column_width(), cols = columns();
     const int current_row = current_ / cols;
@@ -332,7 +332,7 @@ bool show_document(Windows& windows, const std::string& name) {
 }
 
 bool browse_help(Windows& windows) {
-  return show_document(windows, help_file);
+  return show_document(windows, kHelpFile);
 }
 
 bool browse_documents(Windows& windows) {

@@ -18,34 +18,34 @@ int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule,
   view_text(windows, why_text(knowledge_base, rule, history));
 
   windows.select_window(window_number::kWhat);
-  const std::optional<std::string> glossary = read_file_text(glossary_file);
-  view_text(windows, glossary ? *glossary : glossary_file + " cannot be read.");
+  const std::optional<std::string> glossary = read_file_text(kGlossaryFile);
+  view_text(windows, glossary ? *glossary : kGlossaryFile + " cannot be read.");
 
   windows.select_window(window_number::kStatusLine);
   windows.clear_window();
-  windows.write_text(explanation_status);
+  windows.write_text(kExplanationStatus);
 
   windows.select_window(window_number::kMain);
-  return menu(windows, answer_menu_position.row, answer_menu_position.column, answer_menu_items);
+  return menu(windows, kAnswerMenuPosition.row, kAnswerMenuPosition.column, kAnswerMenuItems);
 }
 
 }  // namespace
 
 bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows) {
   if (!read_knowledge_base(knowledge_base)) return false;
-  windows.write_text("\n" + load_confirmation + "\n\n");
+  windows.write_text("\n" + kLoadConfirmation + "\n\n");
   return true;
 }
 
 void run_consultation(Windows& windows, KnowledgeBase& knowledge_base) {
   knowledge_base.clear_answers();
   windows.clear_window();
-  windows.write_text("\n" + welcome_first + "\n" + welcome_second + "\n" + std::string(78, '-') +
+  windows.write_text("\n" + kWelcomeFirst + "\n" + kWelcomeSecond + "\n" + std::string(78, '-') +
                      "\n\n");
   ScreenConsultant consultant(windows, knowledge_base);
   Engine engine(knowledge_base, consultant);
-  if (engine.descend({}, root_category)) return;
-  windows.write_text("\n" + sorry_text + "\n");
+  if (engine.descend({}, kRootCategory)) return;
+  windows.write_text("\n" + kSorryText + "\n");
   load_knowledge_base(knowledge_base, windows);
 }
 
@@ -53,7 +53,7 @@ bool ScreenConsultant::ask_question(const History& history, int16_t rule, int16_
                                     const std::string& text) {
   windows_.write_text("Is it true that " + text + "? ");
   int choice =
-      menu(windows_, answer_menu_position.row, answer_menu_position.column, answer_menu_items);
+      menu(windows_, kAnswerMenuPosition.row, kAnswerMenuPosition.column, kAnswerMenuItems);
   for (;;) {
     switch (choice) {
       case answer_choice::kYes:
@@ -90,7 +90,7 @@ void ScreenConsultant::recommend(const std::string& category) {
         "\n          KEY WORD or WORDS from recommended procedure."
         "\n           Then press F3 again. NOW press ANY key!!\n");
     windows_.wait_key();
-    if (show_document(windows_, index_file)) return;
+    if (show_document(windows_, kIndexFile)) return;
   }
   windows_.write_text("\n    That's OK. Try another Consultation!\n");
 }

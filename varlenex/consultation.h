@@ -24,7 +24,7 @@ void run_consultation(Windows& windows, KnowledgeBase& knowledge_base);
 // Asks in the main window and writes the answer after the question.
 class ScreenConsultant : public Consultant {
  public:
-  ScreenConsultant(Windows& windows, KnowledgeBase& knowledge_base)
+  explicit ScreenConsultant(Windows& windows, KnowledgeBase& knowledge_base)
       : windows_(windows), knowledge_base_(knowledge_base) {}
   bool ask_question(const History& history, int16_t rule, int16_t condition,
                     const std::string& text) override;
@@ -36,14 +36,14 @@ class ScreenConsultant : public Consultant {
   KnowledgeBase& knowledge_base_;
 };
 
-inline const std::string welcome_first =
+inline const std::string kWelcomeFirst =
     "        Welcome to a VARLENEX CONSULTATION to help you select a             ";
-inline const std::string welcome_second =
+inline const std::string kWelcomeSecond =
     "   Varlen-Stat procedure. Use menu at right to answer each question. -> ";
-inline const std::string sorry_text = "Sorry, can't recognize these specs. Try again.";
-inline const std::string load_confirmation =
+inline const std::string kSorryText = "Sorry, can't recognize these specs. Try again.";
+inline const std::string kLoadConfirmation =
     " Knowledge Base [VARLEN.DBA] is now in memory.             ";
-inline const std::string glossary_file = "AA-TERMS.ASC";
-inline const std::string explanation_status = "   Use Arrow Keys To Select Option  ";
+inline const std::string kGlossaryFile = "AA-TERMS.ASC";
+inline const std::string kExplanationStatus = "   Use Arrow Keys To Select Option  ";
 
 }  // namespace varlenex

@@ -35,7 +35,7 @@ class Consultant {
 
 class Engine {
  public:
-  Engine(KnowledgeBase& knowledge_base, Consultant& consultant)
+  explicit Engine(KnowledgeBase& knowledge_base, Consultant& consultant)
       : knowledge_base_(knowledge_base), consultant_(consultant) {}
 
   // Succeeds once a recommendation has been made below `category`.

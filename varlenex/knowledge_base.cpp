@@ -19,7 +19,7 @@ struct BadLine {
   std::string why;
 };
 
-enum class FieldType { number, text, list };
+enum class FieldType { kNumber, kText, kList };
 using FieldValue = std::variant<int16_t, std::string, std::vector<int16_t>>;
 
 struct KindTemplate {
@@ -30,13 +30,13 @@ struct KindTemplate {
 const std::array<KindTemplate, 7>& kind_templates() {
   using enum FieldType;
   static const std::array<KindTemplate, 7> kTemplates{{
-      {"rule", {number, text, text, list}},
-      {"cond", {number, text}},
-      {"yes", {number}},
-      {"no", {number}},
-      {"data_file", {text}},
-      {"fact", {number, text, text}},
-      {"topic", {text}},
+      {"rule", {kNumber, kText, kText, kList}},
+      {"cond", {kNumber, kText}},
+      {"yes", {kNumber}},
+      {"no", {kNumber}},
+      {"data_file", {kText}},
+      {"fact", {kNumber, kText, kText}},
+      {"topic", {kText}},
   }};
   return kTemplates;
 }
@@ -109,9 +109,9 @@ class FieldReader {
 
   FieldValue field(FieldType type) {
     switch (type) {
-      case FieldType::number: return number();
-      case FieldType::text: return text();
-      case FieldType::list: return list();
+      case FieldType::kNumber: return number();
+      case FieldType::kText: return text();
+      case FieldType::kList: return list();
     }
     return {};
   }
@@ -295,7 +295,7 @@ bool read_knowledge_base(KnowledgeBase& knowledge_base) {
   knowledge_base.clear();
   std::string text;
   try {
-    text = platform::read_text_file(knowledge_base_file);
+    text = platform::read_text_file(kKnowledgeBaseFile);
   } catch (const platform::Failure&) {
     return false;
   }

@@ -14,8 +14,8 @@
 namespace varlenex {
 
 // Every consultation starts at this category.
-inline const std::string root_category = "Varlen-Stat (c)";
-inline const std::string knowledge_base_file = "VARLEN.DBA";
+inline const std::string kRootCategory = "Varlen-Stat (c)";
+inline const std::string kKnowledgeBaseFile = "VARLEN.DBA";
 
 // A case of `category` is of `subcategory` when every listed condition holds.
 struct Rule {

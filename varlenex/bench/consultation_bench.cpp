@@ -24,7 +24,7 @@ double seconds_since(Clock::time_point start) {
 }
 
 std::string level(int k) {
-  return k == 0 ? varlenex::root_category : "Level " + std::to_string(k);
+  return k == 0 ? varlenex::kRootCategory : "Level " + std::to_string(k);
 }
 
 // Two rules from each level to the next, then one rule that needs
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     AnswersNo user;
     varlenex::Engine engine(kb, user);
     const auto start = Clock::now();
-    const bool recommended = engine.descend({}, varlenex::root_category);
+    const bool recommended = engine.descend({}, varlenex::kRootCategory);
     const double took = seconds_since(start);
     std::printf("%8d %8zu %10d %12.6f%s\n", depth, kb.rules().size(), user.questions, took,
                 recommended ? "  (recommended: unexpected)" : "");

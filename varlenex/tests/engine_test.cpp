@@ -85,7 +85,7 @@ TEST(VarlenexEngine, EmptyKnowledgeBaseRecommendsTheRoot) {
   KnowledgeBase kb;
   ScriptedConsultant user({});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_TRUE(user.asked.empty());
   EXPECT_EQ(user.recommended, std::vector<std::string>{"Varlen-Stat (c)"});
 }
@@ -114,7 +114,7 @@ TEST(VarlenexEngine, BacktracksDepthFirstAndNeverAsksAnAnsweredConditionAgain) {
                            {"twenty-two", {yes}},
                            {"twenty-three", {no}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   const std::vector<Question> expected = {
       {{}, 1, 10, "ten"},
       {{1}, 3, 20, "twenty"},
@@ -140,7 +140,7 @@ TEST(VarlenexEngine, FailsWhenNoChainReachesARecommendation) {
   });
   ScriptedConsultant user({{"ten", {no}}});
   Engine engine(kb, user);
-  EXPECT_FALSE(engine.descend({}, root_category));
+  EXPECT_FALSE(engine.descend({}, kRootCategory));
   EXPECT_EQ(texts_of(user.asked), std::vector<std::string>{"ten"});
   EXPECT_TRUE(user.recommended.empty());
 }
@@ -179,7 +179,7 @@ TEST(VarlenexEngine, NegatedConditionIsNeverAskedAndFollowsItsPositive) {
     KnowledgeBase fresh = kb;
     ScriptedConsultant user({{"the data are paired", {c.paired}}, {"forty", {no}}});
     Engine engine(fresh, user);
-    EXPECT_TRUE(engine.descend({}, root_category));
+    EXPECT_TRUE(engine.descend({}, kRootCategory));
     EXPECT_EQ(texts_of(user.asked), c.asked);
     EXPECT_EQ(user.recommended, std::vector<std::string>{c.recommended});
     EXPECT_FALSE(fresh.has_yes(31) || fresh.has_no(31)) << "the negation got an answer of its own";
@@ -194,7 +194,7 @@ TEST(VarlenexEngine, NegationBeforeItsPositiveHoldsUnaskedAndThePositiveIsAskedA
   });
   ScriptedConsultant user({{"the data are paired", {yes}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(user.asked, (std::vector<Question>{{{}, 1, 30, "the data are paired"}}));
   EXPECT_EQ(user.recommended, std::vector<std::string>{"X"});
 }
@@ -210,7 +210,7 @@ TEST(VarlenexEngine, NegationWithoutAMatchingConditionIsAskedWhole) {
                            {"nothing is missing", {yes}},
                            {"not_paired data", {yes}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(texts_of(user.asked),
             (std::vector<std::string>{"not a thing nobody wrote", "nothing is missing",
                                       "not_paired data"}));
@@ -255,7 +255,7 @@ TEST(VarlenexEngine, SecondTextOfADuplicateNumberIsAskedBeforeTheRuleIsGivenUp) 
     KnowledgeBase kb = knowledge_base_of(facts);
     ScriptedConsultant user(c.answers);
     Engine engine(kb, user);
-    EXPECT_TRUE(engine.descend({}, root_category)) << c.what;
+    EXPECT_TRUE(engine.descend({}, kRootCategory)) << c.what;
     EXPECT_EQ(texts_of(user.asked), c.asked) << c.what;
     EXPECT_EQ(user.recommended, std::vector<std::string>{c.recommended}) << c.what;
     EXPECT_EQ(kb.yes_answers().size(), c.yes_answers) << c.what;
@@ -271,7 +271,7 @@ TEST(VarlenexEngine, RuleNamingAConditionWithoutTextNeverApplies) {
   });
   ScriptedConsultant user({{"ten", {yes}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(user.recommended, std::vector<std::string>{"Y"});
 }
 
@@ -281,7 +281,7 @@ TEST(VarlenexEngine, EmptyConditionListAlwaysApplies) {
   ScriptedConsultant user({});
   Engine engine(kb, user);
   EXPECT_TRUE(engine.check_conditions(1, {}, {}));
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(user.recommended, std::vector<std::string>{"B"});
 }
 
@@ -291,7 +291,7 @@ TEST(VarlenexEngine, RulesLeadingBackUpAreStoppedAsAFatalError) {
   ScriptedConsultant user({});
   Engine engine(kb, user);
   try {
-    engine.descend({}, root_category);
+    engine.descend({}, kRootCategory);
     FAIL() << "the cycle was not stopped";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.number, fatal::kTreeTooDeep);
@@ -299,7 +299,7 @@ TEST(VarlenexEngine, RulesLeadingBackUpAreStoppedAsAFatalError) {
 }
 
 std::string level(int k) {
-  return k == 0 ? root_category : "Level " + std::to_string(k);
+  return k == 0 ? kRootCategory : "Level " + std::to_string(k);
 }
 
 // Two rules from each level to the next and one question at the bottom:
@@ -325,7 +325,7 @@ TEST(VarlenexEngine, DeepTwoWayTreeAnsweredNoEntersEachCategoryAtMostTwice) {
     user.step_budget = 2L * static_cast<long>(kb.rules().size());
     Engine engine(kb, user);
     bool recommended = true;
-    ASSERT_NO_THROW(recommended = engine.descend({}, root_category)) << "depth " << depth;
+    ASSERT_NO_THROW(recommended = engine.descend({}, kRootCategory)) << "depth " << depth;
     EXPECT_FALSE(recommended) << "depth " << depth;
     EXPECT_EQ(texts_of(user.asked), std::vector<std::string>{"the bottom question holds"});
     EXPECT_EQ(user.steps, 2L * depth + 1) << "depth " << depth;
@@ -339,7 +339,7 @@ TEST(VarlenexEngine, LooksForAStopRequestAtEveryCategoryItEnters) {
   ScriptedConsultant user({});
   user.step_budget = 10;
   Engine engine(kb, user);
-  EXPECT_THROW(engine.descend({}, root_category), ScriptedConsultant::StepBudgetSpent);
+  EXPECT_THROW(engine.descend({}, kRootCategory), ScriptedConsultant::StepBudgetSpent);
   EXPECT_EQ(user.steps, 11);
 }
 
@@ -347,7 +347,7 @@ TEST(VarlenexEngine, LooksForAStopRequestAtEveryCategoryItEnters) {
 // nothing but the answers: what the engine must do, only slower.
 class PlainWalk {
  public:
-  PlainWalk(KnowledgeBase& kb, std::function<bool(int16_t, const std::string&)> answer)
+  explicit PlainWalk(KnowledgeBase& kb, std::function<bool(int16_t, const std::string&)> answer)
       : kb_(kb), answer_(std::move(answer)) {}
 
   bool descend(const History& history, const std::string& category) {
@@ -473,10 +473,10 @@ TEST(VarlenexEngine, AsksWhatThePlainWalkAsksInTheSameOrder) {
       ASSERT_TRUE(add_facts(base.facts, plain_kb).complete) << base.name;
       engine_kb = plain_kb;
       PlainWalk plain(plain_kb, answer);
-      const bool plain_result = plain.descend({}, root_category);
+      const bool plain_result = plain.descend({}, kRootCategory);
       AnsweringConsultant user(answer);
       Engine engine(engine_kb, user);
-      EXPECT_EQ(engine.descend({}, root_category), plain_result) << base.name << ", " << policy;
+      EXPECT_EQ(engine.descend({}, kRootCategory), plain_result) << base.name << ", " << policy;
       EXPECT_EQ(user.asked, plain.asked) << base.name << ", " << policy;
       EXPECT_EQ(user.recommended, plain.recommended) << base.name << ", " << policy;
     }

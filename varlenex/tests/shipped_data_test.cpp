@@ -73,12 +73,12 @@ std::string key_words(const std::string& recommendation) {
 TEST(VarlenexShippedData, TreeHasThreeLevelsSharedAndNegatedConditionsAndNoDeadEnds) {
   const KnowledgeBase kb = shipped_knowledge_base();
   EXPECT_GE(kb.rules().size(), 30u);
-  EXPECT_FALSE(kb.rules_of(root_category).empty());
+  EXPECT_FALSE(kb.rules_of(kRootCategory).empty());
 
   // Depth of every category below the root; a rule leading back up would
   // show as a depth past the number of rules.
-  std::map<std::string, size_t> depth{{root_category, 0}};
-  std::vector<std::string> pending{root_category};
+  std::map<std::string, size_t> depth{{kRootCategory, 0}};
+  std::vector<std::string> pending{kRootCategory};
   while (!pending.empty()) {
     const std::string category = pending.back();
     pending.pop_back();
@@ -237,7 +237,7 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
     KnowledgeBase kb = shipped_knowledge_base();
     AnswerSheet user(c.answers);
     Engine engine(kb, user);
-    const bool recommended = engine.descend({}, root_category);
+    const bool recommended = engine.descend({}, kRootCategory);
     EXPECT_EQ(recommended, c.advice.has_value()) << c.situation;
     EXPECT_EQ(user.recommended,
               c.advice ? std::vector<std::string>{*c.advice} : std::vector<std::string>{})
