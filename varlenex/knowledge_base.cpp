@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "toolkit/checked_math.h"
 #include "varlenex/text_lines.h"
 
 namespace varlenex {
@@ -58,7 +59,8 @@ class FieldReader {
       throw BadLine{std::string("expected ") + what + " at column " + std::to_string(pos_ + 1)};
   }
 
-  // Blanks may stand in front of a number, and only there.
+  // Blanks may stand in front of a number, and only there. The file's
+  // numbers stop at 32767 on both sides, one short of the 16-bit range.
   int16_t number() {
     while (take(' ')) {
     }
@@ -72,7 +74,7 @@ class FieldReader {
       ++digits;
     }
     if (digits == 0) throw BadLine{"malformed number at column " + std::to_string(pos_ + 1)};
-    return static_cast<int16_t>(negative ? -value : value);
+    return toolkit::to_int16(negative ? -value : value);
   }
 
   // The opening quote comes at once; \n, \\ and \" are the escapes, and a

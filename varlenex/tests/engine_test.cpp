@@ -390,13 +390,13 @@ class PlainWalk {
 
   bool ask(const History& history, int16_t rule, int16_t b, const std::string& text) {
     asked.push_back({history, rule, b, text});
-    const bool yes = answer_(b, text);
-    if (yes) {
+    const bool answer = answer_(b, text);
+    if (answer) {
       kb_.add_yes(b);
     } else {
       kb_.add_no(b);
     }
-    return yes;
+    return answer;
   }
 
   KnowledgeBase& kb_;
