@@ -14,7 +14,7 @@ bool Engine::descend(const History& history, const std::string& category) {
   // Rules that lead back to a category above keep the walk going until the
   // stack runs out; stop it as the fatal error it is.
   if (history.size() >= kDeepestHistory) {
-    raise_fatal(fatal::kTreeTooDeep, "Category tree too deep (do rules form a cycle?)");
+    raise_fatal(fatal::kTreeTooDeep, "Category tree too deep (rules in a cycle?)");
   }
   // Every rule of a failed category failed on an answer, a missing condition
   // or a failed subcategory, none of which changes later in the consultation

@@ -38,7 +38,7 @@ class Engine {
   explicit Engine(KnowledgeBase& knowledge_base, Consultant& consultant)
       : knowledge_base_(knowledge_base), consultant_(consultant) {}
 
-  // Succeeds once a recommendation has been made below `category`.
+  // Succeeds once a recommendation has been made at or below `category`.
   bool descend(const History& history, const std::string& category);
   bool check_conditions(int16_t rule, const History& history,
                         const std::vector<int16_t>& conditions);
