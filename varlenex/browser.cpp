@@ -30,8 +30,8 @@ uint8_t reversed(uint8_t attribute) {
   return static_cast<uint8_t>(((attribute & 0x0F) << 4) | (attribute >> 4));
 }
 
-// A line typed after `prompt` on the key line; Enter or the key with scan
-// code `finish_scan` ends it, Esc gives nothing.
+// A line typed after `prompt` on the key line; Enter or `finish` ends it,
+// Esc gives nothing.
 std::optional<std::string> read_prompted(Windows& windows, const std::string& prompt,
                                          std::string text, Key finish, bool digits_only) {
   for (;;) {
