@@ -138,20 +138,24 @@ void select_for_the_map(toolkit::ProgramShell& shell, RunState& state) {
 
 }  // namespace
 
-int run(platform::Platform& platform) {
-  // F1 is not trapped: no help handler is handed to the shell.
-  toolkit::ProgramShell shell(platform, toolkit::Look::permap());
-  RunState state;
+std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state) {
   const auto map_is = [&state](MapKind kind) {
     return [&state, kind] { return state.kind() == kind; };
   };
-  shell.run({
+  return {
       {0, [&] { start_up(shell, state); }},
       {1, [&] { select_for_the_map(shell, state); }},
       {2, [&] { two_d_map_stage(shell, state); }, {}, map_is(MapKind::kTwoD)},
       {3, [&] { three_d_map_stage(shell, state); }, [&] { resume_three_d_output(shell, state); },
        map_is(MapKind::kThreeD)},
-  });
+  };
+}
+
+int run(platform::Platform& platform) {
+  // F1 is not trapped: no help handler is handed to the shell.
+  toolkit::ProgramShell shell(platform, toolkit::Look::permap());
+  RunState state;
+  shell.run(stages(shell, state));
 }
 
 }  // namespace permap

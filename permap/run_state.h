@@ -43,6 +43,7 @@ struct RunState {
   std::string data_set_name;  // becomes the .DPM name once the data is read
   std::string route_device;
 
+  // Appended to every pick-list title; built once at start-up.
   std::string selection_hint;
 
   // From the data matrix file.
