@@ -423,14 +423,6 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
        },
        at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
        "COMPUTATION ERROR!!  11"},
-      {"192 points in one cell",
-       [&] {
-         write_data_set("SAMPLE", kPupilFields,
-                        pupil_records_with_score(std::vector<std::string>(192, "20")));
-         write_hand_over("SCATTERPLOT");
-       },
-       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  5"},
   };
   for (const Case& c : cases) {
     for (const char* name :
@@ -450,6 +442,21 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     EXPECT_FALSE(exists("REPORT.TXT")) << c.what;
   }
   EXPECT_TRUE(exists("SAMPLE.DAT"));  // the record file's open created it
+}
+
+TEST_F(StatplotFlow, ACellOfManyPointsKeepsTheReportWhole) {
+  // 250 pupils of one score and weight, and two others that span the ranges.
+  std::vector<std::vector<std::string>> records(250, {"X", "20", "70"});
+  records.push_back({"LOW", "10", "55"});
+  records.push_back({"HIGH", "34", "90.5"});
+  write_data_set("SAMPLE", kPupilFields, records);
+  write_hand_over("SCATTERPLOT");
+  machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
+  EXPECT_EQ(machine_.run(), "MAIN.EXE");
+  expect_screen(machine_.rows(), kReturnScreen);
+  const std::string report = read_file("REPORT.TXT");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\xFE'), 1);
+  EXPECT_NE(report.find("B      ="), std::string::npos);
 }
 
 TEST_F(StatplotFlow, AFailedStatisticEndsTheRunAfterThePlotOnTheScreen) {
