@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/failure.h"
 
@@ -123,10 +124,16 @@ std::string read_text_file(const std::string& name, Where where) {
 
 void replace_file(const std::string& name, std::string_view bytes, Where where) {
   check_name(name, where);
-  const std::string temporary = "." + name + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own, made with O_EXCL: a file or link someone has put in
+  // the folder under a name we might use is never written through.
+  std::string temporary = "." + name + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) fail_errno(where);
   try {
+    // mkostemp makes the file private; the result gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
     write_all(fd, bytes, where);
     if (::fsync(fd) != 0) fail_errno(where);
   } catch (...) {

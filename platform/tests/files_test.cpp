@@ -28,6 +28,12 @@ class PlatformFiles : public ::testing::Test {
 
 using testsupport::failure_code;
 
+mode_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 std::vector<std::string> directory_names() {
   return list_files("*");
 }
@@ -76,6 +82,24 @@ TEST_F(PlatformFiles, ReplaceFileLeavesOnlyTheNewFile) {
   EXPECT_EQ(directory_names(), std::vector<std::string>{"zzzzzzzz.dpm"});
   replace_file("fresh.dpm", "made");
   EXPECT_EQ(read("fresh.dpm"), "made");
+}
+
+TEST_F(PlatformFiles, ReplaceFileNeverWritesThroughAPlantedName) {
+  write("victim", "precious");
+  write("zzzzzzzz.dpm", "old contents");
+  // Links and files under the names a temporary might take.
+  for (const char* planted : {".zzzzzzzz.dpm.tmp", ".zzzzzzzz.dpm.XXXXXX", ".zzzzzzzz.dpm"})
+    ASSERT_EQ(::symlink("victim", planted), 0) << planted;
+  replace_file("zzzzzzzz.dpm", "new\r\n");
+  EXPECT_EQ(read("victim"), "precious");
+  EXPECT_EQ(read("zzzzzzzz.dpm"), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat("zzzzzzzz.dpm", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~current_umask());
+  EXPECT_EQ(directory_names(),
+            (std::vector<std::string>{".zzzzzzzz.dpm", ".zzzzzzzz.dpm.XXXXXX", ".zzzzzzzz.dpm.tmp",
+                                      "victim", "zzzzzzzz.dpm"}));
 }
 
 TEST_F(PlatformFiles, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
