@@ -247,8 +247,15 @@ float parse_number(std::string_view text, std::source_location where) {
     const bool large = wres.ec == std::errc::result_out_of_range
                            ? clean.find("e-") == std::string::npos
                            : std::fabs(wide) >= 1;
-    if (large) throw platform::Failure(platform::kOverflow, where);
-    return 0;
+    if (!large) return 0;
+    // Seven digits round the largest single up past it (3.4028235E+38 is
+    // written 3.402824E+38); that text is still the largest single.
+    constexpr double kLargestWritten = 3.402824e38;
+    if (wres.ec == std::errc{} && std::fabs(wide) <= kLargestWritten) {
+      const float largest = std::numeric_limits<float>::max();
+      return negative ? -largest : largest;
+    }
+    throw platform::Failure(platform::kOverflow, where);
   }
   return negative ? -value : value;
 }
