@@ -68,7 +68,8 @@ int16_t error_code_for_errno(int err) {
     case EPERM:
     case EROFS: return kPermissionDenied;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
     case ENAMETOOLONG:
     case EISDIR:
     case EINVAL: return kBadFileName;
@@ -184,11 +185,31 @@ std::vector<std::string> list_files(std::string_view pattern) {
   return names;
 }
 
-OutputFile::OutputFile(const std::string& name, Mode mode, Where where) {
-  check_name(name, where);
+OutputFile::OutputFile(const std::string& name, Mode mode, Where where)
+    : OutputFile(AnyPath{}, (check_name(name, where), name), mode, where) {}
+
+OutputFile OutputFile::at_path(const std::string& path, Mode mode, Where where) {
+  if (path.empty() || path.find('\0') != std::string::npos) throw Failure(kBadFileName, where);
+  return OutputFile(AnyPath{}, path, mode, where);
+}
+
+OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
-  fd_ = ::open(name.c_str(), flags, 0644);
+  fd_ = ::open(path.c_str(), flags, 0644);
   if (fd_ < 0) fail_errno(where);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int err = errno;
+    close();
+    throw Failure(error_code_for_errno(err), where);
+  }
+  // Whatever the file held counts as whole: cutting never reaches into it.
+  size_ = whole_lines_end_ = S_ISREG(st.st_mode) ? st.st_size : 0;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), whole_lines_end_(other.whole_lines_end_) {
+  other.fd_ = -1;
 }
 
 OutputFile::~OutputFile() {
@@ -197,7 +218,21 @@ OutputFile::~OutputFile() {
 
 void OutputFile::write(std::string_view bytes, Where where) {
   if (fd_ < 0) throw Failure(kBadFileNumber, where);
-  write_all(fd_, bytes, where);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      // Best effort: a file that cannot even be cut keeps its partial line.
+      if (::ftruncate(fd_, whole_lines_end_) == 0) size_ = whole_lines_end_;
+      throw Failure(error_code_for_errno(err), where);
+    }
+    const std::string_view written = bytes.substr(0, static_cast<size_t>(n));
+    if (const auto end = written.rfind('\n'); end != std::string_view::npos)
+      whole_lines_end_ = size_ + static_cast<off_t>(end) + 1;
+    size_ += n;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 void OutputFile::close() {

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/full_disk.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -202,6 +204,43 @@ TEST_F(PlatformFiles, OutputFileWritesThroughAtEveryWrite) {
   OutputFile route("ROUTE.TXT", OutputFile::Mode::kAppend);
   route.write("kept\r\n");
   EXPECT_EQ(read("ROUTE.TXT"), "kept\r\n");  // written through, not held back
+}
+
+// Lines of 99 bytes, each written in two pieces.
+int write_lines_until_failure(OutputFile& out) {
+  for (int line = 0; line < 10000; ++line) {
+    const int code = failure_code([&] {
+      out.write(std::string(50, 'a' + line % 26));
+      out.write(std::string(47, 'z') + "\r\n");
+    });
+    if (code != -1) return code;
+  }
+  return -1;
+}
+
+TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
+  for (const auto kind : testsupport::full_disk_kinds()) {
+    SCOPED_TRACE(testsupport::name_of(kind));
+    testsupport::FullDisk disk(kind);
+    const std::string earlier = "earlier report, its last line cut\r\nhalf";
+    std::FILE* f = std::fopen("ROUTE.TXT", "wb");
+    std::fputs(earlier.c_str(), f);
+    std::fclose(f);
+    disk.fill("ROUTE.TXT", 5000);
+    {
+      OutputFile out("ROUTE.TXT", OutputFile::Mode::kAppend);
+      EXPECT_EQ(write_lines_until_failure(out), kDiskFull);
+    }
+    const std::string kept = testsupport::read_whole_file("ROUTE.TXT");
+    ASSERT_GT(kept.size(), earlier.size() + 99);
+    EXPECT_EQ(kept.substr(0, earlier.size()), earlier);  // what was there stays as it was
+    EXPECT_EQ((kept.size() - earlier.size()) % 99, 0u);
+    EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
+    disk.make_room();
+    OutputFile next("ROUTE.TXT", OutputFile::Mode::kAppend);
+    next.write("next report\r\n");
+    EXPECT_EQ(testsupport::read_whole_file("ROUTE.TXT"), kept + "next report\r\n");
+  }
 }
 
 TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
