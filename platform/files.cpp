@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/failure.h"
 
@@ -264,16 +265,37 @@ void RecordFile::read(int32_t number, std::string& out, Where where) {
   out.assign(static_cast<size_t>(record_length_), '\0');
   if (number < 1) throw Failure(kBadFileNumber, where);
   const off_t offset = static_cast<off_t>(number - 1) * record_length_;
-  size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n =
-        ::pread(fd_, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+  const off_t block_end = block_start_ + static_cast<off_t>(block_bytes_);
+  const bool inside = offset >= block_start_ && offset + record_length_ <= block_end;
+  const bool past_end_of_file = block_reaches_end_ && offset >= block_start_;
+  if (!inside && !past_end_of_file) fill_block_at(offset, where);
+  const off_t available = block_start_ + static_cast<off_t>(block_bytes_) - offset;
+  if (available <= 0) return;  // past the end: zero bytes
+  const size_t take = std::min(out.size(), static_cast<size_t>(available));
+  std::memcpy(out.data(), block_.data() + (offset - block_start_), take);
+}
+
+void RecordFile::fill_block_at(off_t offset, Where where) {
+  // Whole records, about 128 KiB of them.
+  constexpr size_t kBlockBytes = 128 * 1024;
+  const size_t length = static_cast<size_t>(record_length_);
+  block_.resize(std::max<size_t>(1, kBlockBytes / length) * length);
+  block_start_ = offset;
+  block_bytes_ = 0;
+  block_reaches_end_ = false;
+  while (block_bytes_ < block_.size()) {
+    const ssize_t n = ::pread(fd_, block_.data() + block_bytes_, block_.size() - block_bytes_,
+                              offset + static_cast<off_t>(block_bytes_));
     if (n < 0) {
       if (errno == EINTR) continue;
+      block_bytes_ = 0;
       fail_errno(where);
     }
-    if (n == 0) break;  // past the end: the rest stays zero bytes
-    done += static_cast<size_t>(n);
+    if (n == 0) {
+      block_reaches_end_ = true;
+      break;
+    }
+    block_bytes_ += static_cast<size_t>(n);
   }
 }
 

@@ -63,7 +63,9 @@ class OutputFile {
 };
 
 // Fixed-length records read by number. Opening a missing file creates it
-// empty; a record past the end reads as zero bytes.
+// empty; a record past the end reads as zero bytes. Records are read from
+// the file in large blocks, so a pass over them in order costs one system
+// call per block rather than one per record.
 class RecordFile {
  public:
   RecordFile(const std::string& name, int record_length, Where where = Where::current());
@@ -74,8 +76,14 @@ class RecordFile {
   void read(int32_t number, std::string& out, Where where = Where::current());
 
  private:
+  void fill_block_at(off_t offset, Where where);
+
   int fd_ = -1;
   int record_length_;
+  std::string block_;  // file bytes from block_start_; shorter at the end of the file
+  size_t block_bytes_ = 0;
+  off_t block_start_ = 0;
+  bool block_reaches_end_ = false;
 };
 
 // The error code for an errno value from a file operation.

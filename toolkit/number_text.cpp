@@ -167,6 +167,10 @@ std::string non_finite(float v) {
 std::string standard_number_text(float v) {
   if (!std::isfinite(v)) return (v < 0 ? "" : " ") + non_finite(v) + " ";
   const std::string sign = v < 0 ? "-" : " ";
+  // Whole numbers below the exponent form are their digits: the quick way
+  // for counters written once per record.
+  if (std::fabs(v) < 1E+07f && v == std::trunc(v))
+    return sign + std::to_string(static_cast<long>(std::fabs(v))) + " ";
   Decimal d = shortest(v);
   if (d.zero()) return " 0 ";
   round_at(d, d.exp10 - kSignificantDigits + 1);

@@ -167,6 +167,35 @@ TEST_F(PlatformFiles, RecordFileReadsRecordsAndZeroBytesPastTheEnd) {
   }
 }
 
+TEST_F(PlatformFiles, RecordFileGivesEveryRecordWhateverTheOrderOfReading) {
+  // Lengths below, near and above the size of one read, and a file that
+  // ends inside its last record.
+  for (const int length : {3, 7, 162, 131073, 200000}) {
+    SCOPED_TRACE(length);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i) bytes += static_cast<char>('A' + (i * 7919) % 53);
+    bytes.resize(bytes.size() - static_cast<size_t>(length) / 2);
+    write("BIG.DAT", bytes);
+    const int32_t whole = static_cast<int32_t>(bytes.size() / static_cast<size_t>(length));
+    const auto expected = [&](int32_t number) {
+      std::string record(static_cast<size_t>(length), '\0');
+      const size_t at = static_cast<size_t>(number - 1) * static_cast<size_t>(length);
+      if (at < bytes.size()) bytes.copy(record.data(), static_cast<size_t>(length), at);
+      return record;
+    };
+    RecordFile records("BIG.DAT", length);
+    std::string record;
+    std::vector<int32_t> order;
+    for (int32_t n = 1; n <= whole + 2; ++n) order.push_back(n);     // forwards, past the end
+    for (int32_t n = whole + 1; n >= 1; n -= 3) order.push_back(n);  // backwards
+    for (int32_t n = 1; n <= whole; n += whole / 5 + 1) order.push_back(n);  // jumps
+    for (const int32_t n : order) {
+      records.read(n, record);
+      ASSERT_EQ(record, expected(n)) << "record " << n;
+    }
+  }
+}
+
 TEST_F(PlatformFiles, RecordFileCreatesAMissingFileEmpty) {
   {
     RecordFile records("NEW.DAT", 8);
