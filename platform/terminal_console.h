@@ -1,8 +1,7 @@
 #pragma once
 // The console on a real terminal, through ncursesw. It shows the screen
-// model (centred when the terminal is larger than 80 x 25), decodes the keys
-// a terminal sends into PC keys, and gives the terminal back as it found it
-// on every way out, signals included.
+// model (centred when the terminal is larger than 80 x 25), decodes the keys a terminal sends into
+// PC keys, and gives the terminal back as it found it on every way out, signals included.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -77,6 +76,14 @@ class TerminalConsole : public Console {
     uint8_t border = 0;
   };
 
+  // Fewer rows than this, or fewer than 80 columns, and the console asks
+  // for a larger terminal instead.
+  static constexpr int kMinimumRows = TextScreen::kRows;
+
+  bool too_small() const;
+  // Follows a resize that the signal handler noted.
+  void take_resize();
+  void redraw_whole();
   void draw(const Picture& next);
   void draw_cell(int row, int col, Cell cell);
   void paint_surround(uint8_t border);
