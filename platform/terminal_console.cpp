@@ -117,6 +117,12 @@ std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_c
   return std::nullopt;
 }
 
+int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank,
+                    bool cursor_on_bottom_row) {
+  if (terminal_rows >= TextScreen::kRows || bottom_row_blank) return 0;
+  return cursor_on_bottom_row || top_row_blank ? 1 : 0;
+}
+
 }  // namespace terminal
 
 namespace {
@@ -400,16 +406,17 @@ void TerminalConsole::draw_cell(int row, int col, Cell cell) {
   int pair = look.pair;
   cchar_t out;
   setcchar(&out, glyph, attrs, 0, &pair);
-  mvwadd_wch(stdscr, origin_row_ + row, origin_col_ + col, &out);
+  mvwadd_wch(stdscr, origin_row_ + row - view_top_, origin_col_ + col, &out);
 }
 
 void TerminalConsole::paint_surround(uint8_t border) {
   const Cell blank{' ', make_attribute(border, border)};
+  const int shown_rows = std::min(LINES, TextScreen::kRows);
   for (int y = 0; y < LINES; ++y) {
     for (int x = 0; x < COLS; ++x) {
-      const bool inside = y >= origin_row_ && y < origin_row_ + TextScreen::kRows &&
-                          x >= origin_col_ && x < origin_col_ + TextScreen::kCols;
-      if (!inside) draw_cell(y - origin_row_, x - origin_col_, blank);
+      const bool inside = y >= origin_row_ && y < origin_row_ + shown_rows && x >= origin_col_ &&
+                          x < origin_col_ + TextScreen::kCols;
+      if (!inside) draw_cell(y - origin_row_ + view_top_, x - origin_col_, blank);
     }
   }
 }
@@ -426,6 +433,21 @@ void TerminalConsole::show_enlarge_request() {
   enlarge_request_shown_ = true;
 }
 
+namespace {
+
+bool row_is_blank(const std::array<Cell, TextScreen::kCols>& row) {
+  return std::all_of(row.begin(), row.end(), [](Cell c) { return c.ch == ' ' || c.ch == 0; });
+}
+
+}  // namespace
+
+int TerminalConsole::choose_view_top(const Picture& next) const {
+  const int bottom = TextScreen::kRows - 1;
+  return terminal::first_row_shown(LINES, row_is_blank(next.cells[0]),
+                                   row_is_blank(next.cells[bottom]),
+                                   next.cursor_visible && next.cursor_row == bottom);
+}
+
 void TerminalConsole::draw(const Picture& next) {
   if (too_small()) {
     // Keep what the program shows, to draw in full once there is room.
@@ -435,17 +457,21 @@ void TerminalConsole::draw(const Picture& next) {
     return;
   }
   enlarge_request_shown_ = false;
+  const int top = choose_view_top(next);
+  if (top != view_top_) repaint_all_ = true;
+  view_top_ = top;
+  const int bottom = std::min(TextScreen::kRows, top + LINES);  // one past the last row shown
   bool drawn = false;
   if (repaint_all_ || next.border != shown_.border) {
-    origin_row_ = (LINES - TextScreen::kRows) / 2;
+    origin_row_ = std::max(0, (LINES - TextScreen::kRows) / 2);
     origin_col_ = (COLS - TextScreen::kCols) / 2;
     paint_surround(next.border);
-    for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int r = top; r < bottom; ++r) {
       for (int c = 0; c < TextScreen::kCols; ++c) draw_cell(r, c, next.cells[r][c]);
     }
     drawn = true;
   } else {
-    for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int r = top; r < bottom; ++r) {
       for (int c = 0; c < TextScreen::kCols; ++c) {
         if (next.cells[r][c] == shown_.cells[r][c]) continue;
         draw_cell(r, c, next.cells[r][c]);
@@ -457,8 +483,11 @@ void TerminalConsole::draw(const Picture& next) {
                             next.cursor_col != shown_.cursor_col ||
                             next.cursor_visible != shown_.cursor_visible;
   if (drawn || cursor_moved) {
-    curs_set(next.cursor_visible ? 1 : 0);
-    wmove(stdscr, origin_row_ + next.cursor_row, origin_col_ + next.cursor_col);
+    const bool cursor_shown =
+        next.cursor_visible && next.cursor_row >= top && next.cursor_row < bottom;
+    curs_set(cursor_shown ? 1 : 0);
+    if (cursor_shown)
+      wmove(stdscr, origin_row_ + next.cursor_row - top, origin_col_ + next.cursor_col);
     wrefresh(stdscr);
   }
   shown_ = next;
@@ -505,6 +534,8 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
         redraw_whole();
         continue;
       }
+      // Behind the request to enlarge, keys would act on a screen no one sees.
+      if (too_small()) continue;
       if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_))
         return key;
       continue;
