@@ -53,6 +53,7 @@ Key Platform::wait_key(std::source_location where) {
     if (!typeahead_.empty()) {
       Key key = typeahead_.front();
       typeahead_.pop_front();
+      console_.begin_batch();
       return key;
     }
     console_.present(screen_);
@@ -64,6 +65,7 @@ Key Platform::wait_key(std::source_location where) {
       f1_pending_ = true;
       continue;
     }
+    console_.begin_batch();
     return *key;
   }
 }

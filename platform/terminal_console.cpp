@@ -494,6 +494,10 @@ void TerminalConsole::draw(const Picture& next) {
   repaint_all_ = false;
 }
 
+void TerminalConsole::begin_batch() {
+  last_present_ = std::chrono::steady_clock::now();
+}
+
 bool TerminalConsole::too_small() const {
   return LINES < kMinimumRows || COLS < TextScreen::kCols;
 }

@@ -70,6 +70,7 @@ class TerminalConsole : public Console {
 
   void present(const TextScreen& screen) override;
   bool due() override;
+  void begin_batch() override;
   std::optional<Key> read_key(int timeout_ms) override;
   void beep() override;
   void discard_typeahead() override;

@@ -78,8 +78,11 @@ int main(int argc, char** argv) {
   const Case cases[] = {
       {"permap pick list", permap, write_permap_files, {}, "Select 2 VARIABLES."},
       {"statplot pick list", statplot, write_statplot_files, {}, "Locate Row[Y] field"},
-      {"statplot return prompt", statplot, write_statplot_files,
-       {keys::kDown, keys::kEnter}, "Press any key to return to MAIN"},
+      {"statplot return prompt",
+       statplot,
+       write_statplot_files,
+       {keys::kDown, keys::kEnter},
+       "Press any key to return to MAIN"},
   };
   std::printf("platform_idle_bench: %d s at each key wait\n", seconds);
   std::printf("%-24s %10s %12s\n", "key wait", "wake-ups", "CPU ms");
