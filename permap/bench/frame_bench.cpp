@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
   if (const char* screens = std::getenv(kRenderVariable)) return render(screens);
   std::string permap_binary = PERMAP_BINARY;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--permap") permap_binary = argv[i + 1];
+    if (std::string(argv[i]) == "--permap")
+      permap_binary = std::filesystem::absolute(argv[i + 1]).string();  // runs in another folder
   }
   testsupport::TempDir dir;
   dir.write("PASALONG.FNM", kHandOver);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -67,14 +68,16 @@ struct Case {
 
 int main(int argc, char** argv) {
   int seconds = 10;
-  const char* permap = PERMAP_BINARY;
-  const char* statplot = STATPLOT_BINARY;
+  // Absolute: the programs run in folders of their own.
+  std::string permap_path = PERMAP_BINARY, statplot_path = STATPLOT_BINARY;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--seconds") seconds = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--permap") permap = argv[i + 1];
-    if (option == "--statplot") statplot = argv[i + 1];
+    if (option == "--permap") permap_path = std::filesystem::absolute(argv[i + 1]).string();
+    if (option == "--statplot") statplot_path = std::filesystem::absolute(argv[i + 1]).string();
   }
+  const char* permap = permap_path.c_str();
+  const char* statplot = statplot_path.c_str();
   const Case cases[] = {
       {"permap pick list", permap, write_permap_files, {}, "Select 2 VARIABLES."},
       {"statplot pick list", statplot, write_statplot_files, {}, "Locate Row[Y] field"},
