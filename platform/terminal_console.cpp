@@ -423,7 +423,7 @@ void TerminalConsole::paint_surround(uint8_t border) {
 
 void TerminalConsole::show_enlarge_request() {
   char request[96];
-  std::snprintf(request, sizeof request, "Please enlarge the terminal to 80 x 25 (now %d x %d).",
+  std::snprintf(request, sizeof request, "Please enlarge the terminal to 80 x 24 (now %d x %d).",
                 COLS, LINES);
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);

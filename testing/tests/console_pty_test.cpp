@@ -353,7 +353,7 @@ TEST_F(TerminalConsolePty, CentresTheScreenInALargerTerminalWithTheBorderAround)
 
 TEST_F(TerminalConsolePty, AsksToEnlargeASmallTerminalAndRedrawsInFullWhenLarger) {
   PtyScreen s = start({}, 20, 60);
-  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 25 (now 60 x 20)."))
+  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 24 (now 60 x 20)."))
       << s.screen_text();
   s.settle();
   // A key typed behind the request would act on a screen no one sees: it
@@ -361,7 +361,7 @@ TEST_F(TerminalConsolePty, AsksToEnlargeASmallTerminalAndRedrawsInFullWhenLarger
   s.send(keys::kDown);
   s.settle(300);
   std::vector<std::string> small(20);
-  small[0] = "Please enlarge the terminal to 80 x 25 (now 60 x 20).";
+  small[0] = "Please enlarge the terminal to 80 x 24 (now 60 x 20).";
   EXPECT_EQ(picture(s.rows()), picture(small));
   s.resize(25, 80);
   ASSERT_TRUE(s.wait_for_text("Esc: end")) << s.screen_text();
