@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "permap/session.h"
+#include "permap/permap.h"
 #include "platform/headless.h"
 #include "platform/terminal_main.h"
 #include "testing/pty_screen.h"
