@@ -411,6 +411,7 @@ void TerminalConsole::draw(const Picture& next) {
 
 std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
   if (!active_) return std::nullopt;
+  if (timeout_ms != 0) show_pending_graphics();
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
   for (;;) {

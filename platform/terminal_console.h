@@ -90,8 +90,11 @@ class TerminalConsole : public Console {
   void exit_if_signalled();
 
   // Pixel graphics (terminal_graphics.cpp). True when a graphics mode is
-  // set and has been shown in place of the text screen.
+  // set: its picture is shown in place of the text screen, once the program
+  // waits for a key (show_pending_graphics).
   bool present_graphics_if_set();
+  void show_pending_graphics();
+  void show_graphics();
   void leave_graphics();
   bool redraw_graphics_after_resize();
   void probe_display();
@@ -117,6 +120,7 @@ class TerminalConsole : public Console {
   int cell_height_ = 0;
   bool graphics_shown_ = false;
   bool graphics_repaint_ = false;
+  bool graphics_pending_ = false;
   bool image_on_screen_ = false;
   uint64_t graphics_revision_ = 0;
 };

@@ -168,11 +168,26 @@ void TerminalConsole::draw_glyph(int row, int col, char32_t glyph, uint8_t attri
 }
 
 bool TerminalConsole::present_graphics_if_set() {
-  const Framebuffer* picture = graphics_to_show();
-  if (picture == nullptr) {
+  if (graphics_to_show() == nullptr) {
+    graphics_pending_ = false;
     if (graphics_shown_) leave_graphics();
     return false;
   }
+  // The picture goes out when the program waits for a key: a map drawn
+  // between two keys is sent once, however often output looks at the display.
+  graphics_pending_ = true;
+  return true;
+}
+
+void TerminalConsole::show_pending_graphics() {
+  if (!graphics_pending_) return;
+  graphics_pending_ = false;
+  show_graphics();
+}
+
+void TerminalConsole::show_graphics() {
+  const Framebuffer* picture = graphics_to_show();
+  if (picture == nullptr || !active_) return;
   if (LINES < TextScreen::kRows || COLS < TextScreen::kCols) {
     if (image_on_screen_ && capability_.protocol == display::PixelProtocol::kKitty)
       write_all(kKittyDeleteAll);
@@ -181,11 +196,11 @@ bool TerminalConsole::present_graphics_if_set() {
     graphics_repaint_ = true;
     repaint_all_ = true;
     if (!enlarge_request_shown_) show_enlarge_request();
-    return true;
+    return;
   }
   enlarge_request_shown_ = false;
   const bool fresh = !graphics_shown_ || graphics_repaint_;
-  if (!fresh && picture->revision == graphics_revision_) return true;
+  if (!fresh && picture->revision == graphics_revision_) return;
   origin_row_ = (LINES - TextScreen::kRows) / 2;
   origin_col_ = (COLS - TextScreen::kCols) / 2;
   const display::Rendering rendering = display::rendering_for(picture->mode, capability_);
@@ -233,7 +248,6 @@ bool TerminalConsole::present_graphics_if_set() {
   graphics_revision_ = picture->revision;
   // Text mode comes back drawn in full.
   repaint_all_ = true;
-  return true;
 }
 
 void TerminalConsole::leave_graphics() {
@@ -253,7 +267,7 @@ bool TerminalConsole::redraw_graphics_after_resize() {
   if (graphics_to_show() == nullptr) return false;
   graphics_repaint_ = true;
   clearok(curscr, TRUE);
-  present_graphics_if_set();
+  show_graphics();
   return true;
 }
 

@@ -1,6 +1,10 @@
 // A small program that shows pixel graphics on the terminal console: it sets
 // the first graphics mode the display shows, draws a known picture with
-// texts over it, and waits; a key returns to text mode, another key ends.
+// texts over it (slowly, as a long map would), and waits; a key returns to text mode, another key
+// ends.
+#include <chrono>
+#include <thread>
+
 #include "platform/terminal_main.h"
 #include "testing/tests/graphics_demo_picture.h"
 
@@ -11,7 +15,12 @@ int run_demo(platform::Platform& p) {
   if (mode == platform::DisplayMode::kText) {
     p.screen().print("No graphics mode works here.");
   } else {
-    graphicsdemo::draw_picture(p);
+    // Slow enough between the steps that output looks at the display
+    // several times while the picture is drawn.
+    graphicsdemo::draw_picture(p, [&] {
+      p.check_point();
+      std::this_thread::sleep_for(std::chrono::milliseconds(35));
+    });
   }
   p.wait_key();
   p.graphics().set_mode(platform::DisplayMode::kText);
