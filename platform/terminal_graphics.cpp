@@ -45,6 +45,14 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     case display::PixelProtocol::kNone: return {};
   }
   if (!fb.is_graphics()) return {};
+  if (protocol != display::PixelProtocol::kSixel) {
+    // These terminals scale the image to the cells themselves: it goes at
+    // the framebuffer's own resolution, far fewer bytes than at the
+    // terminal's.
+    const ModeSize own = text_cell_size(fb.mode);
+    cell_width = own.width;
+    cell_height = own.height;
+  }
   // The fallback entry carries the sequences of every protocol; which one
   // is used follows from the pixel mode.
   static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());

@@ -13,6 +13,8 @@ std::string rgba_of(const Framebuffer& framebuffer);
 
 // The escape sequence that shows the framebuffer as one image over 80 x 25
 // cells of `cell_width` x `cell_height` pixels, in the protocol's form.
+// Kitty and inline images go at the framebuffer's resolution and the
+// terminal scales them to the cells; sixels are drawn at the cell size.
 // Empty for kNone.
 std::string encode_image(const Framebuffer& framebuffer, display::PixelProtocol protocol,
                          int cell_width, int cell_height);

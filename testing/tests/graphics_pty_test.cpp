@@ -140,9 +140,10 @@ TEST_F(GraphicsTerminal, AForcedEgaModeShowsAsBrailleInColour) {
 
 TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
   PtyScreen s(GRAPHICS_DEMO, dir_.path());
-  // What a kitty terminal with 8 x 8 pixel cells answers.
+  // What a kitty terminal with 10 x 20 pixel cells answers. The image goes
+  // at the picture's own size, for the terminal to scale to 80 x 25 cells.
   s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
-  s.answer("\x1b[16t", "\x1b[6;8;8t");
+  s.answer("\x1b[16t", "\x1b[6;20;10t");
   ASSERT_TRUE(s.wait_until([&] { return last_kitty_image(s.all_output()).complete; }))
       << "no image";
   s.settle();
