@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,7 @@ std::string rgba_of(const Framebuffer& fb) {
 }
 
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
-                         int cell_height) {
+                         int cell_height, int left_cells) {
   ChafaPixelMode mode = CHAFA_PIXEL_MODE_SYMBOLS;
   switch (protocol) {
     case display::PixelProtocol::kKitty: mode = CHAFA_PIXEL_MODE_KITTY; break;
@@ -52,7 +53,9 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     const ModeSize own = text_cell_size(fb.mode);
     cell_width = own.width;
     cell_height = own.height;
+    left_cells = 0;
   }
+  left_cells = std::max(left_cells, 0);
   // The fallback entry carries the sequences of every protocol; which one
   // is used follows from the pixel mode.
   static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
@@ -60,15 +63,30 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_pixel_mode(config, mode);
-  chafa_canvas_config_set_geometry(config, 80, 25);
+  chafa_canvas_config_set_geometry(config, 80 + left_cells, 25);
   chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
   // Sixels have a palette: the picture's 16 colours need no dithering.
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  const std::string rgba = rgba_of(fb);
+  std::string rgba = rgba_of(fb);
+  int width = fb.width;
+  if (left_cells > 0) {
+    // The framebuffer's cells are W / 80 wide; the pad is as many of them.
+    const int pad = left_cells * fb.width / 80;
+    std::string padded;
+    padded.reserve((static_cast<size_t>(width) + pad) * fb.height * 4);
+    std::string black(static_cast<size_t>(pad) * 4, '\0');
+    for (int p = 3; p < pad * 4; p += 4) black[p] = static_cast<char>(0xFF);
+    for (int y = 0; y < fb.height; ++y) {
+      padded += black;
+      padded.append(rgba, static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+    }
+    rgba = std::move(padded);
+    width += pad;
+  }
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               reinterpret_cast<const guint8*>(rgba.data()), fb.width, fb.height,
-                               fb.width * 4);
+                               reinterpret_cast<const guint8*>(rgba.data()), width, fb.height,
+                               width * 4);
   GString* printed = chafa_canvas_print(canvas, term_info);
   std::string image(printed->str, printed->len);
   g_string_free(printed, TRUE);
@@ -227,8 +245,21 @@ void TerminalConsole::show_graphics() {
         "\x1b"
         "7";  // keep the cursor where curses thinks it is
     if (capability_.protocol == display::PixelProtocol::kKitty) out += kKittyDeleteAll;
-    out += "\x1b[" + std::to_string(origin_row_ + 1) + ";" + std::to_string(origin_col_ + 1) + "H";
-    out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_);
+    // A sixel image that reaches the bottom line would scroll the screen
+    // when it ends: such an image goes in sixel display mode, which draws it
+    // from the top left corner without scrolling.
+    const bool sixel_at_bottom = capability_.protocol == display::PixelProtocol::kSixel &&
+                                 origin_row_ + TextScreen::kRows >= LINES;
+    if (sixel_at_bottom) {
+      out += "\x1b[?80h";
+      out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_,
+                                    origin_col_);
+      out += "\x1b[?80l";
+    } else {
+      out +=
+          "\x1b[" + std::to_string(origin_row_ + 1) + ";" + std::to_string(origin_col_ + 1) + "H";
+      out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_);
+    }
     out +=
         "\x1b"
         "8";

@@ -16,7 +16,9 @@ std::string rgba_of(const Framebuffer& framebuffer);
 // Kitty and inline images go at the framebuffer's resolution and the
 // terminal scales them to the cells; sixels are drawn at the cell size.
 // Empty for kNone.
+// `left_cells` black cells go before the picture (a sixel image placed at
+// the screen's left edge for a picture further right).
 std::string encode_image(const Framebuffer& framebuffer, display::PixelProtocol protocol,
-                         int cell_width, int cell_height);
+                         int cell_width, int cell_height, int left_cells = 0);
 
 }  // namespace platform::terminal
