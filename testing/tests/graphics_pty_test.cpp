@@ -138,6 +138,43 @@ TEST_F(GraphicsTerminal, AForcedEgaModeShowsAsBrailleInColour) {
   EXPECT_EQ(s.cell_colors(0, 29).fg.index, 13) << "the title keeps its colour";
 }
 
+TEST_F(GraphicsTerminal, TheDisplaySettingAndTheLocaleDecideWhichModeWorks) {
+  const struct {
+    std::vector<std::string> environment;
+    const char* shown;     // the text the demo shows
+    const char* expected;  // the headless display the braille cells are compared with
+    bool kitty;            // the terminal answers the kitty graphics query
+  } cases[] = {
+      {{"VARLEN_DISPLAY=hercules"}, "HERCULES MAP", "hercules", false},
+      {{"VARLEN_DISPLAY=cga"}, "CGA MAP", "cga", false},
+      {{"VARLEN_DISPLAY=none"}, "No graphics mode works here.", nullptr, true},
+      {{"LANG=C", "LC_ALL=C"}, "No graphics mode works here.", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    PtyScreen s(GRAPHICS_DEMO, dir_.path(), c.environment);
+    if (c.kitty) s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
+    ASSERT_TRUE(s.wait_for_text(c.shown)) << c.shown << "\n" << s.screen_text();
+    s.settle();
+    if (c.expected != nullptr) {
+      const BraillePicture cells =
+          braille_picture(expected_picture(c.expected), DotStyle::kMonochrome);
+      for (int r = 0; r < 25; ++r) {
+        for (int col = 0; col < 80; ++col) {
+          std::string got = s.cell_text(r, col);
+          if (got.empty()) got = " ";
+          ASSERT_EQ(got, cp437::utf8_of(cells[r][col].glyph)) << c.shown << " " << r << "," << col;
+        }
+      }
+    } else {
+      EXPECT_EQ(s.all_output().find("\x1b_Ga=T"), std::string::npos) << "no image without a mode";
+    }
+    s.send("x");
+    ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
+    s.send("x");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+}
+
 TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
   PtyScreen s(GRAPHICS_DEMO, dir_.path());
   // What a kitty terminal with 10 x 20 pixel cells answers. The image goes
