@@ -60,32 +60,60 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
   // is used follows from the pixel mode.
   static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
 
+  // The image chafa gets is already at the size it shows: chafa only
+  // encodes. A sixel image is made of bands six pixel rows high, so it is
+  // padded with black rows to whole bands rather than squeezed into them.
+  const int columns = 80 + left_cells;
+  const int width = columns * cell_width;
+  const int shown_height = 25 * cell_height;
+  const int height =
+      protocol == display::PixelProtocol::kSixel ? (shown_height + 5) / 6 * 6 : shown_height;
+  const int left = left_cells * cell_width;
+  const int picture_width = 80 * cell_width;
+  std::string rgba(static_cast<size_t>(width) * height * 4, '\0');
+  for (int y = 0; y < height; ++y) {
+    const bool inside = y < shown_height;
+    const int source_y =
+        inside ? static_cast<int>(static_cast<long>(y) * fb.height / shown_height) : 0;
+    char* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, out += 4) {
+      uint32_t rgb = 0;
+      if (inside && x >= left) {
+        // Nearest pixel: the lines stay sharp.
+        const int source_x =
+            static_cast<int>(static_cast<long>(x - left) * fb.width / picture_width);
+        rgb = kEgaPalette[fb.at(source_x, source_y) & 0x0F];
+      }
+      out[0] = static_cast<char>(rgb >> 16);
+      out[1] = static_cast<char>(rgb >> 8);
+      out[2] = static_cast<char>(rgb);
+      out[3] = static_cast<char>(0xFF);
+    }
+  }
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_pixel_mode(config, mode);
-  chafa_canvas_config_set_geometry(config, 80 + left_cells, 25);
-  chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
-  // Sixels have a palette: the picture's 16 colours need no dithering.
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  std::string rgba = rgba_of(fb);
-  int width = fb.width;
-  if (left_cells > 0) {
-    // The framebuffer's cells are W / 80 wide; the pad is as many of them.
-    const int pad = left_cells * fb.width / 80;
-    std::string padded;
-    padded.reserve((static_cast<size_t>(width) + pad) * fb.height * 4);
-    std::string black(static_cast<size_t>(pad) * 4, '\0');
-    for (int p = 3; p < pad * 4; p += 4) black[p] = static_cast<char>(0xFF);
-    for (int y = 0; y < fb.height; ++y) {
-      padded += black;
-      padded.append(rgba, static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
-    }
-    rgba = std::move(padded);
-    width += pad;
+  if (protocol == display::PixelProtocol::kSixel) {
+    // A sixel image has no cells: one-pixel cells keep chafa from
+    // rounding its height to whole bands by squeezing it.
+    chafa_canvas_config_set_geometry(config, width, height);
+    chafa_canvas_config_set_cell_geometry(config, 1, 1);
+  } else {
+    // These name the cells the terminal scales the image to.
+    chafa_canvas_config_set_geometry(config, columns, 25);
+    chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
   }
+  if (protocol == display::PixelProtocol::kSixel) {
+    // The fixed 256-colour palette holds every EGA colour within a few
+    // steps; a palette worked out from the picture strays much further.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
+  }
+  // The picture's 16 colours need no dithering and no enhancing.
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               reinterpret_cast<const guint8*>(rgba.data()), width, fb.height,
+                               reinterpret_cast<const guint8*>(rgba.data()), width, height,
                                width * 4);
   GString* printed = chafa_canvas_print(canvas, term_info);
   std::string image(printed->str, printed->len);
