@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/cp437.h"
 #include "platform/graphics_braille.h"
@@ -23,18 +22,6 @@
 namespace platform {
 
 namespace terminal {
-
-std::string rgba_of(const Framebuffer& fb) {
-  std::string rgba(fb.pixels.size() * 4, '\0');
-  for (size_t i = 0; i < fb.pixels.size(); ++i) {
-    const uint32_t rgb = kEgaPalette[fb.pixels[i] & 0x0F];
-    rgba[i * 4] = static_cast<char>(rgb >> 16);
-    rgba[i * 4 + 1] = static_cast<char>(rgb >> 8);
-    rgba[i * 4 + 2] = static_cast<char>(rgb);
-    rgba[i * 4 + 3] = static_cast<char>(0xFF);
-  }
-  return rgba;
-}
 
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
                          int cell_height, int left_cells) {
@@ -98,15 +85,13 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     // rounding its height to whole bands by squeezing it.
     chafa_canvas_config_set_geometry(config, width, height);
     chafa_canvas_config_set_cell_geometry(config, 1, 1);
+    // The fixed 256-colour palette holds every EGA colour within a few
+    // steps; a palette worked out from the picture strays much further.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
   } else {
     // These name the cells the terminal scales the image to.
     chafa_canvas_config_set_geometry(config, columns, 25);
     chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
-  }
-  if (protocol == display::PixelProtocol::kSixel) {
-    // The fixed 256-colour palette holds every EGA colour within a few
-    // steps; a palette worked out from the picture strays much further.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
   }
   // The picture's 16 colours need no dithering and no enhancing.
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -129,9 +114,10 @@ namespace {
 
 // How long a terminal may take to answer before it counts as silent.
 constexpr int kAnswerTimeoutMs = 120;
-// When the terminal tells nothing of its cell size.
+// When the terminal tells nothing of its cell size, or a size no font has.
 constexpr int kDefaultCellWidth = 8;
 constexpr int kDefaultCellHeight = 16;
+constexpr int kLargestCell = 128;
 // Removes every kitty image with its data.
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
@@ -203,7 +189,8 @@ void TerminalConsole::probe_display() {
       cell_height_ = size.ws_ypixel / size.ws_row;
     }
   }
-  if (cell_width_ <= 0 || cell_height_ <= 0) {
+  if (cell_width_ <= 0 || cell_height_ <= 0 || cell_width_ > kLargestCell ||
+      cell_height_ > kLargestCell) {
     cell_width_ = kDefaultCellWidth;
     cell_height_ = kDefaultCellHeight;
   }

@@ -8,9 +8,6 @@
 
 namespace platform::terminal {
 
-// The framebuffer in EGA colours, 4 bytes a pixel (red, green, blue, 255).
-std::string rgba_of(const Framebuffer& framebuffer);
-
 // The escape sequence that shows the framebuffer as one image over 80 x 25
 // cells of `cell_width` x `cell_height` pixels, in the protocol's form.
 // Kitty and inline images go at the framebuffer's resolution and the
