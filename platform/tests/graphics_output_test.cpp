@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -105,18 +106,31 @@ struct ReadPng {
   std::vector<std::vector<uint8_t>> rows;  // one byte a pixel
 };
 
+// libpng reads from this.
+struct PngSource {
+  std::string bytes;
+  size_t at = 0;
+};
+
+void read_from_source(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (source->bytes.size() - source->at < length) png_error(png, "past the end");
+  std::memcpy(out, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
 ReadPng read_png(const std::string& path) {
   ReadPng out;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return out;
+  std::ifstream file(path, std::ios::binary);
+  PngSource source{std::string(std::istreambuf_iterator<char>(file), {})};
+  if (source.bytes.empty()) return out;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return ReadPng{};
   }
-  png_init_io(png, file);
+  png_set_read_fn(png, &source, read_from_source);
   png_read_info(png, info);
   out.width = int(png_get_image_width(png, info));
   out.height = int(png_get_image_height(png, info));
@@ -131,7 +145,6 @@ ReadPng read_png(const std::string& path) {
   for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
   return out;
 }
 
