@@ -360,6 +360,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::shutdown() {
   if (!active_) return;
+  if (graphics_shown_) leave_graphics();
   active_ = false;
   g_terminal_taken = 0;
   endwin();
@@ -382,6 +383,7 @@ void TerminalConsole::present(const TextScreen& screen) {
   exit_if_signalled();
   last_present_ = std::chrono::steady_clock::now();
   if (!active_) return;
+  if (present_graphics_if_set()) return;
   Picture next;
   for (int r = 0; r < TextScreen::kRows; ++r) {
     for (int c = 0; c < TextScreen::kCols; ++c) next.cells[r][c] = screen.cell(r, c);
@@ -516,12 +518,14 @@ void TerminalConsole::redraw_whole() {
   repaint_all_ = true;
   enlarge_request_shown_ = false;
   clearok(curscr, TRUE);
+  if (redraw_graphics_after_resize()) return;
   const Picture current = shown_;
   draw(current);
 }
 
 std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
   if (!active_) return std::nullopt;
+  if (timeout_ms != 0) show_pending_graphics();
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
   // Keys that curses has read already come first; only then one wait, in
