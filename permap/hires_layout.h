@@ -1,5 +1,5 @@
 #pragma once
-// Where the high-resolution maps put things: the display mode record, the
+// Where the high-resolution maps put things: the display mode records, the
 // fixed frame, grid and box positions for a screen size, and the pixel and
 // label positions of one object. Pure: values in, positions out.
 //
@@ -9,26 +9,12 @@
 #include <array>
 #include <cstdint>
 #include <source_location>
-#include <string>
 
+#include "permap/hires_state.h"
 #include "permap/run_state.h"
 #include "platform/graphics.h"
 
 namespace permap {
-
-// What the adapter probe found, and the colour numbers drawing uses.
-struct DisplayRecord {
-  platform::DisplayMode mode = platform::DisplayMode::kText;
-  // Before any mode has been found the positions are those of 640 x 200, so
-  // that a text-only map still has its labels on the 80 x 25 grid.
-  int width = 640;
-  int height = 200;
-  int frame_colour = 10;
-  int point_colour = 4;
-  int label_colour = 11;
-  int prompt_colour = 12;
-  std::string description;  // empty until the first probe that finds a mode
-};
 
 // The record of a graphics mode the probe found (EGA/VGA, Hercules or CGA).
 DisplayRecord display_record(platform::DisplayMode mode);

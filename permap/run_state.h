@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "permap/hires_state.h"
 #include "toolkit/report_channel.h"
 
 namespace permap {
@@ -67,6 +68,8 @@ struct RunState {
   std::vector<MapObject> map_objects;  // 1-based, entry 0 unused
 
   toolkit::ReportSwitch report_switch{0};
+
+  HiresState hires;
 
   MapKind kind() const {
     if (map_title == "LABELED 2-D MAP") return MapKind::kTwoD;
