@@ -1,12 +1,16 @@
 #pragma once
 // What a program's screen and keyboard are shown through: a real terminal,
 // or the headless console of the tests.
+#include <cstdint>
 #include <optional>
 
 #include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace platform {
+
+enum class DisplayMode : int16_t;
+struct Framebuffer;
 
 class Console {
  public:
@@ -23,6 +27,20 @@ class Console {
   virtual void discard_typeahead() = 0;
   // Gives the terminal back as it was found. Safe to call more than once.
   virtual void shutdown() = 0;
+
+  // Whether the display can show a pixel graphics mode (text mode always
+  // works). A console without pixel graphics shows none.
+  virtual bool can_show(DisplayMode mode);
+  // The picture `present` shows in place of the text screen while its mode
+  // is a graphics one. Kept by pointer; nullptr for none.
+  virtual void attach_framebuffer(const Framebuffer* framebuffer) { framebuffer_ = framebuffer; }
+
+ protected:
+  // The framebuffer to show, when it is in a graphics mode.
+  const Framebuffer* graphics_to_show() const;
+
+ private:
+  const Framebuffer* framebuffer_ = nullptr;
 };
 
 // The printer "LPT1:".

@@ -11,6 +11,7 @@ TextScreen::TextScreen() {
 void TextScreen::set_cell(int row, int col, Cell cell) {
   if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
   cells_[row][col] = cell;
+  if (observer_ != nullptr) observer_->cell_written(row, col, cell);
 }
 
 void TextScreen::locate(int row, int col, std::source_location where) {
@@ -33,6 +34,7 @@ void TextScreen::line_feed() {
   }
   for (int r = 0; r < kScrollBottom; ++r) cells_[r] = cells_[r + 1];
   cells_[kScrollBottom].fill(Cell{' ', attr_});
+  if (observer_ != nullptr) observer_->scrolled(attr_);
 }
 
 void TextScreen::print(std::string_view text) {
@@ -52,6 +54,7 @@ void TextScreen::print(std::string_view text) {
       line_feed();
     }
     cells_[row_][col_] = Cell{byte, attr_};
+    if (observer_ != nullptr) observer_->cell_written(row_, col_, cells_[row_][col_]);
     if (col_ == kCols - 1) {
       wrap_pending_ = true;
     } else {
@@ -65,6 +68,7 @@ void TextScreen::clear() {
   row_ = 0;
   col_ = 0;
   wrap_pending_ = false;
+  if (observer_ != nullptr) observer_->cleared(attr_);
 }
 
 std::string TextScreen::row_text(int row) const {

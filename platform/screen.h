@@ -19,6 +19,17 @@ constexpr uint8_t make_attribute(int foreground, int background) {
   return static_cast<uint8_t>(((background & 0x0F) << 4) | (foreground & 0x0F));
 }
 
+// Told of every change to the cells, for a picture kept beside the screen
+// (the text printed over pixel graphics).
+class CellObserver {
+ public:
+  virtual ~CellObserver() = default;
+  virtual void cell_written(int row, int col, Cell cell) = 0;
+  // Rows 0..kScrollBottom moved up one; the bottom one is blank.
+  virtual void scrolled(uint8_t attr) = 0;
+  virtual void cleared(uint8_t attr) = 0;
+};
+
 class TextScreen {
  public:
   static constexpr int kRows = 25;
@@ -57,6 +68,9 @@ class TextScreen {
   bool cursor_visible() const { return cursor_visible_; }
   void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
 
+  // One observer at a time; nullptr for none.
+  void set_observer(CellObserver* observer) { observer_ = observer; }
+
   // The characters of one row as a string of 80 bytes.
   std::string row_text(int row) const;
 
@@ -70,6 +84,7 @@ class TextScreen {
   bool cursor_visible_ = true;
   uint8_t attr_ = 0x07;
   uint8_t border_ = 0;
+  CellObserver* observer_ = nullptr;
 };
 
 }  // namespace platform
