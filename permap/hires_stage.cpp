@@ -133,6 +133,9 @@ void HiresMap::choose_variables(const char* title, int count) {
 }
 
 void HiresMap::probe() {
+  // A mode starts in its plain colours, whatever the pick list left; set
+  // while still in text mode, where colour changes are always taken.
+  step([&] { screen_.color(7, 0); });
   for (DisplayMode mode : {DisplayMode::kEgaVga, DisplayMode::kHercules, DisplayMode::kCga}) {
     s_.trap.probe_failed = 0;
     step([&] { graphics_.set_mode(mode); });
@@ -152,6 +155,8 @@ void HiresMap::probe() {
                           "your computer is not supported", "by this software. PRESS ANY KEY!"};
   for (int i = 0; i < 4; ++i) text_at(12 + i, 30, notice[i]);
   step([&] { toolkit::wait_any_key(screen_); });
+  // The text-only map is written over a clean screen, not over the notice.
+  step([&] { screen_.clear(); });
 }
 
 bool HiresMap::two_dimensional() {

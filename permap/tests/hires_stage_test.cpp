@@ -200,4 +200,224 @@ TEST_F(HiresStage, LabelsOnlyWhenAsked) {
   EXPECT_EQ(text_at(21, 12, 1), " ");
 }
 
+TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
+  run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
+  EXPECT_EQ(session.state.variable_choice[1], 1);
+  EXPECT_EQ(session.state.variable_choice[2], 2);
+  EXPECT_EQ(session.state.variable_choice[3], 3);
+
+  // The back wall's upright mid line at x = 399 is dashed in 7 from the top
+  // edge (10) down.
+  EXPECT_EQ(pixels(397, 9, 401, 20), (std::vector<std::string>{
+                                         ".....",
+                                         ".....",
+                                         "AA7AA",
+                                         "..7..",
+                                         "..7..",
+                                         "..7..",
+                                         ".....",
+                                         ".....",
+                                         ".....",
+                                         ".....",
+                                         "..7..",
+                                         "..7..",
+                                     }));
+  EXPECT_EQ(picture().at(300, 11), 10) << "back wall, top";
+  EXPECT_EQ(picture().at(575, 60), 10) << "back wall, right";
+  EXPECT_EQ(picture().at(44, 100), 10) << "left upright";
+  EXPECT_EQ(picture().at(200, 172), 10) << "floor, front";
+  EXPECT_EQ(picture().at(250, 144), 7) << "floor, left-to-right mid line";
+
+  // C stands highest: foot at (549, 120), stem in 3, point at (549, 17).
+  EXPECT_EQ(picture().at(552, 120), 7) << "foot";
+  EXPECT_EQ(picture().at(546, 120), 7) << "foot";
+  EXPECT_EQ(picture().at(549, 100), 3) << "stem";
+  EXPECT_EQ(picture().at(549, 40), 3) << "stem";
+  EXPECT_EQ(picture().at(549, 17), 4) << "point";
+  EXPECT_EQ(picture().at(552, 17), 4) << "small circle";
+  EXPECT_EQ(picture().at(554, 17), 7) << "large circle";
+  EXPECT_EQ(picture().at(251, 90), 4) << "B's point";
+  EXPECT_EQ(picture().at(251, 120), 3) << "B's stem";
+  EXPECT_EQ(picture().at(71, 163), 4) << "A's point";
+
+  std::vector<std::string> expected(25);
+  expected[0] = line_of({{42, "Shops"}});
+  expected[1] = line_of({{73, " 25 "}});
+  expected[2] = line_of({{71, "C"}});
+  expected[5] = line_of({{78, "D"}});
+  expected[6] = line_of({{78, "E"}});
+  expected[7] = line_of({{78, "P"}});
+  expected[8] = line_of({{74, "Z= "}, {78, "T"}});
+  expected[9] = line_of({{78, "H"}});
+  expected[11] = line_of({{33, "B"}});
+  expected[14] = line_of({{73, " 5 "}});
+  expected[15] = line_of({{72, " 30 "}});
+  expected[18] = line_of({{65, "Y= HEIGHT"}});
+  expected[20] = line_of({{11, "A"}});
+  expected[21] = line_of({{52, " 10 "}});
+  expected[22] = line_of({{5, " 10 "}, {22, "X= WIDTH"}, {45, " 40 "}});
+  expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}});
+  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_EQ(attribute(1, 42), platform::make_attribute(11, 0)) << "title";
+  EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
+}
+
+TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
+  h.console.push(kYes + map_test::mark({1, 2}) + kNo + kYes);
+  EXPECT_THROW(permap::run_hires_stage(session), platform::ScriptExhausted);
+  EXPECT_FALSE(picture().is_graphics());
+  EXPECT_EQ(session.state.help_context, 4);
+  const std::string edge(55, '\xC4');
+  std::vector<std::string> expected(25);
+  expected[6] = line_of({{12, "\xDA" + edge + "\xBF"}});
+  for (int row = 8; row <= 13; ++row) expected[row - 1] = line_of({{12, "\xB3"}, {68, "\xB3"}});
+  expected[8] = line_of({{12, "\xB3"}, {30, "System is operating in "}, {68, "\xB3"}});
+  expected[9] =
+      line_of({{12, "\xB3"}, {20, "EGA/VGA - 640 x 200 pixel 16 Color mode."}, {68, "\xB3"}});
+  expected[10] = line_of({{12, "\xB3"}, {45, "  2-D   3-D"}, {68, "\xB3"}});
+  expected[11] =
+      line_of({{12, "\xB3"}, {20, "What kind of map? "}, {45, "[ YES ] NO   "}, {68, "\xB3"}});
+  expected[13] = line_of({{12, "\xC0" + edge + "\xD9"}});
+  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_EQ(attribute(7, 12), platform::make_attribute(5, 0)) << "box";
+  EXPECT_EQ(attribute(9, 30), platform::make_attribute(13, 0)) << "system line";
+  EXPECT_EQ(attribute(10, 20), platform::make_attribute(13, 0)) << "mode description";
+  EXPECT_EQ(attribute(11, 47), platform::make_attribute(4, 0)) << "2-D   3-D";
+  EXPECT_EQ(attribute(12, 20), platform::make_attribute(14, 0)) << "question";
+  EXPECT_EQ(attribute(12, 47), platform::make_attribute(0, 7)) << "YES under 2-D, reversed";
+  EXPECT_EQ(attribute(12, 51), platform::make_attribute(7, 0)) << "NO under 3-D";
+}
+
+TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
+  // The character map chose WIDTH and DEPTH; the pixel map marks HEIGHT only.
+  session.state.variable_choice[1] = 2;
+  session.state.variable_choice[2] = 3;
+  session.state.variable_choice[3] = 1;
+  run(kYes + map_test::mark({1}) + kNo + kNo);
+  EXPECT_EQ(session.state.variable_choice[1], 1);
+  EXPECT_EQ(session.state.variable_choice[2], 3) << "kept";
+  EXPECT_EQ(session.state.variable_choice[3], 1) << "not a slot of the 2-D map";
+  EXPECT_EQ(text_at(24, 37, 5), "DEPTH") << "X is the kept variable";
+  EXPECT_EQ(text_at(10, 1, 1) + text_at(11, 1, 1) + text_at(15, 1, 1), "HET");
+  // DEPTH 5 .. 25 widened to 4.75 .. 26.25.
+  EXPECT_EQ(text_at(23, 3, 7), "   4.75");
+  EXPECT_EQ(text_at(23, 67, 7), "  26.25");
+}
+
+TEST_F(HiresStage, MarksBeyondTheMapsVariablesAreIgnored) {
+  run(kYes + map_test::mark({1, 2, 3}) + kNo + kNo);
+  EXPECT_EQ(session.state.variable_choice[1], 1);
+  EXPECT_EQ(session.state.variable_choice[2], 2);
+  EXPECT_EQ(session.state.variable_choice[3], 0) << "the third mark is not taken";
+  EXPECT_EQ(text_at(24, 37, 5), "WIDTH");
+}
+
+TEST_F(HiresStage, AnUnfilledSlotIsDrawnWithoutAnError) {
+  // Slot 2 was never filled: X is variable 0, all zeros, with a span of 0.
+  // The failing divisions are left out and every point lands at the left.
+  run(kYes + map_test::mark({1}) + kYes + kNo);
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+  EXPECT_EQ(text_at(24, 2, 9), "Go again?");
+  for (int y : {163, 94, 21}) EXPECT_EQ(picture().at(70, y), 4) << "point at y " << y;
+  EXPECT_EQ(text_at(21, 12, 1), "A");
+  EXPECT_EQ(text_at(3, 12, 1), "C");
+}
+
+TEST_F(HiresStage, ThreeDimensionalMapOfAConstantVariableIsDrawnWithoutAnError) {
+  session.state.backup.at(1, 3) = session.state.backup.at(2, 3) = session.state.backup.at(3, 3) = 8;
+  run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+  EXPECT_EQ(text_at(2, 73, 3), " 8 ") << "Zmax";
+  EXPECT_EQ(text_at(15, 73, 3), " 8 ") << "Zmin";
+  EXPECT_EQ(text_at(24, 2, 9), "Go again?");
+}
+
+TEST_F(HiresStage, HerculesDrawsEverythingInColourSeven) {
+  h.console.set_display("hercules");
+  run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kHercules);
+  EXPECT_EQ(session.state.hires.display.description, "Hercules - 720 x 348 pixel Monochrome");
+  // The 3-D box at 720 x 348: back wall (251, 20)-(647, 205), floor front
+  // at y = 299 from x = 50 to 446.
+  EXPECT_EQ(picture().at(300, 20), 7);
+  EXPECT_EQ(picture().at(647, 100), 7);
+  EXPECT_EQ(picture().at(200, 299), 7);
+  std::vector<int> count(16, 0);
+  for (uint8_t c : picture().pixels) ++count[c];
+  for (int c = 1; c < 16; ++c) {
+    if (c != 7) {
+      EXPECT_EQ(count[static_cast<size_t>(c)], 0) << "pixels in colour " << c;
+    }
+  }
+  EXPECT_GT(count[7], 1000);
+}
+
+TEST_F(HiresStage, HerculesTwoDimensionalGrid) {
+  h.console.set_display("hercules");
+  run(kYes + map_test::mark({1, 2}) + kNo + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kHercules);
+  EXPECT_EQ(picture().at(50, 20), 7);
+  EXPECT_EQ(picture().at(647, 299), 7);
+  // Dashed verticals at 202 and 506, horizontals at 90 and 230; the cross
+  // at x = 352, y = 160.
+  EXPECT_EQ(pixels(202, 20, 202, 31),
+            (std::vector<std::string>{"7", "7", "7", "7", ".", ".", ".", ".", "7", "7", "7", "7"}));
+  EXPECT_EQ(picture().at(506, 20), 7);
+  EXPECT_EQ(picture().at(60, 90), 7);
+  EXPECT_EQ(picture().at(60, 230), 7);
+  EXPECT_EQ(picture().at(352, 250), 7);
+  EXPECT_EQ(picture().at(600, 160), 7);
+}
+
+TEST_F(HiresStage, CgaTakesNoColourChanges) {
+  h.console.set_display("cga");
+  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kCga);
+  EXPECT_EQ(session.state.hires.display.description, "CGA - 640 x 200 pixel Monochrome");
+  const uint8_t plain = platform::make_attribute(7, 0);
+  EXPECT_EQ(attribute(1, 30), plain) << "title";
+  EXPECT_EQ(attribute(23, 6), plain) << "scale";
+  EXPECT_EQ(attribute(3, 63), plain) << "label";
+  EXPECT_EQ(attribute(24, 2), plain) << "prompt";
+  EXPECT_EQ(picture().at(44, 100), 7) << "frame";
+  EXPECT_EQ(picture().at(313, 100), 7) << "cross";
+  for (uint8_t c : picture().pixels) ASSERT_TRUE(c == 0 || c == 7) << int{c};
+}
+
+TEST_F(HiresStage, WithoutGraphicsTheMapRunsInText) {
+  h.console.set_display("none");
+  std::vector<std::string> notice;
+  h.console.on_present = [&](const platform::TextScreen& screen) {
+    if (notice.empty() && screen.row_text(14).find("PRESS ANY KEY!") != std::string::npos)
+      notice = map_test::screen_rows(screen);
+  };
+  h.console.push(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kYes);
+  EXPECT_THROW(permap::run_hires_stage(session), platform::ScriptExhausted)
+      << "waits on the map-kind screen";
+  ASSERT_FALSE(notice.empty()) << "the notice was shown";
+  EXPECT_EQ(notice[11], line_of({{30, "Your computer either does not have"}}));
+  EXPECT_EQ(notice[12], line_of({{30, "Hi-Res, or the Hi-Res graphics mode of"}}));
+  EXPECT_EQ(notice[13], line_of({{30, "your computer is not supported"}}));
+  EXPECT_EQ(notice[14], line_of({{30, "by this software. PRESS ANY KEY!"}}));
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+  EXPECT_FALSE(picture().is_graphics());
+  // Go again: the map-kind screen has no mode to name.
+  EXPECT_EQ(h.row(9), line_of({{12, "\xB3"}, {20, " mode."}, {68, "\xB3"}}));
+}
+
+TEST_F(HiresStage, WithoutGraphicsTheTextsAndLabelsStand) {
+  h.console.set_display("none");
+  run(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kNo);
+  EXPECT_EQ(text_at(1, 30, 5), "Shops");
+  EXPECT_EQ(text_row(13), "G") << "the notice is gone";
+  EXPECT_EQ(text_at(2, 74, 7), "  31.50");
+  EXPECT_EQ(text_at(23, 67, 7), "  42.00");
+  EXPECT_EQ(text_at(24, 37, 5), "WIDTH");
+  EXPECT_EQ(text_at(3, 63, 1), "C");
+  EXPECT_EQ(text_at(12, 31, 1), "B");
+  EXPECT_EQ(text_at(21, 12, 1), "A");
+  EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "text mode takes colours";
+}
+
 }  // namespace
