@@ -60,7 +60,8 @@ bool write_png(FILE* file, int width, int height, png_bytepp rows, PngFailure* f
 }
 
 std::string notice_of(const std::string& folder, const std::string& reason) {
-  std::string notice = "Map not saved in " + folder + ": " + reason;
+  // The reason first, so that a long folder name cannot push it off the line.
+  std::string notice = "Map not saved: " + reason + " - " + folder;
   if (notice.size() > 79) notice.resize(79);
   // One screen line: no control characters from a folder name.
   for (char& c : notice) {

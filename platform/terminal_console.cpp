@@ -296,6 +296,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::shutdown() {
   if (!active_) return;
+  if (graphics_shown_) leave_graphics();
   active_ = false;
   g_terminal_taken = 0;
   endwin();
@@ -318,6 +319,7 @@ void TerminalConsole::present(const TextScreen& screen) {
   exit_if_signalled();
   last_present_ = std::chrono::steady_clock::now();
   if (!active_) return;
+  if (present_graphics_if_set()) return;
   Picture next;
   for (int r = 0; r < TextScreen::kRows; ++r) {
     for (int c = 0; c < TextScreen::kCols; ++c) next.cells[r][c] = screen.cell(r, c);
@@ -434,6 +436,7 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
       repaint_all_ = true;
       enlarge_request_shown_ = false;
       clearok(curscr, TRUE);
+      if (redraw_graphics_after_resize()) continue;
       const Picture current = shown_;
       draw(current);
       continue;

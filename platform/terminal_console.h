@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/graphics_display.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -66,6 +68,9 @@ class TerminalConsole : public Console {
   void beep() override;
   void discard_typeahead() override;
   void shutdown() override;
+  // Asks the terminal once (briefly) what it can show, unless VARLEN_DISPLAY
+  // says so.
+  bool can_show(DisplayMode mode) override;
 
  private:
   // What the terminal shows, or would show once it is large enough.
@@ -84,6 +89,14 @@ class TerminalConsole : public Console {
   // Ends the program when a terminating signal has arrived.
   void exit_if_signalled();
 
+  // Pixel graphics (terminal_graphics.cpp). True when a graphics mode is
+  // set and has been shown in place of the text screen.
+  bool present_graphics_if_set();
+  void leave_graphics();
+  bool redraw_graphics_after_resize();
+  void probe_display();
+  void draw_glyph(int row, int col, char32_t glyph, uint8_t attribute);
+
   bool active_ = false;
   bool utf8_ = false;
   bool linux_console_ = false;
@@ -96,6 +109,16 @@ class TerminalConsole : public Console {
   int origin_col_ = 0;
   std::chrono::steady_clock::time_point last_present_;
   void* curses_screen_ = nullptr;  // SCREEN*, kept opaque here
+
+  bool display_probed_ = false;
+  display::Forced forced_display_ = display::Forced::kNotForced;
+  display::Capability capability_;
+  int cell_width_ = 0;
+  int cell_height_ = 0;
+  bool graphics_shown_ = false;
+  bool graphics_repaint_ = false;
+  bool image_on_screen_ = false;
+  uint64_t graphics_revision_ = 0;
 };
 
 }  // namespace platform
