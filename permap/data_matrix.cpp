@@ -30,7 +30,6 @@ void read_hand_over(RunState& state, Where where) {
   state.data_set_name = items[2];
   state.map_title = items[3];
   state.route_device = items[5];
-  state.route_is_file = toolkit::route_is_file(state.route_device);
 }
 
 void read_data_matrix(RunState& state, Where where) {

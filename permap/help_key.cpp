@@ -42,21 +42,21 @@ std::string find_help_document(const std::string& name, std::source_location whe
   return platform::find_file(name, where);
 }
 
-void show_help(Session& s) {
-  auto& screen = s.screen;
+void show_help(toolkit::ProgramShell& shell, const RunState& state) {
+  auto& screen = shell.screen();
   // Page prompts take F1 as any other key. The trap comes back however the
   // handler ends, so that a missing document still leaves F1 working at the
   // return-to-MAIN prompt.
   struct RearmF1 {
     platform::Platform& p;
     ~RearmF1() { p.arm_f1(true); }
-  } rearm{s.platform};
-  s.platform.arm_f1(false);
-  select_text_mode(s);
-  const int16_t context = s.state.help_context;
+  } rearm{shell.platform()};
+  shell.platform().arm_f1(false);
+  select_text_mode(shell);
+  const int16_t context = shell.help_context();
   const bool coloured = context < 4;
   const std::string text =
-      platform::read_text_file(find_help_document(help_document_name(context, s.state.map_title)));
+      platform::read_text_file(find_help_document(help_document_name(context, state.map_title)));
   if (coloured) screen.color(0, 3);
   screen.clear();
   for (const HelpPage& page : help_pages(document_lines(text))) {
@@ -66,7 +66,7 @@ void show_help(Session& s) {
     screen.print(page.last ? kEndOfFilePrompt : kContinuePrompt);
     if (coloured) {
       if (page.last) {
-        screen.normal_colors();
+        screen.normal_colours();
       } else {
         screen.color(0, 3);
       }

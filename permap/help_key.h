@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "permap/session.h"
+#include "permap/run_state.h"
+#include "toolkit/program_shell.h"
 
 namespace permap {
 
@@ -44,6 +45,6 @@ std::string find_help_document(const std::string& name,
 // Leaves any graphics mode, shows the document of the current help context
 // and waits on each page; F1 counts as an ordinary key on those pages. The
 // F1 trap is armed again when it returns. The caller restarts the stage.
-void show_help(Session& session);
+void show_help(toolkit::ProgramShell& shell, const RunState& state);
 
 }  // namespace permap

@@ -40,12 +40,12 @@ class ProbePhase {
 // One map of the stage from its variable choice to "Go again?   ".
 class HiresMap {
  public:
-  explicit HiresMap(Session& s)
-      : s_(s),
-        state_(s.state),
-        hires_(s.state.hires),
-        screen_(s.screen),
-        graphics_(s.platform.graphics()) {}
+  HiresMap(toolkit::ProgramShell& shell, RunState& state)
+      : shell_(shell),
+        state_(state),
+        hires_(state.hires),
+        screen_(shell.screen()),
+        graphics_(shell.platform().graphics()) {}
 
   // Returns the answer to "Go again?   ".
   bool two_dimensional();
@@ -56,13 +56,13 @@ class HiresMap {
   bool cga() const { return hires_.display.mode == DisplayMode::kCga; }
   bool ega() const { return hires_.display.mode == DisplayMode::kEgaVga; }
   ScreenSize size() const { return {hires_.display.width, hires_.display.height}; }
-  int current_foreground() const { return s_.platform.screen().attribute() & 0x0F; }
+  int current_foreground() const { return shell_.platform().screen().attribute() & 0x0F; }
 
   // Every step of a map runs under the trap: inside the probe phase a
   // failing step is left out and the map goes on.
   template <class Step>
   void step(Step&& f) {
-    s_.trap.run(std::forward<Step>(f));
+    shell_.trap().run(std::forward<Step>(f));
   }
   bool monochrome() const { return hires_.display.mode == DisplayMode::kHercules || cga(); }
   // A monochrome mode draws everything lit in colour 7, so that its picture
@@ -112,7 +112,7 @@ class HiresMap {
   bool ask_and_label();
   void save_map();
 
-  Session& s_;
+  toolkit::ProgramShell& shell_;
   RunState& state_;
   HiresState& hires_;
   toolkit::Screen& screen_;
@@ -127,8 +127,9 @@ std::vector<std::string> HiresMap::backup_variable_names() const {
 // Marked variables overwrite slots 1.. in list order; a slot past the
 // marks keeps the variable chosen earlier in the run.
 void HiresMap::choose_variables(const char* title, int count) {
-  const auto marks = toolkit::pick_list_marks(screen_, std::string(title) + state_.selection_hint,
-                                              backup_variable_names());
+  const auto marks = toolkit::pick_list(screen_, std::string(title) + state_.selection_hint,
+                                        backup_variable_names())
+                         .marks;
   take_marks(marks, count, state_.variable_choice);
 }
 
@@ -137,15 +138,15 @@ void HiresMap::probe() {
   // while still in text mode, where colour changes are always taken.
   step([&] { screen_.color(7, 0); });
   for (DisplayMode mode : {DisplayMode::kEgaVga, DisplayMode::kHercules, DisplayMode::kCga}) {
-    s_.trap.probe_failed = 0;
+    shell_.trap().probe_failed = 0;
     step([&] { graphics_.set_mode(mode); });
-    if (s_.trap.probe_failed == 0) {
+    if (shell_.trap().probe_failed == 0) {
       display() = display_record(mode);
       step([&] { graphics_.set_mode(mode); });
       return;
     }
   }
-  s_.trap.probe_failed = 0;
+  shell_.trap().probe_failed = 0;
   step([&] { graphics_.set_mode(DisplayMode::kText); });
   display().mode = DisplayMode::kText;
   step([&] { screen_.color(7, 0); });
@@ -167,7 +168,7 @@ bool HiresMap::two_dimensional() {
   const ValueRange y_range = widened(value_range(data, y_variable, n));
   const ValueRange x_range = widened(value_range(data, x_variable, n));
 
-  ProbePhase phase(s_.trap);
+  ProbePhase phase(shell_.trap());
   probe();
 
   colours_unless_cga(13, 0);
@@ -227,7 +228,7 @@ bool HiresMap::three_dimensional() {
   const ValueRange y_range = value_range(data, y_variable, n);
   const ValueRange z_range = value_range(data, z_variable, n);
 
-  ProbePhase phase(s_.trap);
+  ProbePhase phase(shell_.trap());
   probe();
   step([&] { screen_.clear(); });
   const ThreeDBox box = three_d_box(size());
@@ -276,12 +277,12 @@ bool HiresMap::three_dimensional() {
 }
 
 bool HiresMap::ask_and_label() {
-  state_.help_context = 5;
-  const toolkit::ToggleLook look = toggle_look(state_.help_context);
+  shell_.set_help_context(5);
+  const toolkit::ToggleRendering look = toggle_rendering(shell_.help_context());
   colours_if_ega(display().prompt_colour, 0);
   text_at(kPromptRow, 2, "Show labels? ");
   // From the answer on, failures go to the trap as anywhere else.
-  s_.trap.set_probe_phase(false);
+  shell_.trap().set_probe_phase(false);
   const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, 16, look) == 1;
   if (!cga()) screen_.color(7, 0);
   if (labels) {
@@ -315,10 +316,10 @@ void HiresMap::save_map() {
 }
 
 // The map-kind screen; returns true for the two-dimensional map.
-bool choose_map_kind(Session& s) {
-  auto& screen = s.screen;
-  s.state.help_context = 4;
-  select_text_mode(s);
+bool choose_map_kind(toolkit::ProgramShell& shell, RunState& state) {
+  auto& screen = shell.screen();
+  shell.set_help_context(4);
+  select_text_mode(shell);
   screen.color(7, 0);
   screen.clear();
   screen.color(5, 0);
@@ -327,7 +328,7 @@ bool choose_map_kind(Session& s) {
   screen.locate(9, 30);
   screen.print("System is operating in ");
   screen.locate(10, 20);
-  screen.print(s.state.hires.display.description + " mode.");
+  screen.print(state.hires.display.description + " mode.");
   screen.end_line();
   screen.color(4, 0);
   screen.locate(11, 45);
@@ -336,16 +337,17 @@ bool choose_map_kind(Session& s) {
   screen.locate(12, 20);
   screen.print("What kind of map? ");
   screen.color(7, 0);
-  const bool two_d = toolkit::yes_no_toggle(screen, 12, 45, toggle_look(s.state.help_context)) == 1;
+  const bool two_d =
+      toolkit::yes_no_toggle(screen, 12, 45, toggle_rendering(shell.help_context())) == 1;
   screen.color(7, 0);
   return two_d;
 }
 
 // Returns true when the user takes the offer.
-bool offer(Session& s) {
-  auto& screen = s.screen;
-  s.state.help_context = 4;
-  reset_colours(s.state.hires.display);
+bool offer(toolkit::ProgramShell& shell, RunState& state) {
+  auto& screen = shell.screen();
+  shell.set_help_context(4);
+  reset_colours(state.hires.display);
   screen.color(5, 0);
   screen.clear();
   toolkit::draw_box(screen, 11, 15, 10, 70);
@@ -356,32 +358,34 @@ bool offer(Session& s) {
   screen.print("NOTE: Requires CGA,EGA,VGA or Hercules board.");
   screen.locate(14, 16);
   screen.print("Display will NOT be unit length or mean centered.");
-  const bool yes = toolkit::yes_no_toggle(screen, 12, 50, toggle_look(s.state.help_context)) == 1;
+  const bool yes =
+      toolkit::yes_no_toggle(screen, 12, 50, toggle_rendering(shell.help_context())) == 1;
   screen.color(7, 0);
   return yes;
 }
 
 }  // namespace
 
-toolkit::ToggleLook toggle_look(int16_t help_context) {
-  return help_context == 5 ? toolkit::ToggleLook::kMonochrome : toolkit::ToggleLook::kColour;
+toolkit::ToggleRendering toggle_rendering(int16_t help_context) {
+  return help_context == 5 ? toolkit::ToggleRendering::kMonochrome
+                           : toolkit::ToggleRendering::kColour;
 }
 
-void select_text_mode(Session& session) {
-  session.platform.graphics().set_mode(DisplayMode::kText);
+void select_text_mode(toolkit::ProgramShell& shell) {
+  shell.platform().graphics().set_mode(DisplayMode::kText);
 }
 
-void run_hires_stage(Session& session) {
-  if (!offer(session)) return;
+void run_hires_stage(toolkit::ProgramShell& shell, RunState& state) {
+  if (!offer(shell, state)) return;
   // The first map of the stage is always two-dimensional.
-  if (!HiresMap(session).two_dimensional()) return;
-  run_hires_from_map_kind(session);
+  if (!HiresMap(shell, state).two_dimensional()) return;
+  run_hires_from_map_kind(shell, state);
 }
 
-void run_hires_from_map_kind(Session& session) {
+void run_hires_from_map_kind(toolkit::ProgramShell& shell, RunState& state) {
   for (;;) {
-    const bool two_d = choose_map_kind(session);
-    HiresMap map(session);
+    const bool two_d = choose_map_kind(shell, state);
+    HiresMap map(shell, state);
     if (!(two_d ? map.two_dimensional() : map.three_dimensional())) return;
   }
 }

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "permap/hires_state.h"
-#include "toolkit/report_channel.h"
 
 namespace permap {
 
-constexpr int kMaxObjects = 50;  // the size of the backup copy
+constexpr int kMaxObjects = 50;  // the most objects a data matrix may hold
 constexpr int kMaxVariables = 20;
 constexpr int kWorkingObjects = 40;  // the working tables grow to N beyond this
 constexpr int kMaxChosenObjects = 10;
@@ -45,10 +44,7 @@ struct RunState {
   std::string map_title;
   std::string data_set_name;  // becomes the .DPM name once the data is read
   std::string route_device;
-  bool route_is_file = true;
 
-  // Help context: 0 start, 1 selection, 2 2-D map, 3 3-D map, 4/5 hi-res.
-  int16_t help_context = 0;
   std::string selection_hint;
 
   // From the data matrix file.
@@ -57,6 +53,7 @@ struct RunState {
   int16_t variable_count = 0;  // M
   int16_t copied_object_count = 0;
   DataMatrix working;
+  // The values as read, which the high-resolution maps draw.
   DataMatrix backup;
 
   // Selection: slots 1.. in list order; 0 means never filled.
@@ -66,8 +63,6 @@ struct RunState {
   int16_t export_variable_count = 0;
 
   std::vector<MapObject> map_objects;  // 1-based, entry 0 unused
-
-  toolkit::ReportSwitch report_switch{0};
 
   HiresState hires;
 

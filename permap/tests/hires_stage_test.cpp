@@ -50,7 +50,6 @@ const std::vector<ScriptedKey> kNo = keys({"Right", "Enter"});
 class HiresStage : public ::testing::Test {
  protected:
   HiresStage() {
-    auto& state = session.state;
     state.data_title = "Shops";
     state.selection_hint = " [hint]";
     state.backup = map_test::working_matrix(kShops, kMeasures, kValues);
@@ -62,7 +61,7 @@ class HiresStage : public ::testing::Test {
 
   void run(const std::vector<ScriptedKey>& script) {
     h.console.push(script);
-    permap::run_hires_stage(session);
+    permap::run_hires_stage(shell, state);
     EXPECT_TRUE(h.console.script_empty()) << "the stage ended before the script";
   }
 
@@ -89,7 +88,8 @@ class HiresStage : public ::testing::Test {
   uint8_t attribute(int row, int col) const { return h.attribute_at(row - 1, col - 1); }
 
   platform::Headless h;
-  permap::Session session{h.platform};
+  toolkit::ProgramShell shell{h.platform, toolkit::Look::permap()};
+  permap::RunState state;
 };
 
 TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
@@ -108,7 +108,7 @@ TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
   EXPECT_EQ(attribute(11, 10), platform::make_attribute(5, 0)) << "the box";
   EXPECT_EQ(attribute(12, 18), platform::make_attribute(3, 0)) << "the question";
   EXPECT_EQ(attribute(12, 58), platform::make_attribute(0, 7)) << "NO, reversed";
-  EXPECT_EQ(session.state.help_context, 4);
+  EXPECT_EQ(shell.help_context(), 4);
   EXPECT_FALSE(picture().is_graphics());
   EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 0));
 }
@@ -116,8 +116,8 @@ TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
 TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
   run(kYes + map_test::mark({1, 2}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
-  EXPECT_EQ(session.state.hires.display.description, "EGA/VGA - 640 x 200 pixel 16 Color");
-  EXPECT_EQ(session.state.help_context, 5);
+  EXPECT_EQ(state.hires.display.description, "EGA/VGA - 640 x 200 pixel 16 Color");
+  EXPECT_EQ(shell.help_context(), 5);
 
   // Top left corner: the frame in 10 under the dashed grid lines k = 0 in
   // the text colour 13, four pixels on and four off from the corner.
@@ -203,9 +203,9 @@ TEST_F(HiresStage, LabelsOnlyWhenAsked) {
 TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
   run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
-  EXPECT_EQ(session.state.variable_choice[1], 1);
-  EXPECT_EQ(session.state.variable_choice[2], 2);
-  EXPECT_EQ(session.state.variable_choice[3], 3);
+  EXPECT_EQ(state.variable_choice[1], 1);
+  EXPECT_EQ(state.variable_choice[2], 2);
+  EXPECT_EQ(state.variable_choice[3], 3);
 
   // The back wall's upright mid line at x = 399 is dashed in 7 from the top
   // edge (10) down.
@@ -265,9 +265,9 @@ TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
 
 TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
   h.console.push(kYes + map_test::mark({1, 2}) + kNo + kYes);
-  EXPECT_THROW(permap::run_hires_stage(session), platform::ScriptExhausted);
+  EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
   EXPECT_FALSE(picture().is_graphics());
-  EXPECT_EQ(session.state.help_context, 4);
+  EXPECT_EQ(shell.help_context(), 4);
   const std::string edge(55, '\xC4');
   std::vector<std::string> expected(25);
   expected[6] = line_of({{12, "\xDA" + edge + "\xBF"}});
@@ -291,13 +291,13 @@ TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
 
 TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
   // The character map chose WIDTH and DEPTH; the pixel map marks HEIGHT only.
-  session.state.variable_choice[1] = 2;
-  session.state.variable_choice[2] = 3;
-  session.state.variable_choice[3] = 1;
+  state.variable_choice[1] = 2;
+  state.variable_choice[2] = 3;
+  state.variable_choice[3] = 1;
   run(kYes + map_test::mark({1}) + kNo + kNo);
-  EXPECT_EQ(session.state.variable_choice[1], 1);
-  EXPECT_EQ(session.state.variable_choice[2], 3) << "kept";
-  EXPECT_EQ(session.state.variable_choice[3], 1) << "not a slot of the 2-D map";
+  EXPECT_EQ(state.variable_choice[1], 1);
+  EXPECT_EQ(state.variable_choice[2], 3) << "kept";
+  EXPECT_EQ(state.variable_choice[3], 1) << "not a slot of the 2-D map";
   EXPECT_EQ(text_at(24, 37, 5), "DEPTH") << "X is the kept variable";
   EXPECT_EQ(text_at(10, 1, 1) + text_at(11, 1, 1) + text_at(15, 1, 1), "HET");
   // DEPTH 5 .. 25 widened to 4.75 .. 26.25.
@@ -307,9 +307,9 @@ TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
 
 TEST_F(HiresStage, MarksBeyondTheMapsVariablesAreIgnored) {
   run(kYes + map_test::mark({1, 2, 3}) + kNo + kNo);
-  EXPECT_EQ(session.state.variable_choice[1], 1);
-  EXPECT_EQ(session.state.variable_choice[2], 2);
-  EXPECT_EQ(session.state.variable_choice[3], 0) << "the third mark is not taken";
+  EXPECT_EQ(state.variable_choice[1], 1);
+  EXPECT_EQ(state.variable_choice[2], 2);
+  EXPECT_EQ(state.variable_choice[3], 0) << "the third mark is not taken";
   EXPECT_EQ(text_at(24, 37, 5), "WIDTH");
 }
 
@@ -325,7 +325,7 @@ TEST_F(HiresStage, AnUnfilledSlotIsDrawnWithoutAnError) {
 }
 
 TEST_F(HiresStage, ThreeDimensionalMapOfAConstantVariableIsDrawnWithoutAnError) {
-  session.state.backup.at(1, 3) = session.state.backup.at(2, 3) = session.state.backup.at(3, 3) = 8;
+  state.backup.at(1, 3) = state.backup.at(2, 3) = state.backup.at(3, 3) = 8;
   run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
   EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
   EXPECT_EQ(text_at(2, 73, 3), " 8 ") << "Zmax";
@@ -337,7 +337,7 @@ TEST_F(HiresStage, HerculesDrawsEverythingInColourSeven) {
   h.console.set_display("hercules");
   run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kHercules);
-  EXPECT_EQ(session.state.hires.display.description, "Hercules - 720 x 348 pixel Monochrome");
+  EXPECT_EQ(state.hires.display.description, "Hercules - 720 x 348 pixel Monochrome");
   // The 3-D box at 720 x 348: back wall (251, 20)-(647, 205), floor front
   // at y = 299 from x = 50 to 446.
   EXPECT_EQ(picture().at(300, 20), 7);
@@ -374,7 +374,7 @@ TEST_F(HiresStage, CgaTakesNoColourChanges) {
   h.console.set_display("cga");
   run(kYes + map_test::mark({1, 2}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kCga);
-  EXPECT_EQ(session.state.hires.display.description, "CGA - 640 x 200 pixel Monochrome");
+  EXPECT_EQ(state.hires.display.description, "CGA - 640 x 200 pixel Monochrome");
   const uint8_t plain = platform::make_attribute(7, 0);
   EXPECT_EQ(attribute(1, 30), plain) << "title";
   EXPECT_EQ(attribute(23, 6), plain) << "scale";
@@ -393,7 +393,7 @@ TEST_F(HiresStage, WithoutGraphicsTheMapRunsInText) {
       notice = map_test::screen_rows(screen);
   };
   h.console.push(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kYes);
-  EXPECT_THROW(permap::run_hires_stage(session), platform::ScriptExhausted)
+  EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted)
       << "waits on the map-kind screen";
   ASSERT_FALSE(notice.empty()) << "the notice was shown";
   EXPECT_EQ(notice[11], line_of({{30, "Your computer either does not have"}}));
