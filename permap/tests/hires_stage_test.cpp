@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,46 @@ TEST_F(HiresStage, WithoutGraphicsTheTextsAndLabelsStand) {
   EXPECT_EQ(text_at(12, 31, 1), "B");
   EXPECT_EQ(text_at(21, 12, 1), "A");
   EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "text mode takes colours";
+}
+
+// VARLEN_SAVE_MAPS for the length of a test.
+class SavedMapsFolder {
+ public:
+  explicit SavedMapsFolder(const std::string& folder) {
+    ::setenv("VARLEN_SAVE_MAPS", folder.c_str(), 1);
+  }
+  ~SavedMapsFolder() { ::unsetenv("VARLEN_SAVE_MAPS"); }
+  SavedMapsFolder(const SavedMapsFolder&) = delete;
+  SavedMapsFolder& operator=(const SavedMapsFolder&) = delete;
+};
+
+TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.path());
+  run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kNo + kNo);
+  EXPECT_EQ(folder.read("permap-001.png").substr(1, 3), "PNG") << "the 2-D map";
+  EXPECT_EQ(folder.read("permap-002.png").substr(1, 3), "PNG") << "the 3-D map";
+  EXPECT_EQ(folder.read("permap-003.png"), "");
+  EXPECT_EQ(text_row(25), "") << "no notice";
+}
+
+TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.file("no-such-folder"));
+  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  // The platform's one-line notice, on the bottom row under the map.
+  EXPECT_EQ(text_row(25).rfind("Map not saved", 0), 0u) << text_row(25);
+  EXPECT_EQ(text_at(24, 2, 9), "Go again?");
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+}
+
+TEST_F(HiresStage, TextOnlyMapsAreNotSaved) {
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.path());
+  h.console.set_display("none");
+  run(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kNo);
+  EXPECT_EQ(folder.read("permap-001.png"), "");
+  EXPECT_EQ(text_row(25), "");
 }
 
 }  // namespace
