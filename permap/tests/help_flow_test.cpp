@@ -124,7 +124,6 @@ TEST_F(HelpFlow, AtTheMapMenuRotationsAreLost) {
 TEST_F(HelpFlow, DuringTheThreeDimensionalOutputItIsWrittenAgainFromItsTitle) {
   hand_over("LABELED 3-D MAP");
   documents();
-  std::vector<std::string> before_prompt;
   EXPECT_EQ(run(mark({1, 2, 3}) + mark({1, 2, 3}) + f1() + kAnyKey + kAnyKey + kNo + kAnyKey),
             (Marks{"reading", "pick 3", "pick objects", "route prompt", "HELP 3-D", "route prompt",
                    "offer", "main"}));
