@@ -8,73 +8,42 @@ TextScreen::TextScreen() {
   clear();
 }
 
+void TextScreen::locate(int row, int col, std::source_location where) {
+  if (!grid_.contains(row, col)) fail(kIllegalFunctionCall, where);
+  grid_.set_cursor(row, col);
+}
+
 void TextScreen::set_cell(int row, int col, Cell cell) {
-  if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
-  cells_[row][col] = cell;
+  if (!grid_.contains(row, col)) return;
+  grid_.set(row, col, cell);
   if (observer_ != nullptr) observer_->cell_written(row, col, cell);
 }
 
-void TextScreen::locate(int row, int col, std::source_location where) {
-  if (row < 0 || row >= kRows || col < 0 || col >= kCols) fail(kIllegalFunctionCall, where);
-  row_ = row;
-  col_ = col;
-  wrap_pending_ = false;
-}
-
-void TextScreen::line_feed() {
-  wrap_pending_ = false;
-  if (row_ < kScrollBottom) {
-    ++row_;
+void TextScreen::print(std::string_view text) {
+  if (observer_ == nullptr) {
+    grid_.print(text, attr_);
     return;
   }
-  if (row_ > kScrollBottom) {
-    // The bottom row does not scroll; printing past it continues on the
-    // last scrolled row, as the scroll area moves up under it.
-    row_ = kScrollBottom;
-  }
-  for (int r = 0; r < kScrollBottom; ++r) cells_[r] = cells_[r + 1];
-  cells_[kScrollBottom].fill(Cell{' ', attr_});
-  if (observer_ != nullptr) observer_->scrolled(attr_);
-}
-
-void TextScreen::print(std::string_view text) {
-  for (char c : text) {
+  // One byte at a time, so that the observer hears of each cell written
+  // and of each scroll.
+  for (const char& c : text) {
     const auto byte = static_cast<uint8_t>(c);
-    if (byte == '\r') {
-      col_ = 0;
-      wrap_pending_ = false;
-      continue;
-    }
-    if (byte == '\n') {
-      line_feed();
-      continue;
-    }
-    if (wrap_pending_) {
-      col_ = 0;
-      line_feed();
-    }
-    cells_[row_][col_] = Cell{byte, attr_};
-    if (observer_ != nullptr) observer_->cell_written(row_, col_, cells_[row_][col_]);
-    if (col_ == kCols - 1) {
-      wrap_pending_ = true;
-    } else {
-      ++col_;
-    }
+    const bool control = byte == '\r' || byte == '\n';
+    const bool feeds = byte == '\n' || (!control && grid_.wrap_pending());
+    const int row_before = grid_.row();
+    grid_.print(std::string_view(&c, 1), attr_);
+    if (feeds && row_before >= kScrollBottom) observer_->scrolled(attr_);
+    if (control) continue;
+    // The glyph's cell: under the cursor when it filled the last column
+    // (the wrap is then pending), otherwise just left of it.
+    const int col = grid_.wrap_pending() ? grid_.col() : grid_.col() - 1;
+    observer_->cell_written(grid_.row(), col, grid_.at(grid_.row(), col));
   }
 }
 
 void TextScreen::clear() {
-  for (auto& line : cells_) line.fill(Cell{' ', attr_});
-  row_ = 0;
-  col_ = 0;
-  wrap_pending_ = false;
+  grid_.clear(Cell{' ', attr_});
   if (observer_ != nullptr) observer_->cleared(attr_);
-}
-
-std::string TextScreen::row_text(int row) const {
-  std::string text(kCols, ' ');
-  for (int c = 0; c < kCols; ++c) text[c] = static_cast<char>(cells_[row][c].ch);
-  return text;
 }
 
 }  // namespace platform
