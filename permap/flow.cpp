@@ -131,37 +131,32 @@ void select_for_the_map(toolkit::ProgramShell& shell, RunState& state) {
 
 }  // namespace
 
-int run(platform::Platform& platform) {
-  RunState state;
-  // F1 while the hand-over or the data is still being read: after the help
-  // the reading starts again, so that the selection never works on a data
-  // set read only in part.
-  bool data_read = false;
-  toolkit::ProgramShell shell(platform, toolkit::Look::permap(), [&] {
-    show_help(shell, state);
-    return toolkit::AfterHelp::kResumeStage;
-  });
+std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state) {
   const auto map_is = [&state](MapKind kind) {
     return [&state, kind] { return state.kind() == kind; };
   };
   const auto has_a_map = [&state] { return state.kind() != MapKind::kExport; };
-  shell.run({
+  return {
       {0,
        [&] {
          start_up(shell, state);
-         data_read = true;
+         state.data_read = true;
        }},
+      // F1 while the hand-over or the data is still being read resumes here
+      // too: the reading then starts again, so that the selection never
+      // works on a data set read only in part.
       {1, [&] { select_for_the_map(shell, state); },
        [&] {
-         if (!data_read) {
+         if (!state.data_read) {
            start_up(shell, state);
-           data_read = true;
+           state.data_read = true;
          }
          select_for_the_map(shell, state);
        }},
       {2, [&] { two_d_map_stage(shell, state); }, {}, map_is(MapKind::kTwoD)},
       {3, [&] { three_d_map_stage(shell, state); }, [&] { resume_three_d_output(shell, state); },
        map_is(MapKind::kThreeD)},
+      // The high-resolution stage ends in text mode, for the return to MAIN.
       {4,
        [&] {
          run_hires_stage(shell, state);
@@ -172,7 +167,16 @@ int run(platform::Platform& platform) {
          select_text_mode(shell);
        },
        has_a_map},
+  };
+}
+
+int run(platform::Platform& platform) {
+  RunState state;
+  toolkit::ProgramShell shell(platform, toolkit::Look::permap(), [&] {
+    show_help(shell, state);
+    return toolkit::AfterHelp::kResumeStage;
   });
+  shell.run(stages(shell, state));
 }
 
 }  // namespace permap

@@ -66,7 +66,7 @@ void show_help(toolkit::ProgramShell& shell, const RunState& state) {
     screen.print(page.last ? kEndOfFilePrompt : kContinuePrompt);
     if (coloured) {
       if (page.last) {
-        screen.normal_colours();
+        screen.normal_colors();
       } else {
         screen.color(0, 3);
       }

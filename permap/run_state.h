@@ -45,6 +45,7 @@ struct RunState {
   std::string data_set_name;  // becomes the .DPM name once the data is read
   std::string route_device;
 
+  // Appended to every pick-list title; built once at start-up.
   std::string selection_hint;
 
   // From the data matrix file.
@@ -52,6 +53,7 @@ struct RunState {
   int16_t object_count = 0;    // N, later the number of chosen objects
   int16_t variable_count = 0;  // M
   int16_t copied_object_count = 0;
+  bool data_read = false;  // the whole data matrix, not a part of it
   DataMatrix working;
   // The values as read, which the high-resolution maps draw.
   DataMatrix backup;

@@ -54,7 +54,7 @@ TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
   for (const auto& c : cases) {
     Headless h;
     Screen screen(h.platform, c.look);
-    screen.normal_colours();
+    screen.normal_colors();
     ErrorTrap trap(screen);
     EXPECT_EQ(trap.handle(Failure(c.code)), c.action) << c.code;
     EXPECT_EQ(trimmed_from(h, 13, 35), c.third_line);
