@@ -12,8 +12,9 @@
 namespace permap {
 
 // The stages of a run over `state`: start-up (help context 0), the branch on
-// the map title with the selection (1), the two-dimensional map menu (2)
-// and the three-dimensional output (3), each with its restart point.
+// the map title with the selection (1), the two-dimensional map menu (2),
+// the three-dimensional output (3) and the high-resolution stage (4, and 5
+// once a pixel map is shown), each with its restart point.
 std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state);
 
 // Runs permap from start-up to its hand-off, which does not return (the

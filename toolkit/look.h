@@ -66,6 +66,8 @@ struct TrapLook {
   std::string_view address_line;  // empty: the row stays blank
   std::string_view out_of_memory, printer, computation, disk;
   int row, column;
+  // The screen goes back to text mode first, leaving any graphics mode.
+  bool text_mode_first = false;
 };
 
 // The last screen of a run: " Press any key to return to MAIN ".

@@ -253,4 +253,22 @@ TEST(ToolkitErrorTrap, AFailureInsideTheTrapEndsWithAClearMessage) {
   EXPECT_EQ(trap.handle(platform::Failure(11)), toolkit::ErrorTrap::Action::kAbandon);
 }
 
+TEST(ToolkitErrorTrap, PermapsTrapLeavesGraphicsStatplotsDoesNotSwitch) {
+  struct Case {
+    Look look;
+    platform::DisplayMode after;
+  };
+  for (const Case& c : {Case{Look::permap(), platform::DisplayMode::kText},
+                        Case{Look::statplot(), platform::DisplayMode::kEgaVga}}) {
+    Headless h;
+    Screen screen(h.platform, c.look);
+    ErrorTrap trap(screen);
+    h.platform.graphics().set_mode(platform::DisplayMode::kEgaVga);
+    trap.handle(Failure(platform::kIllegalFunctionCall));
+    EXPECT_EQ(h.platform.graphics().mode(), c.after) << c.look.trap.first_line;
+    EXPECT_EQ(at(h, 13, 35, c.look.trap.computation.size()), c.look.trap.computation)
+        << "the message is on the text screen";
+  }
+}
+
 }  // namespace
