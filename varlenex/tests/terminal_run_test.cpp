@@ -24,15 +24,14 @@ class VarlenexTerminal : public ::testing::Test {
   // Types `bytes` and waits until `text` shows.
   static void step(PtyScreen& s, std::string_view bytes, std::string_view text) {
     s.send(bytes);
-    ASSERT_TRUE(s.wait_for_text(text)) << "waiting for \"" << text << "\"\n" << s.screen_text();
+    ASSERT_TRUE(s.shows(text));
   }
   testsupport::TempDir dir_;
 };
 
 TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
-  ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("Select option with arrow key"));
   EXPECT_EQ(s.row(0),
             "┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐");
   EXPECT_EQ(s.row(1),
@@ -55,8 +54,7 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, keys::kEnter, "Knowledge Base [VARLEN.DBA] is now in memory.");
   step(s, std::string(keys::kDown) + std::string(keys::kEnter),
        "Welcome to a VARLENEX CONSULTATION");
-  ASSERT_TRUE(s.wait_for_text("describe one variable on its own")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("describe one variable on its own"));
   EXPECT_TRUE(s.row(0).ends_with("─────┌─────┐")) << s.row(0);
   EXPECT_EQ(s.row(1),
             "│                                                                        │yes  │");
@@ -70,7 +68,6 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, keys::kEnter, "the same or matched cases were measured");
   step(s, std::string(keys::kDown) + std::string(keys::kDown) + std::string(keys::kEnter),
        "I try to show that: TWO GROUPS is a PAIRED TWO GROUPS");
-  s.settle();
   EXPECT_EQ(s.row(14),
             "┌──────────────────────────────────── WHY ─────────────────────────────────────┐");
   EXPECT_EQ(s.row(17),
@@ -102,8 +99,8 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, keys::kF3, "F3: Search text, text:");
   step(s, "PAIRED T-TEST", "F3: Search text, text: PAIRED T-TEST");
   s.send(keys::kF3);
-  ASSERT_TRUE(s.wait_until([&] { return s.row(1).starts_with("│PAIRED T-TEST"); }))
-      << s.screen_text();
+  ASSERT_TRUE(s.settles([&] { return s.row(1).starts_with("│PAIRED T-TEST"); },
+                        "PAIRED T-TEST on the first row"));
   EXPECT_TRUE(s.row(2).starts_with("│   Compares two measurements of the same")) << s.row(2);
 
   step(s, keys::kF10, "Select option with arrow key");
@@ -115,12 +112,12 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
 
 TEST_F(VarlenexTerminal, ExitPromptTakesOnlyALowerCaseY) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
-  ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Select option with arrow key"));
   std::string five_downs;
   for (int i = 0; i < 5; ++i) five_downs += keys::kDown;
   step(s, five_downs + std::string(keys::kEnter), "Are you sure? (y or n)");
   step(s, "Y", "Are you sure? (y or n) Y");
-  ASSERT_TRUE(s.wait_for_text("LOAD Knowledge Base")) << s.screen_text();
+  ASSERT_TRUE(s.shows("LOAD Knowledge Base"));
   step(s, five_downs + std::string(keys::kEnter), "Are you sure? (y or n)");
   s.send("y");
   EXPECT_EQ(s.wait_exit(), 0);
