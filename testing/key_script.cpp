@@ -18,6 +18,10 @@ platform::ScriptedKey scripted(std::string_view name) {
 KeyScript::KeyScript(std::initializer_list<std::string_view> names)
     : keys_(platform::keys(names)) {}
 
+KeyScript::KeyScript(const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) then(KeyScript{name});
+}
+
 KeyScript& KeyScript::press(std::string_view name, int times) {
   for (int i = 0; i < times; ++i) keys_.push_back(scripted(name));
   return *this;

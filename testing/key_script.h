@@ -46,6 +46,7 @@ class KeyScript {
  public:
   KeyScript() = default;
   KeyScript(std::initializer_list<std::string_view> names);
+  explicit KeyScript(const std::vector<std::string_view>& names);
 
   // `name` pressed `times` times.
   KeyScript& press(std::string_view name, int times = 1);
