@@ -3,6 +3,8 @@
 // a terminal sends, for the real-terminal tests. Names are those of
 // platform::key_from_name ("Enter", "Down", "F1" ...); any other text is
 // typed character by character.
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -65,6 +67,13 @@ class KeyScript {
  private:
   std::vector<platform::ScriptedKey> keys_;
 };
+
+// Runs `work` and expects it to stop at a wait for a key the script does not
+// have: the screen is then as the user would see it at that moment.
+template <class Work>
+void run_until_keys_run_out(Work work) {
+  EXPECT_THROW(work(), platform::ScriptExhausted);
+}
 
 // Marks the given 1-based items of a pick list, in rising order, from the
 // first item down (Down to move, Enter to mark), then End.

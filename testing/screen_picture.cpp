@@ -104,6 +104,11 @@ Rows rows_of(const platform::Headless& machine, Glyphs glyphs) {
   return ::testing::AssertionFailure() << out.str();
 }
 
+::testing::AssertionResult rows_are(const platform::Headless& machine, const Rows& expected,
+                                    Glyphs glyphs) {
+  return rows_are(rows_of(machine, glyphs), expected);
+}
+
 ::testing::AssertionResult screen_is(const Rows& shown, std::string_view picture) {
   return rows_are(shown, picture_rows(picture));
 }

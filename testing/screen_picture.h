@@ -20,11 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless.h"
 #include "platform/screen.h"
-
-namespace platform {
-struct Headless;
-}
 
 namespace testkit {
 
@@ -51,6 +48,8 @@ Rows rows_of(const platform::Headless& machine, Glyphs glyphs = Glyphs::kUtf8);
                                      Glyphs glyphs = Glyphs::kUtf8);
 // The same for pictures held as rows (a screen kept from the middle of a run).
 ::testing::AssertionResult rows_are(const Rows& shown, const Rows& expected);
+::testing::AssertionResult rows_are(const platform::Headless& machine, const Rows& expected,
+                                    Glyphs glyphs = Glyphs::kUtf8);
 
 // Colours by role: a picture of letters, one per cell, each naming the role
 // of the cell (highlight, item, page ...); a blank is a cell not checked.
