@@ -47,6 +47,10 @@ KeyScript& KeyScript::at_waits() {
   return *this;
 }
 
+KeyScript at_waits(std::initializer_list<std::string_view> names) {
+  return KeyScript(names).at_waits();
+}
+
 KeyScript mark_items(const std::vector<int>& items) {
   KeyScript script;
   int at = 1;

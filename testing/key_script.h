@@ -68,6 +68,10 @@ class KeyScript {
   std::vector<platform::ScriptedKey> keys_;
 };
 
+// Keys that only a waiting program takes: never handed over at the check
+// points of long output, so each key arrives at the wait it is meant for.
+KeyScript at_waits(std::initializer_list<std::string_view> names);
+
 // Runs `work` and expects it to stop at a wait for a key the script does not
 // have: the screen is then as the user would see it at that moment.
 template <class Work>
