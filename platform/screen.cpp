@@ -1,8 +1,5 @@
 #include "platform/screen.h"
 
-#include <cstdio>
-#include <ostream>
-
 #include "platform/failure.h"
 
 namespace platform {
@@ -74,16 +71,6 @@ std::string TextScreen::row_text(int row) const {
   std::string text(kCols, ' ');
   for (int c = 0; c < kCols; ++c) text[c] = static_cast<char>(cells_[row][c].ch);
   return text;
-}
-
-std::ostream& operator<<(std::ostream& out, Cell cell) {
-  char text[40];
-  if (cell.ch >= ' ' && cell.ch < 127) {
-    std::snprintf(text, sizeof text, "Cell{'%c' 0x%02X}", cell.ch, cell.attr);
-  } else {
-    std::snprintf(text, sizeof text, "Cell{char 0x%02X 0x%02X}", cell.ch, cell.attr);
-  }
-  return out << text;
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 // copy it to a terminal. Characters are code page 437 bytes.
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -15,8 +14,6 @@ struct Cell {
   uint8_t attr = 0x07;  // background in the high four bits, foreground low
   bool operator==(const Cell&) const = default;
 };
-// Prints the character and the attribute, so that a failing comparison reads.
-std::ostream& operator<<(std::ostream& out, Cell cell);
 
 constexpr uint8_t make_attribute(int foreground, int background) {
   return static_cast<uint8_t>(((background & 0x0F) << 4) | (foreground & 0x0F));

@@ -22,6 +22,7 @@
 
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "testing/printers.h"
 
 namespace testkit {
 

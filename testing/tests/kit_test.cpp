@@ -15,6 +15,7 @@
 #include "testing/files.h"
 #include "testing/golden.h"
 #include "testing/key_script.h"
+#include "testing/printers.h"
 #include "testing/screen_picture.h"
 #include "testing/table_cases.h"
 
