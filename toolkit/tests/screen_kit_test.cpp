@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "testing/key_script.h"
 #include "testing/screen_picture.h"
-#include "testing/table_cases.h"
 
 namespace {
 
@@ -199,15 +197,13 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
       {{"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter", "End"},
        {0, 1, 1, 1, 1}},
   };
-  testkit::for_each_case(
-      cases, [](const Case& c) { return c.script; },
-      [](const Case& c) {
-        Headless h;
-        h.console.push(testkit::KeyScript(c.script));
-        Screen screen(h.platform, Program::kPermap);
-        EXPECT_EQ(toolkit::pick_list_marks(screen, "T", numbered_items(4)), c.marks);
-        EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
-      });
+  for (const auto& c : cases) {
+    Headless h;
+    for (auto name : c.script) h.console.push(keys({name}));
+    Screen screen(h.platform, Program::kPermap);
+    EXPECT_EQ(toolkit::pick_list_marks(screen, "T", numbered_items(4)), c.marks);
+    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+  }
 }
 
 TEST(ToolkitPickList, MarkRepaintAndBlankedMarkField) {
@@ -270,15 +266,13 @@ TEST(ToolkitPickList, StatplotSingleChoice) {
       {{"Down", "Up", "Up", "Down", "End"}, 2},
       {{"Down", "Down", "Down", "Down", "x", "Enter"}, 3},  // end-of-list keeps the last
   };
-  testkit::for_each_case(
-      cases, [](const Case& c) { return c.script; },
-      [](const Case& c) {
-        Headless h;
-        h.console.push(testkit::KeyScript(c.script));
-        Screen screen(h.platform, Program::kStatplot);
-        EXPECT_EQ(toolkit::pick_list_choice(screen, "Locate", numbered_items(3)), c.chosen);
-        EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
-      });
+  for (const auto& c : cases) {
+    Headless h;
+    for (auto name : c.script) h.console.push(keys({name}));
+    Screen screen(h.platform, Program::kStatplot);
+    EXPECT_EQ(toolkit::pick_list_choice(screen, "Locate", numbered_items(3)), c.chosen);
+    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+  }
   Headless h;
   h.console.push(keys({"Down", "Enter"}));
   Screen screen(h.platform, Program::kStatplot);
@@ -299,18 +293,16 @@ TEST(ToolkitToggle, PermapStatesAndKeys) {
       {{"Left", "y", "Enter"}, 1, "[ YES ] NO   "},
       {{"Right", "Right", "Enter"}, 1, "[ YES ] NO   "},
   };
-  testkit::for_each_case(
-      cases, [](const Case& c) { return c.script; },
-      [](const Case& c) {
-        Headless h;
-        h.console.push(testkit::KeyScript(c.script));
-        Screen screen(h.platform, Program::kPermap);
-        screen.normal_colors();
-        EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
-        EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
-        const int word = c.answer == 1 ? 42 : 48;
-        EXPECT_EQ(attr_at(h, 5, word), attr(0, 7));
-      });
+  for (const auto& c : cases) {
+    Headless h;
+    for (auto name : c.script) h.console.push(keys({name}));
+    Screen screen(h.platform, Program::kPermap);
+    screen.normal_colors();
+    EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
+    EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
+    const int word = c.answer == 1 ? 42 : 48;
+    EXPECT_EQ(attr_at(h, 5, word), attr(0, 7));
+  }
 }
 
 TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
