@@ -27,7 +27,7 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
   for (auto k : {key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd}) term.send(k);
   ASSERT_TRUE(term.shows("* ROTATE"));
-  EXPECT_TRUE(testkit::rows_are(term.rows(), map_test::kFirstMap));
+  EXPECT_TRUE(testkit::screen_is(term.rows(), map_test::kFirstMap));
 
   // ROTATE highlighted black on white; the rest and the map white on blue
   // (PC blue is ANSI colour 4).
@@ -56,7 +56,8 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   const size_t before = term.all_output().size();
   term.send(key::kEnter);
   ASSERT_TRUE(
-      term.settles([&] { return term.rows() == map_test::kRotatedMap; }, "the rotated map"));
+      term.settles([&] { return bool(testkit::screen_is(term.rows(), map_test::kRotatedMap)); },
+                   "the rotated map"));
   // Only the cells that changed go out: the moved labels, the prompt line
   // and the bar's highlight (about 200 bytes here). A blank frame before
   // the redraw would send every cell of the map twice (over 400).
@@ -69,7 +70,8 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
       term.settles([&] { return term.cell_colors(23, 22).bg.index == 7; }, "UNDO highlighted"));
   const size_t before_undo = term.all_output().size();
   term.send(key::kEnter);
-  ASSERT_TRUE(term.settles([&] { return term.rows() == map_test::kFirstMap; }, "the first map"));
+  ASSERT_TRUE(term.settles(
+      [&] { return bool(testkit::screen_is(term.rows(), map_test::kFirstMap)); }, "the first map"));
   EXPECT_LT(term.all_output().size() - before_undo, 300u);
 
   term.send(key::kLeft);
