@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "testing/pty_screen.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -32,17 +33,33 @@ class VarlenexTerminal : public ::testing::Test {
 TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
   ASSERT_TRUE(s.shows("Select option with arrow key"));
-  EXPECT_EQ(s.row(0),
-            "┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐");
-  EXPECT_EQ(s.row(1),
-            "│                                                     │LOAD Knowledge Base     │");
-  EXPECT_EQ(s.row(6),
-            "│                                                     │Exit from VARLENEX      │");
-  EXPECT_EQ(s.row(7),
-            "│                                                     └────────────────────────┘");
-  EXPECT_EQ(s.row(23),
-            "└──────────────────────────────────────────────────────────────────────────────┘");
-  EXPECT_EQ(s.row(24), "  Select option with arrow key");
+  EXPECT_TRUE(testkit::screen_is(s.rows(), R"(
+┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐
+│                                                     │LOAD Knowledge Base     │
+│                                                     │CONSULT Knowledge Base  │
+│                                                     │Browse HELP file        │
+│                                                     │Browse DOC files        │
+│                                                     │Browse SAMPLE output    │
+│                                                     │Exit from VARLENEX      │
+│                                                     └────────────────────────┘
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+  Select option with arrow key
+)"));
   const auto main_window = s.cell_colors(10, 10);  // blue on cyan
   EXPECT_EQ(main_window.fg.index, 4);
   EXPECT_EQ(main_window.bg.index, 6);
@@ -55,13 +72,33 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, std::string(keys::kDown) + std::string(keys::kEnter),
        "Welcome to a VARLENEX CONSULTATION");
   ASSERT_TRUE(s.shows("describe one variable on its own"));
-  EXPECT_TRUE(s.row(0).ends_with("─────┌─────┐")) << s.row(0);
-  EXPECT_EQ(s.row(1),
-            "│                                                                        │yes  │");
-  EXPECT_EQ(s.row(2),
-            "│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │");
-  EXPECT_EQ(s.row(6),
-            "│Is it true that you want to describe one variable on its own?                 │");
+  EXPECT_TRUE(testkit::screen_is(s.rows(), R"(
+┌──────────────────────────────── VARLENEX 91 ───────────────────────────┌─────┐
+│                                                                        │yes  │
+│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │
+│   Varlen-Stat procedure. Use menu at right to answer each question. -> │why  │
+│------------------------------------------------------------------------└─────┘
+│                                                                              │
+│Is it true that you want to describe one variable on its own?                 │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+  Select option with arrow key
+)"));
 
   step(s, std::string(keys::kDown) + std::string(keys::kEnter), "compare groups or conditions");
   step(s, keys::kEnter, "there are exactly two groups");
