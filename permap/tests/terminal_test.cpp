@@ -2,6 +2,7 @@
 // emulator: key decoding, UTF-8 glyphs, colours and the hand-offs.
 #include <gtest/gtest.h>
 
+#include "testing/files.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 
@@ -73,8 +74,10 @@ TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
   EXPECT_EQ(term.row(10).substr(0, 47), std::string(34, ' ') + "ERROR LINE # ");
   EXPECT_NE(term.cell_colors(12, 40).bg, term.cell_colors(13, 30).bg);
   term.send(key::kF1);  // the help key's: the prompt stays
-  EXPECT_EQ(term.wait_exit(400), -1);
+  ASSERT_TRUE(term.settled());
+  EXPECT_EQ(term.wait_exit(0), -1) << "F1 ended the run";
   EXPECT_TRUE(term.shows("Press any key to return to MAIN"));
+  EXPECT_FALSE(testkit::file_exists(dir.file("MAIN.EXE.ran")));
   term.send(key::kF5);  // any other key, an extended one too
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_EQ(dir.read("MAIN.EXE.ran"), "MAIN.EXE started\n");
