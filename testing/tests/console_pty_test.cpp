@@ -449,6 +449,25 @@ TEST_F(TerminalConsolePty, BatchesTheOutputOfALongPass) {
   EXPECT_LT(s.all_output().size() - before, 20000u);
 }
 
+// The key line shows at once, then the long pass goes on drawing: a wait for
+// the key line ends only when the pass is over and the program waits again.
+TEST_F(TerminalConsolePty, AWaitEndsOnlyOnceTheOutputHasSettled) {
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.send("p");
+  ASSERT_TRUE(s.shows("key 1: 112", 30000));
+  EXPECT_EQ(s.row(22), "record 30000        pass done");
+  // A condition that never holds fails with the screen printed.
+  const auto never = s.settles([] { return false; }, "a condition that never holds", 300);
+  ASSERT_FALSE(never);
+  EXPECT_NE(std::string(never.message()).find("a condition that never holds within 300 ms"),
+            std::string::npos)
+      << never.message();
+  EXPECT_NE(std::string(never.message()).find("22|record 30000        pass done"),
+            std::string::npos)
+      << never.message();
+}
+
 TEST_F(TerminalConsolePty, RefusesToRunWithoutATerminal) {
   auto result = ptytest::run_without_terminal({CONSOLE_DEMO}, dir_.path());
   EXPECT_EQ(result.status, 2);
