@@ -243,18 +243,18 @@ bool PtyScreen::program_waits() {
 }
 
 ::testing::AssertionResult PtyScreen::settles(const std::function<bool()>& condition,
-                                              std::string_view what, int timeout_ms) {
+                                              std::string_view what, int timeout_ms, int quiet_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   auto last_output = Clock::now();
   for (;;) {
     const int quiet_left =
-        kQuietMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+        quiet_ms - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         Clock::now() - last_output)
                                         .count());
     if (quiet_left <= 0) {
       // Quiet long enough: settled if the program waits, else more may come.
       if (program_waits() && condition()) return ::testing::AssertionSuccess();
-      last_output = Clock::now() - std::chrono::milliseconds(kQuietMs - 10);
+      last_output = Clock::now() - std::chrono::milliseconds(quiet_ms - 10);
     }
     if (Clock::now() >= deadline) break;
     if (pump(std::clamp(quiet_left, 1, std::max(remaining_ms(deadline), 1)))) {
@@ -382,6 +382,12 @@ int PtyScreen::wait_exit(int timeout_ms) {
   while (pump(0)) {
   }
   return exit_status_;
+}
+
+std::string picture(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const auto& r : rows) text += r + "\n";
+  return text;
 }
 
 ProcessResult run_without_terminal(const std::vector<std::string>& argv, const std::string& cwd,

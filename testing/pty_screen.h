@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,11 +62,24 @@ class PtyScreen {
   static constexpr int kQuietMs = 100;
   static constexpr int kTimeoutMs = 15000;
   ::testing::AssertionResult settles(const std::function<bool()>& condition, std::string_view what,
-                                     int timeout_ms = kTimeoutMs);
+                                     int timeout_ms = kTimeoutMs, int quiet_ms = kQuietMs);
   // Some row contains `text` (UTF-8).
   ::testing::AssertionResult shows(std::string_view text, int timeout_ms = kTimeoutMs);
   // Whatever the screen: the program has done what it was given.
   ::testing::AssertionResult settled(int timeout_ms = kTimeoutMs);
+
+  // The same waits under the names of the first harness, for tests written
+  // against it: each is settled as above, never the first bytes that match.
+  bool wait_for_text(std::string_view text, int timeout_ms = kTimeoutMs) {
+    return static_cast<bool>(shows(text, timeout_ms));
+  }
+  bool wait_until(const std::function<bool()>& condition, int timeout_ms = kTimeoutMs) {
+    return static_cast<bool>(settles(condition, "the condition", timeout_ms));
+  }
+  void settle(int quiet_ms = kQuietMs, int timeout_ms = kTimeoutMs) {
+    (void)settles([] { return true; }, "the program waiting", timeout_ms,
+                  std::max(quiet_ms, kQuietMs));
+  }
 
   // One row (0-based) as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;
@@ -128,6 +142,10 @@ class PtyScreen {
   bool alternate_screen_ = false;
   int bells_ = 0;
 };
+
+// Rows joined by line ends (tests of the first harness compare these;
+// new tests use testkit::screen_is).
+std::string picture(const std::vector<std::string>& rows);
 
 // A program run with standard input from /dev/null and its standard output
 // and error collected: for what a program does without a terminal.
