@@ -277,6 +277,19 @@ bool PtyScreen::program_waits() {
   return settles([] { return true; }, "the program waiting", timeout_ms);
 }
 
+bool PtyScreen::wait_for_text(std::string_view text, int timeout_ms) {
+  return static_cast<bool>(shows(text, timeout_ms));
+}
+
+bool PtyScreen::wait_until(const std::function<bool()>& condition, int timeout_ms) {
+  return static_cast<bool>(settles(condition, "the condition", timeout_ms));
+}
+
+void PtyScreen::settle(int quiet_ms, int timeout_ms) {
+  (void)settles([] { return true; }, "the program waiting", timeout_ms,
+                std::max(quiet_ms, kQuietMs));
+}
+
 std::string PtyScreen::cell_text(int r, int c) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);

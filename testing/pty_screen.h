@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +52,16 @@ class PtyScreen {
   // Types bytes at the terminal (see keys::).
   void send(std::string_view bytes);
 
+  // Reads the program's output until some row contains `text` (UTF-8).
+  bool wait_for_text(std::string_view text, int timeout_ms = 5000);
+  // Reads the program's output until `condition` holds.
+  bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
+  // Reads until the program has written nothing for `quiet_ms`.
+  void settle(int quiet_ms = 150, int timeout_ms = 5000);
+  // (Those three are the settled waits below under their first names:
+  // they too end only on a settled screen, never on the first bytes that
+  // match. New tests use the waits below, whose failures print the screen.)
+
   // The waits. Each reads the program's output until the screen is
   // settled, that is the condition holds, the program has written nothing
   // for `kQuietMs`, it has taken every byte typed at it and it sleeps (waits
@@ -67,19 +76,6 @@ class PtyScreen {
   ::testing::AssertionResult shows(std::string_view text, int timeout_ms = kTimeoutMs);
   // Whatever the screen: the program has done what it was given.
   ::testing::AssertionResult settled(int timeout_ms = kTimeoutMs);
-
-  // The same waits under the names of the first harness, for tests written
-  // against it: each is settled as above, never the first bytes that match.
-  bool wait_for_text(std::string_view text, int timeout_ms = kTimeoutMs) {
-    return static_cast<bool>(shows(text, timeout_ms));
-  }
-  bool wait_until(const std::function<bool()>& condition, int timeout_ms = kTimeoutMs) {
-    return static_cast<bool>(settles(condition, "the condition", timeout_ms));
-  }
-  void settle(int quiet_ms = kQuietMs, int timeout_ms = kTimeoutMs) {
-    (void)settles([] { return true; }, "the program waiting", timeout_ms,
-                  std::max(quiet_ms, kQuietMs));
-  }
 
   // One row (0-based) as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;
