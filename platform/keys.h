@@ -1,7 +1,9 @@
 #pragma once
 // A key as the PC keyboard gives it: one character, or code 0 and a scan code.
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -29,5 +31,10 @@ constexpr uint8_t kCtrlC = 3, kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
 // Key names used by test scripts and diagnostics: "Enter", "Esc", "Up",
 // "F1" ... "F10", "ShiftF10", a single character, and so on.
 std::optional<Key> key_from_name(std::string_view name);
+// The name of a key as key_from_name takes it; a key without a name as its
+// codes ("char 200", "scan 99").
+std::string key_name(Key key);
+// Prints the name, so that a failing comparison of keys reads.
+std::ostream& operator<<(std::ostream& out, Key key);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -171,6 +172,7 @@ PtyScreen::PtyScreen(const std::string& binary, const std::string& cwd,
     ::_exit(126);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  if (const char* name = ::ptsname(master_)) slave_name_ = name;
 }
 
 PtyScreen::~PtyScreen() {
@@ -225,15 +227,6 @@ bool PtyScreen::pump(int timeout_ms) {
   return got;
 }
 
-bool PtyScreen::wait_until(const std::function<bool()>& condition, int timeout_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if (condition()) return true;
-    if (hung_up_ || Clock::now() >= deadline) return condition();
-    pump(std::min(remaining_ms(deadline), 50));
-  }
-}
-
 bool PtyScreen::contains_text(std::string_view text) const {
   for (int r = 0; r < rows_; ++r) {
     if (row(r).find(text) != std::string::npos) return true;
@@ -241,14 +234,77 @@ bool PtyScreen::contains_text(std::string_view text) const {
   return false;
 }
 
+bool PtyScreen::program_waits() {
+  reap(false);
+  if (reaped_ || hung_up_) return true;
+  // Bytes typed but not yet taken: the program has not seen the last key.
+  const int slave = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave >= 0) {
+    int unread = 0;
+    const bool known = ::ioctl(slave, FIONREAD, &unread) == 0;
+    ::close(slave);
+    if (known && unread > 0) return false;
+  }
+  // The third field of /proc/PID/stat is the state; S is an interruptible
+  // sleep (a wait for a key or a timer), Z an ended program not yet reaped.
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+  if (stat == nullptr) return true;  // gone
+  char line[512] = {};
+  const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+  std::fclose(stat);
+  const std::string_view text(line, n);
+  const size_t name_end = text.rfind(')');  // the name in parentheses may hold blanks
+  if (name_end == std::string_view::npos || name_end + 2 >= text.size()) return false;
+  const char state = text[name_end + 2];
+  return state == 'S' || state == 'Z' || state == 'X';
+}
+
+::testing::AssertionResult PtyScreen::settles(const std::function<bool()>& condition,
+                                              std::string_view what, int timeout_ms, int quiet_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto last_output = Clock::now();
+  for (;;) {
+    const int quiet_left =
+        quiet_ms - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        Clock::now() - last_output)
+                                        .count());
+    if (quiet_left <= 0) {
+      // Quiet long enough: settled if the program waits, else more may come.
+      if (program_waits() && condition()) return ::testing::AssertionSuccess();
+      last_output = Clock::now() - std::chrono::milliseconds(quiet_ms - 10);
+    }
+    if (Clock::now() >= deadline) break;
+    if (pump(std::clamp(quiet_left, 1, std::max(remaining_ms(deadline), 1)))) {
+      last_output = Clock::now();
+    } else if (hung_up_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return ::testing::AssertionFailure() << "the screen did not settle with " << what << " within "
+                                       << timeout_ms << " ms; the screen:\n"
+                                       << screen_text();
+}
+
+::testing::AssertionResult PtyScreen::shows(std::string_view text, int timeout_ms) {
+  return settles([&] { return contains_text(text); }, "\"" + std::string(text) + "\" shown",
+                 timeout_ms);
+}
+
+::testing::AssertionResult PtyScreen::settled(int timeout_ms) {
+  return settles([] { return true; }, "the program waiting", timeout_ms);
+}
+
 bool PtyScreen::wait_for_text(std::string_view text, int timeout_ms) {
-  return wait_until([&] { return contains_text(text); }, timeout_ms);
+  return static_cast<bool>(shows(text, timeout_ms));
+}
+
+bool PtyScreen::wait_until(const std::function<bool()>& condition, int timeout_ms) {
+  return static_cast<bool>(settles(condition, "the condition", timeout_ms));
 }
 
 void PtyScreen::settle(int quiet_ms, int timeout_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (Clock::now() < deadline && pump(std::min(quiet_ms, remaining_ms(deadline)))) {
-  }
+  (void)settles([] { return true; }, "the program waiting", timeout_ms,
+                std::max(quiet_ms, kQuietMs));
 }
 
 std::string PtyScreen::cell_text(int r, int c) const {

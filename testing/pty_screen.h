@@ -3,6 +3,7 @@
 // emulator (libvterm): what a person at an 80 x 25 terminal would see, with
 // the keys typed as a terminal sends them. For the tests of the real
 // binaries; nothing here is part of a program.
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -11,40 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/key_script.h"
+
 struct VTerm;
 struct VTermScreen;
 
 namespace ptytest {
 
-// Bytes a terminal (xterm and its kind) sends for the keys.
-namespace keys {
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kEsc = "\x1b";
-inline constexpr std::string_view kTab = "\t";
-inline constexpr std::string_view kShiftTab = "\x1b[Z";
-inline constexpr std::string_view kBackspace = "\x7f";
-inline constexpr std::string_view kUp = "\x1b[A";
-inline constexpr std::string_view kDown = "\x1b[B";
-inline constexpr std::string_view kRight = "\x1b[C";
-inline constexpr std::string_view kLeft = "\x1b[D";
-inline constexpr std::string_view kHome = "\x1b[H";
-inline constexpr std::string_view kEnd = "\x1b[F";
-inline constexpr std::string_view kPgUp = "\x1b[5~";
-inline constexpr std::string_view kPgDn = "\x1b[6~";
-inline constexpr std::string_view kIns = "\x1b[2~";
-inline constexpr std::string_view kDel = "\x1b[3~";
-inline constexpr std::string_view kF1 = "\x1bOP";
-inline constexpr std::string_view kF2 = "\x1bOQ";
-inline constexpr std::string_view kF3 = "\x1bOR";
-inline constexpr std::string_view kF4 = "\x1bOS";
-inline constexpr std::string_view kF5 = "\x1b[15~";
-inline constexpr std::string_view kF6 = "\x1b[17~";
-inline constexpr std::string_view kF7 = "\x1b[18~";
-inline constexpr std::string_view kF8 = "\x1b[19~";
-inline constexpr std::string_view kF9 = "\x1b[20~";
-inline constexpr std::string_view kF10 = "\x1b[21~";
-inline constexpr std::string_view kShiftF10 = "\x1b[21;2~";
-}  // namespace keys
+// Bytes a terminal sends for the keys.
+namespace keys = testkit::xterm;
 
 struct Color {
   bool is_default = true;                // the terminal's default colour: no colour was set
@@ -87,6 +63,24 @@ class PtyScreen {
   bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
   // Reads until the program has written nothing for `quiet_ms`.
   void settle(int quiet_ms = 150, int timeout_ms = 5000);
+  // (Those three are the settled waits below under their first names:
+  // they too end only on a settled screen, never on the first bytes that
+  // match. New tests use the waits below, whose failures print the screen.)
+
+  // The waits. Each reads the program's output until the screen is
+  // settled, that is the condition holds, the program has written nothing
+  // for `kQuietMs`, it has taken every byte typed at it and it sleeps (waits
+  // for a key) or has ended. A test checks a screen only after one of them,
+  // so it never looks at a half-drawn screen. Past `timeout_ms` the result
+  // is a failure that names what was awaited and prints the screen.
+  static constexpr int kQuietMs = 100;
+  static constexpr int kTimeoutMs = 15000;
+  ::testing::AssertionResult settles(const std::function<bool()>& condition, std::string_view what,
+                                     int timeout_ms = kTimeoutMs, int quiet_ms = kQuietMs);
+  // Some row contains `text` (UTF-8).
+  ::testing::AssertionResult shows(std::string_view text, int timeout_ms = kTimeoutMs);
+  // Whatever the screen: the program has done what it was given.
+  ::testing::AssertionResult settled(int timeout_ms = kTimeoutMs);
 
   // One row (0-based) as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;
@@ -126,12 +120,15 @@ class PtyScreen {
   bool pump(int timeout_ms);
   bool contains_text(std::string_view text) const;
   void answer_queries();
+  // True when the program sleeps with no typed byte left unread, or has ended.
+  bool program_waits();
   void reap(bool block);
 
   friend struct EmulatorEvents;
 
   pid_t pid_ = -1;
   int master_ = -1;
+  std::string slave_name_;
   bool hung_up_ = false;
   bool reaped_ = false;
   int exit_status_ = -1;
@@ -153,8 +150,8 @@ class PtyScreen {
   int bells_ = 0;
 };
 
-// Rows joined by line ends: compare screens with EXPECT_EQ(picture(s.rows()),
-// picture({...})) so that a failure prints both as pictures with a diff.
+// Rows joined by line ends (tests of the first harness compare these;
+// new tests use testkit::screen_is).
 std::string picture(const std::vector<std::string>& rows);
 
 // A program run with standard input from /dev/null and its standard output

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the tests of every program.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,16 @@ inline std::string blanks(std::string_view text) {
   return out;
 }
 
+// Lines joined with CR LF, each ended by it: the line ends of our files.
+inline std::string crlf(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 // The code of the platform::Failure that `f` throws, or -1 when it returns.
 template <typename F>
 int failure_code(F&& f) {
@@ -34,3 +45,9 @@ int failure_code(F&& f) {
 }
 
 }  // namespace testsupport
+
+namespace testkit {
+using testsupport::blanks;
+using testsupport::crlf;
+using testsupport::failure_code;
+}  // namespace testkit

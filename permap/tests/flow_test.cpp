@@ -64,7 +64,7 @@ class PermapFlow : public map_test::InTempDir {
   Headless h;
 };
 
-using map_test::mark;
+using testkit::mark_items;
 
 TEST_F(PermapFlow, ReadingScreenShowsBannerBoxesAndLastNineCharacters) {
   hand_over("SURVEYDATA2", "LABELED 3-D MAP");
@@ -94,8 +94,8 @@ TEST_F(PermapFlow, ExportWritesTheChosenSubMatrixAndHandsOffToVizo) {
   hand_over("SHOPS", "PRICE MAP");
   write("SHOPS.DPM", matrix(4, 5, "Shop survey"));
   write("VIZO.EXE", "");
-  h.console.push(mark({2, 4, 5}));  // variables
-  h.console.push(mark({1, 3}));     // objects
+  h.console.push(mark_items({2, 4, 5}));  // variables
+  h.console.push(mark_items({1, 3}));     // objects
   EXPECT_EQ(run_to_hand_off(), "VIZO.EXE");
   EXPECT_EQ(read("zzzzzzzz.dpm"),
             "Shop survey\r\n"
@@ -110,8 +110,8 @@ TEST_F(PermapFlow, SelectionTakesTheFirstMarksUpToTheLimits) {
   hand_over("BIG", "EXPORT");
   write("BIG.DPM", matrix(12, 11));
   write("vizo.exe", "");  // found without regard to case
-  h.console.push(mark({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  h.console.push(mark({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  h.console.push(mark_items({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  h.console.push(mark_items({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   EXPECT_EQ(run_to_hand_off(), "VIZO.EXE");
   std::istringstream file(read("zzzzzzzz.dpm"));
   std::string title, counts, line;
@@ -129,8 +129,8 @@ TEST_F(PermapFlow, SelectionTakesTheFirstMarksUpToTheLimits) {
 TEST_F(PermapFlow, MissingVizoIsADiskErrorAndEndsWithMain) {
   hand_over("SHOPS", "PRICE MAP");
   write("SHOPS.DPM", matrix(2, 2));
-  h.console.push(mark({1}));
-  h.console.push(mark({1}));
+  h.console.push(mark_items({1}));
+  h.console.push(mark_items({1}));
   h.console.push(keys({"x"}));
   EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
   expect_red_screen("DISK RELATED ERROR #  53");
@@ -221,8 +221,8 @@ TEST_F(PermapFlow, PrinterJobsThatFailWhenHandedOverAreShownByTheTrap) {
     if (c.failing_job != 0) h.printer.fail_handing_over(c.failing_job, 57);
     hand_over("SHOPS", "LABELED 3-D MAP", "LPT1:");
     write("SHOPS.DPM", matrix(4, 3));
-    h.console.push(mark({1, 2, 3}));
-    h.console.push(mark(c.objects));
+    h.console.push(mark_items({1, 2, 3}));
+    h.console.push(mark_items(c.objects));
     if (c.objects.size() > 1) h.console.push(keys({"Enter"}));                // the route prompt
     if (c.high_resolution_offered) h.console.push(keys({"Right", "Enter"}));  // declined
     h.console.push(keys({"x"}));

@@ -11,9 +11,9 @@
 
 namespace {
 
-using map_test::mark;
 using platform::keys;
 using platform::ScriptedKey;
+using testkit::mark_items;
 
 // F1 as a blocking wait takes it: pressed while the program waits for a key.
 ScriptedKey f1() {
@@ -56,7 +56,7 @@ class HelpFlow : public map_test::InTempDir {
 
   // What a screen shows, by its landmark; "" for none of them.
   std::string landmark(const platform::TextScreen& screen) const {
-    const auto rows = map_test::screen_rows(screen);
+    const auto rows = testkit::rows_of(screen, testkit::Glyphs::kAscii);
     auto has = [&](int row, const char* text) {
       return rows[static_cast<size_t>(row - 1)].find(text) != std::string::npos;
     };
@@ -84,8 +84,8 @@ class HelpFlow : public map_test::InTempDir {
     h.console.on_present = [&](const platform::TextScreen& screen) {
       const std::string mark = landmark(screen);
       if (!mark.empty() && (seen.empty() || seen.back() != mark)) seen.push_back(mark);
-      if (mark == "menu") menus.push_back(map_test::screen_rows(screen));
-      if (mark == "error") error_screen = map_test::screen_rows(screen);
+      if (mark == "menu") menus.push_back(testkit::rows_of(screen, testkit::Glyphs::kAscii));
+      if (mark == "error") error_screen = testkit::rows_of(screen, testkit::Glyphs::kAscii);
     };
     h.console.push(script);
     EXPECT_EQ(map_test::run_to_hand_off(h), "MAIN.EXE");
@@ -103,14 +103,15 @@ using Marks = std::vector<std::string>;
 TEST_F(HelpFlow, WhileChoosingTheSelectionStartsOver) {
   hand_over("LABELED 2-D MAP");
   documents();
-  EXPECT_EQ(run(std::vector<ScriptedKey>{f1()} + kAnyKey + mark({1, 2}) + kEnd + kNo + kAnyKey),
-            (Marks{"reading", "pick 2", "HELP 2-D", "pick 2", "menu", "offer", "main"}));
+  EXPECT_EQ(
+      run(std::vector<ScriptedKey>{f1()} + kAnyKey + mark_items({1, 2}) + kEnd + kNo + kAnyKey),
+      (Marks{"reading", "pick 2", "HELP 2-D", "pick 2", "menu", "offer", "main"}));
 }
 
 TEST_F(HelpFlow, AtTheMapMenuRotationsAreLost) {
   hand_over("LABELED 2-D MAP");
   documents();
-  EXPECT_EQ(run(mark({1, 2}) + kRotate90 + f1() + kAnyKey + kEnd + kNo + kAnyKey),
+  EXPECT_EQ(run(mark_items({1, 2}) + kRotate90 + f1() + kAnyKey + kEnd + kNo + kAnyKey),
             (Marks{"reading", "pick 2", "menu", "HELP 2-D", "menu", "offer", "main"}));
   // Distinct menu screens: the first map, the rotated one, the first again.
   std::vector<std::vector<std::string>> distinct;
@@ -124,9 +125,10 @@ TEST_F(HelpFlow, AtTheMapMenuRotationsAreLost) {
 TEST_F(HelpFlow, DuringTheThreeDimensionalOutputItIsWrittenAgainFromItsTitle) {
   hand_over("LABELED 3-D MAP");
   documents();
-  EXPECT_EQ(run(mark({1, 2, 3}) + mark({1, 2, 3}) + f1() + kAnyKey + kAnyKey + kNo + kAnyKey),
-            (Marks{"reading", "pick 3", "pick objects", "route prompt", "HELP 3-D", "route prompt",
-                   "offer", "main"}));
+  EXPECT_EQ(
+      run(mark_items({1, 2, 3}) + mark_items({1, 2, 3}) + f1() + kAnyKey + kAnyKey + kNo + kAnyKey),
+      (Marks{"reading", "pick 3", "pick objects", "route prompt", "HELP 3-D", "route prompt",
+             "offer", "main"}));
   const std::string route = map_test::read_file("ROUTE.TXT");
   EXPECT_NE(route.find("TITLE IS: Shops"), std::string::npos) << "the route pass still comes";
 }
@@ -134,7 +136,8 @@ TEST_F(HelpFlow, DuringTheThreeDimensionalOutputItIsWrittenAgainFromItsTitle) {
 TEST_F(HelpFlow, AtTheOfferTheMapKindScreenFollows) {
   hand_over("LABELED 2-D MAP");
   documents();
-  EXPECT_EQ(run(mark({1, 2}) + kEnd + f1() + kAnyKey + kYes + mark({1, 2}) + kNo + kNo + kAnyKey),
+  EXPECT_EQ(run(mark_items({1, 2}) + kEnd + f1() + kAnyKey + kYes + mark_items({1, 2}) + kNo + kNo +
+                kAnyKey),
             (Marks{"reading", "pick 2", "menu", "offer", "HELP HI-RES", "map kind", "pick 2",
                    "labels", "go again", "main"}));
 }
@@ -142,8 +145,9 @@ TEST_F(HelpFlow, AtTheOfferTheMapKindScreenFollows) {
 TEST_F(HelpFlow, OverAHighResolutionMapGraphicsAreLeftFirst) {
   hand_over("LABELED 3-D MAP");
   documents();
-  const auto seen = run(mark({1, 2, 3}) + mark({1, 2}) + kAnyKey + kYes + mark({1, 2}) + f1() +
-                        kAnyKey + kNo + mark({1, 2, 3}) + kYes + kNo + kAnyKey);
+  const auto seen =
+      run(mark_items({1, 2, 3}) + mark_items({1, 2}) + kAnyKey + kYes + mark_items({1, 2}) + f1() +
+          kAnyKey + kNo + mark_items({1, 2, 3}) + kYes + kNo + kAnyKey);
   EXPECT_EQ(seen,
             (Marks{"reading", "pick 3", "pick objects", "route prompt", "offer", "pick 2", "labels",
                    "HELP HI-RES", "map kind", "pick 3", "labels", "go again", "main"}));
@@ -152,10 +156,10 @@ TEST_F(HelpFlow, OverAHighResolutionMapGraphicsAreLeftFirst) {
 TEST_F(HelpFlow, AtTheReturnToMainPromptTheStageOfItsHelpContextRestarts) {
   hand_over("LABELED 2-D MAP");
   documents();
-  EXPECT_EQ(
-      run(mark({1, 2}) + kEnd + kNo + f1() + kAnyKey + kNo + mark({1, 2, 3}) + kNo + kNo + kAnyKey),
-      (Marks{"reading", "pick 2", "menu", "offer", "main", "HELP HI-RES", "map kind", "pick 3",
-             "labels", "go again", "main"}));
+  EXPECT_EQ(run(mark_items({1, 2}) + kEnd + kNo + f1() + kAnyKey + kNo + mark_items({1, 2, 3}) +
+                kNo + kNo + kAnyKey),
+            (Marks{"reading", "pick 2", "menu", "offer", "main", "HELP HI-RES", "map kind",
+                   "pick 3", "labels", "go again", "main"}));
 }
 
 TEST_F(HelpFlow, WhileReadingTheReadingStartsAgain) {
@@ -163,7 +167,8 @@ TEST_F(HelpFlow, WhileReadingTheReadingStartsAgain) {
   documents();
   // Taken at the first check point, while the reading screen is drawn.
   EXPECT_EQ(
-      run(keys({"F1"}) + kAnyKey + mark({1, 2, 3}) + mark({1, 2}) + kAnyKey + kNo + kAnyKey),
+      run(keys({"F1"}) + kAnyKey + mark_items({1, 2, 3}) + mark_items({1, 2}) + kAnyKey + kNo +
+          kAnyKey),
       (Marks{"HELP 3-D", "reading", "pick 3", "pick objects", "route prompt", "offer", "main"}));
 }
 

@@ -98,7 +98,7 @@ class HelpPages : public map_test::InTempDir {
     shell.set_help_context(context);
     std::vector<std::vector<std::string>> pages;
     h.console.on_present = [&](const platform::TextScreen& screen) {
-      const auto rows = map_test::screen_rows(screen);
+      const auto rows = testkit::rows_of(screen, testkit::Glyphs::kAscii);
       if (rows[23].find("***") == std::string::npos) return;
       if (pages.empty() || pages.back() != rows) pages.push_back(rows);
     };

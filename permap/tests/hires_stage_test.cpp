@@ -105,7 +105,7 @@ TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
   expected[13] = line_of(
       {{10, "\xB3"}, {16, "Display will NOT be unit length or mean centered."}, {70, "\xB3"}});
   expected[14] = line_of({{10, "\xC0" + edge + "\xD9"}});
-  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
   EXPECT_EQ(attribute(11, 10), platform::make_attribute(5, 0)) << "the box";
   EXPECT_EQ(attribute(12, 18), platform::make_attribute(3, 0)) << "the question";
   EXPECT_EQ(attribute(12, 58), platform::make_attribute(0, 7)) << "NO, reversed";
@@ -115,7 +115,7 @@ TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
 }
 
 TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
-  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
   EXPECT_EQ(state.hires.display.description, "EGA/VGA - 640 x 200 pixel 16 Color");
   EXPECT_EQ(shell.help_context(), 5);
@@ -185,7 +185,7 @@ TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
   expected[22] =
       line_of({{3, "   9.50"}, {19, "  17.63"}, {35, "  25.75"}, {51, "  33.88"}, {67, "  42.00"}});
   expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}, {37, "WIDTH"}});
-  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
   EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "title";
   EXPECT_EQ(attribute(3, 63), platform::make_attribute(11, 0)) << "label";
   EXPECT_EQ(attribute(24, 2), platform::make_attribute(12, 0)) << "prompt";
@@ -194,7 +194,7 @@ TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
 }
 
 TEST_F(HiresStage, LabelsOnlyWhenAsked) {
-  run(kYes + map_test::mark({1, 2}) + kNo + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kNo + kNo);
   EXPECT_EQ(text_at(2, 74, 7), "  31.50") << "the map is there";
   EXPECT_EQ(text_at(3, 63, 1), " ");
   EXPECT_EQ(text_at(12, 31, 1), " ");
@@ -202,7 +202,8 @@ TEST_F(HiresStage, LabelsOnlyWhenAsked) {
 }
 
 TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
-  run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+      kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
   EXPECT_EQ(state.variable_choice[1], 1);
   EXPECT_EQ(state.variable_choice[2], 2);
@@ -259,13 +260,13 @@ TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
   expected[21] = line_of({{52, " 10 "}});
   expected[22] = line_of({{5, " 10 "}, {22, "X= WIDTH"}, {45, " 40 "}});
   expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}});
-  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
   EXPECT_EQ(attribute(1, 42), platform::make_attribute(11, 0)) << "title";
   EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
 }
 
 TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
-  h.console.push(kYes + map_test::mark({1, 2}) + kNo + kYes);
+  h.console.push(kYes + testkit::mark_items({1, 2}) + kNo + kYes);
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
   EXPECT_FALSE(picture().is_graphics());
   EXPECT_EQ(shell.help_context(), 4);
@@ -280,7 +281,7 @@ TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
   expected[11] =
       line_of({{12, "\xB3"}, {20, "What kind of map? "}, {45, "[ YES ] NO   "}, {68, "\xB3"}});
   expected[13] = line_of({{12, "\xC0" + edge + "\xD9"}});
-  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
   EXPECT_EQ(attribute(7, 12), platform::make_attribute(5, 0)) << "box";
   EXPECT_EQ(attribute(9, 30), platform::make_attribute(13, 0)) << "system line";
   EXPECT_EQ(attribute(10, 20), platform::make_attribute(13, 0)) << "mode description";
@@ -295,7 +296,7 @@ TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
   state.variable_choice[1] = 2;
   state.variable_choice[2] = 3;
   state.variable_choice[3] = 1;
-  run(kYes + map_test::mark({1}) + kNo + kNo);
+  run(kYes + testkit::mark_items({1}) + kNo + kNo);
   EXPECT_EQ(state.variable_choice[1], 1);
   EXPECT_EQ(state.variable_choice[2], 3) << "kept";
   EXPECT_EQ(state.variable_choice[3], 1) << "not a slot of the 2-D map";
@@ -307,7 +308,7 @@ TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
 }
 
 TEST_F(HiresStage, MarksBeyondTheMapsVariablesAreIgnored) {
-  run(kYes + map_test::mark({1, 2, 3}) + kNo + kNo);
+  run(kYes + testkit::mark_items({1, 2, 3}) + kNo + kNo);
   EXPECT_EQ(state.variable_choice[1], 1);
   EXPECT_EQ(state.variable_choice[2], 2);
   EXPECT_EQ(state.variable_choice[3], 0) << "the third mark is not taken";
@@ -317,7 +318,7 @@ TEST_F(HiresStage, MarksBeyondTheMapsVariablesAreIgnored) {
 TEST_F(HiresStage, AnUnfilledSlotIsDrawnWithoutAnError) {
   // Slot 2 was never filled: X is variable 0, all zeros, with a span of 0.
   // The failing divisions are left out and every point lands at the left.
-  run(kYes + map_test::mark({1}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1}) + kYes + kNo);
   EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
   EXPECT_EQ(text_at(24, 2, 9), "Go again?");
   for (int y : {163, 94, 21}) EXPECT_EQ(picture().at(70, y), 4) << "point at y " << y;
@@ -327,7 +328,8 @@ TEST_F(HiresStage, AnUnfilledSlotIsDrawnWithoutAnError) {
 
 TEST_F(HiresStage, ThreeDimensionalMapOfAConstantVariableIsDrawnWithoutAnError) {
   state.backup.at(1, 3) = state.backup.at(2, 3) = state.backup.at(3, 3) = 8;
-  run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+      kYes + kNo);
   EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
   EXPECT_EQ(text_at(2, 73, 3), " 8 ") << "Zmax";
   EXPECT_EQ(text_at(15, 73, 3), " 8 ") << "Zmin";
@@ -336,7 +338,8 @@ TEST_F(HiresStage, ThreeDimensionalMapOfAConstantVariableIsDrawnWithoutAnError) 
 
 TEST_F(HiresStage, HerculesDrawsEverythingInColourSeven) {
   h.console.set_display("hercules");
-  run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+      kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kHercules);
   EXPECT_EQ(state.hires.display.description, "Hercules - 720 x 348 pixel Monochrome");
   // The 3-D box at 720 x 348: back wall (251, 20)-(647, 205), floor front
@@ -356,7 +359,7 @@ TEST_F(HiresStage, HerculesDrawsEverythingInColourSeven) {
 
 TEST_F(HiresStage, HerculesTwoDimensionalGrid) {
   h.console.set_display("hercules");
-  run(kYes + map_test::mark({1, 2}) + kNo + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kNo + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kHercules);
   EXPECT_EQ(picture().at(50, 20), 7);
   EXPECT_EQ(picture().at(647, 299), 7);
@@ -373,7 +376,7 @@ TEST_F(HiresStage, HerculesTwoDimensionalGrid) {
 
 TEST_F(HiresStage, CgaTakesNoColourChanges) {
   h.console.set_display("cga");
-  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kCga);
   EXPECT_EQ(state.hires.display.description, "CGA - 640 x 200 pixel Monochrome");
   const uint8_t plain = platform::make_attribute(7, 0);
@@ -391,9 +394,9 @@ TEST_F(HiresStage, WithoutGraphicsTheMapRunsInText) {
   std::vector<std::string> notice;
   h.console.on_present = [&](const platform::TextScreen& screen) {
     if (notice.empty() && screen.row_text(14).find("PRESS ANY KEY!") != std::string::npos)
-      notice = map_test::screen_rows(screen);
+      notice = testkit::rows_of(screen, testkit::Glyphs::kAscii);
   };
-  h.console.push(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kYes);
+  h.console.push(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kYes);
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted)
       << "waits on the map-kind screen";
   ASSERT_FALSE(notice.empty()) << "the notice was shown";
@@ -409,7 +412,7 @@ TEST_F(HiresStage, WithoutGraphicsTheMapRunsInText) {
 
 TEST_F(HiresStage, WithoutGraphicsTheTextsAndLabelsStand) {
   h.console.set_display("none");
-  run(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kNo);
   EXPECT_EQ(text_at(1, 30, 5), "Shops");
   EXPECT_EQ(text_row(13), "G") << "the notice is gone";
   EXPECT_EQ(text_at(2, 74, 7), "  31.50");
@@ -435,7 +438,8 @@ class SavedMapsFolder {
 TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
   testsupport::TempDir folder;
   SavedMapsFolder saving(folder.path());
-  run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kNo + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+      kNo + kNo);
   EXPECT_EQ(folder.read("permap-001.png").substr(1, 3), "PNG") << "the 2-D map";
   EXPECT_EQ(folder.read("permap-002.png").substr(1, 3), "PNG") << "the 3-D map";
   EXPECT_EQ(folder.read("permap-003.png"), "");
@@ -445,7 +449,7 @@ TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
 TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
   testsupport::TempDir folder;
   SavedMapsFolder saving(folder.file("no-such-folder"));
-  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
   // The platform's one-line notice, on the bottom row under the map.
   EXPECT_EQ(text_row(25).rfind("Map not saved", 0), 0u) << text_row(25);
   EXPECT_EQ(text_at(24, 2, 9), "Go again?");
@@ -456,7 +460,7 @@ TEST_F(HiresStage, TextOnlyMapsAreNotSaved) {
   testsupport::TempDir folder;
   SavedMapsFolder saving(folder.path());
   h.console.set_display("none");
-  run(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kNo);
+  run(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kNo);
   EXPECT_EQ(folder.read("permap-001.png"), "");
   EXPECT_EQ(text_row(25), "");
 }

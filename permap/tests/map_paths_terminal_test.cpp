@@ -8,6 +8,7 @@
 
 #include "map_paths_test_support.h"
 #include "testing/pty_screen.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -23,11 +24,10 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);
   PtyScreen term(PERMAP_BINARY, dir.path());
 
-  ASSERT_TRUE(term.wait_for_text("Select 2 VARIABLES.")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
   for (auto k : {key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd}) term.send(k);
-  ASSERT_TRUE(term.wait_for_text("* ROTATE")) << term.screen_text();
-  term.settle();
-  EXPECT_EQ(ptytest::picture(term.rows()), ptytest::picture(map_test::kFirstMap));
+  ASSERT_TRUE(term.shows("* ROTATE"));
+  EXPECT_TRUE(testkit::screen_is(term.rows(), map_test::kFirstMap));
 
   // ROTATE highlighted black on white; the rest and the map white on blue
   // (PC blue is ANSI colour 4).
@@ -41,24 +41,23 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
 
   // Left on ROTATE wraps to END, Right wraps back.
   term.send(key::kLeft);
-  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 42).bg.index == 7; }))
-      << "END highlighted";
+  ASSERT_TRUE(
+      term.settles([&] { return term.cell_colors(23, 42).bg.index == 7; }, "END highlighted"));
   EXPECT_EQ(term.cell_colors(23, 2).bg.index, 4);
   term.send(key::kRight);
-  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 2).bg.index == 7; }))
-      << "ROTATE again";
+  ASSERT_TRUE(
+      term.settles([&] { return term.cell_colors(23, 2).bg.index == 7; }, "ROTATE highlighted"));
 
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_for_text("ENTER ANGLE OF ROTATION IN DEGREES: ")) << term.screen_text();
+  ASSERT_TRUE(term.shows("ENTER ANGLE OF ROTATION IN DEGREES: "));
   EXPECT_EQ(term.row(21), "ENTER ANGLE OF ROTATION IN DEGREES: \u2591\u2591\u2591\u2591");
   term.send("90");
-  ASSERT_TRUE(term.wait_for_text("DEGREES: 90")) << term.screen_text();
-  term.settle();
+  ASSERT_TRUE(term.shows("DEGREES: 90"));
   const size_t before = term.all_output().size();
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_until([&] { return term.rows() == map_test::kRotatedMap; }))
-      << term.screen_text();
-  term.settle();
+  ASSERT_TRUE(
+      term.settles([&] { return bool(testkit::screen_is(term.rows(), map_test::kRotatedMap)); },
+                   "the rotated map"));
   // Only the cells that changed go out: the moved labels, the prompt line
   // and the bar's highlight (about 200 bytes here). A blank frame before
   // the redraw would send every cell of the map twice (over 400).
@@ -67,27 +66,27 @@ TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   // UNDO: the first map again, also sent as the cells that changed.
   term.send(key::kRight);
   term.send(key::kRight);
-  ASSERT_TRUE(term.wait_until([&] { return term.cell_colors(23, 22).bg.index == 7; }))
-      << "UNDO highlighted";
-  term.settle();
+  ASSERT_TRUE(
+      term.settles([&] { return term.cell_colors(23, 22).bg.index == 7; }, "UNDO highlighted"));
   const size_t before_undo = term.all_output().size();
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_until([&] { return term.rows() == map_test::kFirstMap; }))
-      << term.screen_text();
-  term.settle();
+  ASSERT_TRUE(term.settles(
+      [&] { return bool(testkit::screen_is(term.rows(), map_test::kFirstMap)); }, "the first map"));
   EXPECT_LT(term.all_output().size() - before_undo, 300u);
 
   term.send(key::kLeft);
   term.send(key::kEnter);  // END
-  ASSERT_TRUE(term.wait_until([&] {
-    const std::string shown = term.screen_text();
-    return shown.find("Want High Resolution") != std::string::npos ||
-           shown.find("Press any key to return to MAIN") != std::string::npos;
-  })) << term.screen_text();
+  ASSERT_TRUE(term.settles(
+      [&] {
+        const std::string shown = term.screen_text();
+        return shown.find("Want High Resolution") != std::string::npos ||
+               shown.find("Press any key to return to MAIN") != std::string::npos;
+      },
+      "the high-resolution question or the return prompt"));
   if (term.screen_text().find("Want High Resolution") != std::string::npos) {
     term.send(key::kRight);
     term.send(key::kEnter);
-    ASSERT_TRUE(term.wait_for_text("Press any key to return to MAIN")) << term.screen_text();
+    ASSERT_TRUE(term.shows("Press any key to return to MAIN"));
   }
   term.send(key::kEnter);
   EXPECT_EQ(term.wait_exit(), 0);

@@ -18,21 +18,18 @@ namespace {
 
 using map_test::dpm;
 using map_test::expect_golden;
-using map_test::expect_screen;
 using map_test::kAxis;
 using map_test::kBar;
-using map_test::kDot;
 using map_test::kFirstMap;
 using map_test::kFiveRows;
 using map_test::kFiveShops;
 using map_test::kRotatedMap;
-using map_test::map_picture;
 using map_test::read_file;
 using map_test::write_file;
 using platform::keys;
 using platform::ScriptedKey;
 
-using map_test::mark;
+using testkit::mark_items;
 
 // Menu choices from a bar with ROTATE highlighted.
 std::vector<ScriptedKey> choose(const std::string& item) {
@@ -66,17 +63,17 @@ class PermapMapPaths : public map_test::InTempDir {
           screen.cell(23, 2).attr == platform::make_attribute(0, 7) &&
           screen.row_text(21).find("ENTER") == std::string::npos) {
         if (menu_screens.empty() ||
-            map_test::screen_rows(menu_screens.back()) != map_test::screen_rows(screen))
+            testkit::rows_of(menu_screens.back()) != testkit::rows_of(screen))
           menu_screens.push_back(screen);
       }
       if (!menu_screens.empty() && at_first_menu) std::exchange(at_first_menu, nullptr)();
       // A prompt whose empty input field waits for its line.
       for (int row : {21, 22}) {
-        const std::string prompt = map_test::screen_rows(screen)[row];
+        const std::string prompt = testkit::rows_of(screen)[row];
         const bool waiting =
-            prompt.rfind("ENTER", 0) == 0 && prompt.find(": \xB0\xB0\xB0\xB0") != std::string::npos;
-        if (waiting && (prompt_screens.empty() || map_test::screen_rows(prompt_screens.back()) !=
-                                                      map_test::screen_rows(screen)))
+            prompt.rfind("ENTER", 0) == 0 && prompt.find(": ░░░░") != std::string::npos;
+        if (waiting && (prompt_screens.empty() ||
+                        testkit::rows_of(prompt_screens.back()) != testkit::rows_of(screen)))
           prompt_screens.push_back(screen);
       }
       if (bar_row.find("PRESS ANY KEY TO ROUTE TO") != std::string::npos) route_prompt = screen;
@@ -96,7 +93,7 @@ TEST_F(PermapMapPaths, MenuRotatesZoomsUndoesAndPrintsTwiceToTheRouteFile) {
   hand_over("LABELED 2-D MAP");
   write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
   write_file("ROUTE.TXT", "EARLIER REPORT\r\n");
-  h.console.push(mark({2, 3}));
+  h.console.push(mark_items({2, 3}));
   h.console.push(choose("ROTATE"));
   h.console.push(keys({"90", "Enter"}));
   h.console.push(choose("ZOOM"));
@@ -108,52 +105,29 @@ TEST_F(PermapMapPaths, MenuRotatesZoomsUndoesAndPrintsTwiceToTheRouteFile) {
   h.console.push(to_main());
   EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
 
-  // Zoomed by 2 (Y) and 0.5 (X): BRAVO and ECHO are clamped to the edge rows.
-  const auto zoomed = map_picture({
-      "                                    .    ECHO",  // row 1, column 42
-      "                        ALPHA       .",          // row 2, column 25
-      kDot,
-      kDot,
-      kDot,
-      kDot,
-      kDot,
-      kDot,
-      kDot,
-      kAxis,
-      "                                    .           CHARLI",  // row 11, column 49
-      kDot,
-      kDot,
-      kDot,
-      kDot,
-      kDot,
-      "                                  DELTA",  // row 17, column 35
-      kDot,
-      kDot,
-      "                               BRAVO.",  // row 20, column 32
-  });
   // The prompts over the "-1" line and the row below it, each with its
   // 4-wide light-shade field; a line once entered is blanked.
   ASSERT_EQ(prompt_screens.size(), 3u) << "the angle, the Y factor, the X factor";
-  const auto angle = map_test::screen_rows(prompt_screens[0]);
-  EXPECT_EQ(angle[20], kFirstMap[20]);
-  EXPECT_EQ(angle[21], "ENTER ANGLE OF ROTATION IN DEGREES: \xB0\xB0\xB0\xB0");
+  const auto angle = testkit::rows_of(prompt_screens[0]);
+  EXPECT_EQ(angle[20], testkit::picture_rows(kFirstMap)[20]);
+  EXPECT_EQ(angle[21], "ENTER ANGLE OF ROTATION IN DEGREES: ░░░░");
   EXPECT_EQ(angle[22], "");
   EXPECT_EQ(angle[23], kBar);
-  const auto y_factor = map_test::screen_rows(prompt_screens[1]);
+  const auto y_factor = testkit::rows_of(prompt_screens[1]);
   // The shorter zoom prompts leave the "-1" of the line below the map.
-  EXPECT_EQ(y_factor[21], "ENTER ZOOM FACTOR FOR Y AXIS: \xB0\xB0\xB0\xB0 -1");
+  EXPECT_EQ(y_factor[21], "ENTER ZOOM FACTOR FOR Y AXIS: ░░░░ -1");
   EXPECT_EQ(y_factor[22], "");
-  const auto x_factor = map_test::screen_rows(prompt_screens[2]);
-  EXPECT_EQ(x_factor[20], kRotatedMap[20]);
+  const auto x_factor = testkit::rows_of(prompt_screens[2]);
+  EXPECT_EQ(x_factor[20], testkit::picture_rows(kRotatedMap)[20]);
   EXPECT_EQ(x_factor[21], "ENTER ZOOM FACTOR FOR Y AXIS:      -1") << "the typed 2 is blanked";
-  EXPECT_EQ(x_factor[22], "ENTER ZOOM FACTOR FOR X AXIS: \xB0\xB0\xB0\xB0");
+  EXPECT_EQ(x_factor[22], "ENTER ZOOM FACTOR FOR X AXIS: ░░░░");
   EXPECT_EQ(x_factor[23], kBar);
   EXPECT_EQ(prompt_screens[2].cell(22, 30).attr, platform::make_attribute(7, 1));
   ASSERT_EQ(menu_screens.size(), 4u) << "first map, rotated, zoomed (also after PRINT), after UNDO";
-  expect_screen(menu_screens[0], kFirstMap);
-  expect_screen(menu_screens[1], kRotatedMap);
-  expect_screen(menu_screens[2], zoomed);
-  expect_screen(menu_screens[3], kFirstMap);
+  EXPECT_TRUE(testkit::screen_is(menu_screens[0], kFirstMap));
+  EXPECT_TRUE(testkit::screen_is(menu_screens[1], kRotatedMap));
+  EXPECT_TRUE(testkit::screen_is(menu_screens[2], map_test::kZoomedMap));
+  EXPECT_TRUE(testkit::screen_is(menu_screens[3], kFirstMap));
   EXPECT_EQ(menu_screens[0].cell(23, 2).attr, platform::make_attribute(0, 7));
   EXPECT_EQ(menu_screens[0].cell(23, 12).attr, platform::make_attribute(7, 1));
   EXPECT_EQ(menu_screens[0].cell(5, 37).attr, platform::make_attribute(7, 1));
@@ -181,7 +155,7 @@ TEST_F(PermapMapPaths, TwelveObjectsVectorsReportAndPrintedMap) {
                                {"70", "1", "0.8"},
                                {"250", "9", "6"},
                                {"55", "5.5", "2.9"}}));
-  h.console.push(mark({2, 3}));
+  h.console.push(mark_items({2, 3}));
   h.console.push(choose("PRINT"));
   h.console.push(choose("END"));
   h.console.push(to_main());
@@ -199,7 +173,7 @@ TEST_F(PermapMapPaths, ThirtyObjectsGetALegendAndOneCharacterLabels) {
     rows.push_back({std::to_string((i * 7) % 11 + i / 2), std::to_string((i * 5) % 13 - i / 3)});
   }
   write_file("SHOPS.DPM", dpm("Thirty shops", objects, {"SERVICE", "PRICE"}, rows));
-  h.console.push(mark({1, 2}));
+  h.console.push(mark_items({1, 2}));
   h.console.push(choose("PRINT"));
   h.console.push(choose("END"));
   h.console.push(to_main());
@@ -212,7 +186,7 @@ TEST_F(PermapMapPaths, PrintOnThePrinterHandsOverEachJob) {
   write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
   // The paper runs out twice during PRINT: the trap retries the same line.
   at_first_menu = [this] { h.printer.run_out_of_paper(2); };
-  h.console.push(mark({2, 3}));
+  h.console.push(mark_items({2, 3}));
   h.console.push(choose("PRINT"));
   h.console.push(choose("END"));
   h.console.push(to_main());
@@ -221,8 +195,7 @@ TEST_F(PermapMapPaths, PrintOnThePrinterHandsOverEachJob) {
   EXPECT_EQ(h.printer.jobs(), 2) << "the vectors report, then the map";
   EXPECT_EQ(h.printer.out_of_paper_reports(), 2);
   const std::string printed = h.printer.printed();
-  const std::string route =
-      read_file(std::filesystem::path(__FILE__).parent_path() / "golden" / "two_d_print_twice.txt");
+  const std::string route = read_file(map_test::golden_file("two_d_print_twice.txt"));
   // The same vectors report as the route file of the rotate test holds,
   // after its "EARLIER REPORT" line.
   const size_t map_start = route.find("                                   +1\r\n");
@@ -241,7 +214,7 @@ TEST_F(PermapMapPaths, PrintOnThePrinterHandsOverEachJob) {
   EXPECT_EQ(printed_lines[29], kAxis) << "the axis row is map row 29";
   EXPECT_EQ(printed_lines[59], "                                   -1");
   ASSERT_EQ(menu_screens.size(), 1u) << "the map is drawn again after PRINT";
-  expect_screen(menu_screens[0], kFirstMap);
+  EXPECT_TRUE(testkit::screen_is(menu_screens[0], kFirstMap));
 }
 
 TEST_F(PermapMapPaths, ThreeDimensionalRunOfTenObjects) {
@@ -262,15 +235,15 @@ TEST_F(PermapMapPaths, ThreeDimensionalRunOfTenObjects) {
                                {"1.5", "1", "5", "4"},
                                {"3", "1", "3", "6"},
                                {"7", "1", "7", "7"}}));
-  h.console.push(mark({1, 3, 4}));
+  h.console.push(mark_items({1, 3, 4}));
   h.console.push(
-      mark({1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}));  // all but KAUFLAND; LIDL is the eleventh
-  h.console.push(keys({"Enter"}));                  // the route prompt
+      mark_items({1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}));  // all but KAUFLAND; LIDL is the eleventh
+  h.console.push(keys({"Enter"}));                        // the route prompt
   h.console.push(to_main());
   EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
   expect_golden("three_d_10_objects.txt", read_file("ROUTE.TXT"));
   // The screen pass ends with the map's last lines and the route prompt.
-  const auto rows = map_test::screen_rows(route_prompt);
+  const auto rows = testkit::rows_of(route_prompt);
   EXPECT_EQ(rows[23], "    PRESS ANY KEY TO ROUTE TO ROUTE.TXT");
   EXPECT_EQ(rows[22], "                   PRICE");
   EXPECT_EQ(rows[20], "       1   2   3   4   5   6   7   8   9   10");
@@ -310,8 +283,8 @@ TEST_F(PermapMapPaths, FirstReportIsShownOnTheScreenBeforeItGoesToTheRouteFile) 
     h.console = platform::HeadlessConsole();
     hand_over(c.title);
     write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
-    h.console.push(mark(c.variables));
-    if (!c.objects.empty()) h.console.push(mark(c.objects));
+    h.console.push(mark_items(c.variables));
+    if (!c.objects.empty()) h.console.push(mark_items(c.objects));
     h.console.push(c.after);
     h.console.push(to_main());
     // Every write presents the screen first, so the last screen seen while
@@ -329,9 +302,7 @@ TEST_F(PermapMapPaths, FirstReportIsShownOnTheScreenBeforeItGoesToTheRouteFile) 
     }
     h.console.on_present = nullptr;
     EXPECT_EQ(next, "MAIN.EXE");
-    auto picture = c.screen;
-    picture.resize(25);
-    expect_screen(before_route, picture);
+    EXPECT_TRUE(testkit::rows_are(testkit::rows_of(before_route), c.screen));
     const std::string route = read_file("ROUTE.TXT");
     EXPECT_EQ(route.rfind(c.screen[0] + "\r\n \r\n" + c.screen[2] + "\r\n", 0), 0u)
         << "the route pass follows";
@@ -403,12 +374,12 @@ TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
     main_prompt = platform::TextScreen();
     hand_over(c.title);
     write_file("SHOPS.DPM", c.data);
-    h.console.push(mark(c.variables));
-    if (!c.objects.empty()) h.console.push(mark(c.objects));
+    h.console.push(mark_items(c.variables));
+    if (!c.objects.empty()) h.console.push(mark_items(c.objects));
     h.console.push(keys({"Enter"}));
     EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
     EXPECT_TRUE(h.console.script_empty());
-    const auto rows = map_test::screen_rows(main_prompt);
+    const auto rows = testkit::rows_of(main_prompt);
     EXPECT_EQ(rows[12], std::string(34, ' ') + c.message);
     EXPECT_EQ(rows[13], std::string(27, ' ') + " Press any key to return to MAIN");
     for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 23})
@@ -453,7 +424,7 @@ TEST_F(PermapMapPaths, RedrawAfterAnActionReachesTheTerminalWhole) {
   write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
   PacedConsole console;
   platform::Platform paced(console, h.printer, h.launcher);
-  console.push(mark({2, 3}));
+  console.push(mark_items({2, 3}));
   console.push(choose("UNDO"));
   console.push(choose("PRINT"));
   console.push(choose("ROTATE"));
@@ -476,7 +447,7 @@ TEST_F(PermapMapPaths, RedrawAfterAnActionReachesTheTerminalWhole) {
   ASSERT_GT(first, 0u) << "the map never reached the terminal";
   ASSERT_GT(last, first + 3) << "the bar is shown after each action";
   for (size_t i = first; i <= last; ++i) {
-    const auto rows = map_test::screen_rows(console.shown[i]);
+    const auto rows = testkit::rows_of(console.shown[i]);
     EXPECT_TRUE(
         is_map(console.shown[i]) && rows[10] == kAxis &&
         (rows[21] == "                                   -1" || rows[21].rfind("ENTER", 0) == 0))

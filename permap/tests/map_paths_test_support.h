@@ -1,20 +1,22 @@
 #pragma once
 // Shared by the map tests: working matrices built from tables, failure
-// codes, a temporary current directory, whole-file comparison with the
-// golden files beside these tests, and screen pictures.
+// codes, the golden files beside these tests, .DPM texts and the maps of
+// the five shops as pictures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "permap/permap.h"
 #include "permap/run_state.h"
 #include "platform/failure.h"
 #include "platform/headless.h"
+#include "testing/files.h"
+#include "testing/golden.h"
+#include "testing/key_script.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -38,18 +40,6 @@ inline permap::DataMatrix working_matrix(const std::vector<std::string>& objects
 
 using testsupport::failure_code;
 
-// Keys that mark the given 1-based items of a pick list, then End.
-inline std::vector<platform::ScriptedKey> mark(const std::vector<int>& items) {
-  std::vector<platform::ScriptedKey> script;
-  int at = 1;
-  for (int item : items) {
-    for (; at < item; ++at) script.push_back(platform::keys({"Down"})[0]);
-    script.push_back(platform::keys({"Enter"})[0]);
-  }
-  script.push_back(platform::keys({"End"})[0]);
-  return script;
-}
-
 // Runs permap to its hand-off and returns the program it hands off to.
 inline std::string run_to_hand_off(platform::Headless& h) {
   try {
@@ -61,73 +51,20 @@ inline std::string run_to_hand_off(platform::Headless& h) {
   return {};
 }
 
-inline std::string read_file(const std::filesystem::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+using testkit::read_file;
+using testkit::write_file;
+
+// The golden file of that name beside these tests.
+inline std::filesystem::path golden_file(const std::string& name) {
+  return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
 }
 
-inline void write_file(const std::filesystem::path& name, const std::string& text) {
-  std::ofstream out(name, std::ios::binary);
-  out << text;
-}
-
-// Compares `actual` with golden/<name>. On a difference the actual text is
-// left in the temporary directory for a look, and the first differing line
-// is reported.
 inline void expect_golden(const std::string& name, const std::string& actual) {
-  const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
-  const std::string expected = read_file(golden);
-  if (expected == actual) return;
-  const auto kept = std::filesystem::temp_directory_path() / (name + ".actual");
-  write_file(kept, actual);
-  std::istringstream e(expected), a(actual);
-  std::string el, al;
-  int line = 0;
-  while (true) {
-    ++line;
-    const bool more_e = static_cast<bool>(std::getline(e, el)),
-               more_a = static_cast<bool>(std::getline(a, al));
-    if (!more_e && !more_a) break;
-    if (el != al || more_e != more_a) {
-      ADD_FAILURE() << name << " differs at line " << line << "\n expected: [" << el
-                    << "]\n   actual: [" << al << "]\n actual text kept in " << kept;
-      return;
-    }
-  }
-  ADD_FAILURE() << name << " differs (line ends?); actual kept in " << kept;
+  EXPECT_TRUE(testkit::matches_golden(actual, golden_file(name)));
 }
 
 // Runs each test in a fresh temporary current directory.
-class InTempDir : public ::testing::Test {
- protected:
-  testsupport::InTempDir in_temp_dir_;
-};
-
-// The 25 screen rows without trailing blanks, for comparison with a picture
-// written one row per line.
-inline std::vector<std::string> screen_rows(const platform::TextScreen& screen) {
-  std::vector<std::string> rows;
-  for (int r = 0; r < platform::TextScreen::kRows; ++r) {
-    std::string text = screen.row_text(r);
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(text);
-  }
-  return rows;
-}
-
-inline void expect_screen(const platform::TextScreen& screen,
-                          const std::vector<std::string>& picture) {
-  ASSERT_EQ(picture.size(), 25u) << "a picture has 25 rows";
-  const auto rows = screen_rows(screen);
-  std::string shown, wanted;
-  for (int r = 0; r < 25; ++r) {
-    shown += rows[r] + "|\n";
-    wanted += picture[r] + "|\n";
-  }
-  EXPECT_EQ(shown, wanted) << "screen differs from the picture";
-}
+using InTempDir = testkit::InTempDirTest;
 
 // A .DPM text: title, counts, names, and one line of values per object.
 inline std::string dpm(const std::string& title, const std::vector<std::string>& objects,
@@ -152,68 +89,93 @@ inline const std::vector<std::string> kFiveShops{"ALPHA", "BRAVO", "CHARLIE", "D
 inline const std::vector<std::vector<std::string>> kFiveRows{
     {"10", "1", "2"}, {"20", "3", "9"}, {"30", "8", "5"}, {"40", "4", "7"}, {"50", "6", "1"}};
 
-inline std::vector<std::string> map_picture(const std::vector<std::string>& rows_2_to_21) {
-  std::vector<std::string> picture{"                                   +1"};
-  picture.insert(picture.end(), rows_2_to_21.begin(), rows_2_to_21.end());
-  picture.push_back("                                   -1");
-  picture.push_back("");
-  picture.push_back(kBar);
-  picture.push_back("");
-  return picture;
-}
-
-inline const std::string kDot = "                                    .";
+// The axis row of a map.
 inline const std::string kAxis = "-1" + std::string(72, '.') + "+1";
 
 // Norm-Y, Norm-X: ALPHA (-0.629, -0.418), BRAVO (-0.259, 0.627), CHARLIE
-// (0.666, 0.030), DELTA (-0.074, 0.329), ECHO (0.296, -0.568).
-inline const std::vector<std::string> kFirstMap = map_picture({
-    //        1         2         3         4         5         6         7
-    // 234567890123456789012345678901234567890123456789012345678901234567890123456789
-    kDot,
-    kDot,
-    kDot,
-    "                                    .CHARLI",  // map row 4, column 38
-    kDot,
-    kDot,
-    kDot,
-    "              ECHO                  .",  // row 8, column 15
-    kDot,
-    kAxis,                                                    // row 10
-    "                                    .           DELTA",  // row 11, column 49
-    kDot,
-    "                                    .                      BRAVO",  // row 13, column 60
-    kDot,
-    kDot,
-    kDot,
-    "                    ALPHA           .",  // row 17, column 21
-    kDot,
-    kDot,
-    kDot,
-});
+// (0.666, 0.030), DELTA (-0.074, 0.329), ECHO (0.296, -0.568), with QUALITY
+// as Y and PRICE as X.
+inline constexpr std::string_view kFirstMap = R"(
+                                   +1
+                                    .
+                                    .
+                                    .
+                                    .CHARLI
+                                    .
+                                    .
+                                    .
+              ECHO                  .
+                                    .
+-1........................................................................+1
+                                    .           DELTA
+                                    .
+                                    .                      BRAVO
+                                    .
+                                    .
+                                    .
+                    ALPHA           .
+                                    .
+                                    .
+                                    .
+                                   -1
+
+[ * ROTATE  * ZOOM    * UNDO    *  PRINT  * END  ]
+)";
 
 // Rotated by 90 degrees, clockwise: (x, y) becomes (y, -x).
-inline const std::vector<std::string> kRotatedMap = map_picture({
-    kDot,
-    kDot,
-    kDot,
-    kDot,
-    "                                    .         ECHO",  // row 5, column 47
-    "            ALPHA                   .",               // row 6, column 13
-    kDot,
-    kDot,
-    kDot,
-    kAxis,
-    "                                    .                       CHARLI",  // row 11, column 61
-    kDot,
-    kDot,
-    "                                 DELTA",  // row 14, column 34 over the axis
-    kDot,
-    kDot,
-    "                          BRAVO     .",  // row 17, column 27
-    kDot,
-    kDot,
-    kDot,
-});
+inline constexpr std::string_view kRotatedMap = R"(
+                                   +1
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .         ECHO
+            ALPHA                   .
+                                    .
+                                    .
+                                    .
+-1........................................................................+1
+                                    .                       CHARLI
+                                    .
+                                    .
+                                 DELTA
+                                    .
+                                    .
+                          BRAVO     .
+                                    .
+                                    .
+                                    .
+                                   -1
+
+[ * ROTATE  * ZOOM    * UNDO    *  PRINT  * END  ]
+)";
+
+// Zoomed by 2 (Y) and 0.5 (X): BRAVO and ECHO are clamped to the edge rows.
+inline constexpr std::string_view kZoomedMap = R"(
+                                   +1
+                                    .    ECHO
+                        ALPHA       .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+-1........................................................................+1
+                                    .           CHARLI
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                  DELTA
+                                    .
+                                    .
+                               BRAVO.
+                                   -1
+
+[ * ROTATE  * ZOOM    * UNDO    *  PRINT  * END  ]
+)";
 
 }  // namespace map_test

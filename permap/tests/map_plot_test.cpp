@@ -84,36 +84,31 @@ TEST(PermapMapPlot, TwoDimensionalScreenMapPicture) {
               {0.5f, 0.5f},
               {-0.95f, -0.5f}});
   const auto lines = permap::two_d_map_lines(m, 9, 20);
-  const std::string dot = std::string(36, ' ') + ".";
-  const std::vector<std::string> picture = {
-      //        1         2         3         4         5         6         7
-      // 234567890123456789012345678901234567890123456789012345678901234567890123456789
-      "                                   +1",
-      "                                    NORTH                                FARAWA",
-      dot,
-      dot,
-      dot,
-      "                                    .                 BBAAAA",
-      dot,
-      dot,
-      dot,
-      dot,
-      "WEST.................CENTRE..............................................EAS",
-      dot,
-      dot,
-      dot,
-      dot,
-      dot,
-      dot,
-      dot,
-      dot,
-      dot,
-      "                 LOW                SOUTH",
-      "                                   -1",
-  };
-  ASSERT_EQ(lines.size(), picture.size());
-  for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(trimmed(lines[i]), picture[i]) << "line " << i + 1;
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_TRUE(testkit::screen_is(lines, R"(
+                                   +1
+                                    NORTH                                FARAWA
+                                    .
+                                    .
+                                    .
+                                    .                 BBAAAA
+                                    .
+                                    .
+                                    .
+                                    .
+WEST.................CENTRE..............................................EAS
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                                    .
+                 LOW                SOUTH
+                                   -1
+)"));
   EXPECT_EQ(lines[10].size(), 76u) << "the axis row";
   for (size_t i : {1u, 2u, 20u}) EXPECT_EQ(lines[i].size(), 79u) << "map row " << i;
   EXPECT_EQ(lines[0].size(), 37u);

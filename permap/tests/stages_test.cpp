@@ -16,11 +16,11 @@ namespace {
 using map_test::dpm;
 using map_test::kFiveRows;
 using map_test::kFiveShops;
-using map_test::mark;
 using map_test::read_file;
 using map_test::write_file;
 using platform::keys;
 using platform::ScriptedKey;
+using testkit::mark_items;
 
 // Every key for a blocking wait, in order: none is read ahead at a check
 // point, so F1 comes exactly at the wait it is meant for.
@@ -71,7 +71,7 @@ class PermapStages : public map_test::InTempDir {
   }
 
   void watch(const platform::TextScreen& screen) {
-    const std::vector<std::string> rows = map_test::screen_rows(screen);
+    const std::vector<std::string> rows = testkit::rows_of(screen, testkit::Glyphs::kAscii);
     // The map area of the menu, each time it changes.
     if (rows[23].rfind("[ * ROTATE", 0) == 0) {
       const std::vector<std::string> map(rows.begin(), rows.begin() + 21);
@@ -101,11 +101,11 @@ class PermapStages : public map_test::InTempDir {
 
 TEST_F(PermapStages, HelpInTheSelectionStartsTheSelectionOver) {
   hand_over("LABELED 2-D MAP");
-  const std::string without = run(joined({mark({2, 3}), kEndMenu, kToMain}));
+  const std::string without = run(joined({mark_items({2, 3}), kEndMenu, kToMain}));
   EXPECT_EQ(fresh_lists, 1);
   fresh_lists = 0;
   const std::string with =
-      run(joined({keys({"Down", "Enter"}), kF1, mark({2, 3}), kEndMenu, kToMain}));
+      run(joined({keys({"Down", "Enter"}), kF1, mark_items({2, 3}), kEndMenu, kToMain}));
   EXPECT_EQ(helps, (std::vector<int>{1}));
   EXPECT_EQ(fresh_lists, 2);  // the pick list from its start once more
   EXPECT_EQ(with, without);
@@ -114,17 +114,18 @@ TEST_F(PermapStages, HelpInTheSelectionStartsTheSelectionOver) {
 TEST_F(PermapStages, HelpInTheMapMenuRebuildsTheMapFromItsStart) {
   hand_over("LABELED 2-D MAP");
   const std::vector<ScriptedKey> rotate = keys({"Enter", "90", "Enter"});
-  const std::string with = run(joined({mark({2, 3}), rotate, kF1, kEndMenu, kToMain}));
+  const std::string with = run(joined({mark_items({2, 3}), rotate, kF1, kEndMenu, kToMain}));
   EXPECT_EQ(helps, (std::vector<int>{2}));
   ASSERT_EQ(maps.size(), 3u);
   EXPECT_NE(maps[1], maps[0]);  // rotated
   EXPECT_EQ(maps[2], maps[0]);  // the rotation is lost
-  EXPECT_EQ(with, run(joined({mark({2, 3}), kEndMenu, kToMain})));
+  EXPECT_EQ(with, run(joined({mark_items({2, 3}), kEndMenu, kToMain})));
 }
 
 TEST_F(PermapStages, HelpAtTheRoutePromptWritesTheMapAgainFromItsTitle) {
   hand_over("LABELED 3-D MAP");
-  const std::vector<ScriptedKey> choose = joined({mark({1, 2, 3}), mark({1, 2, 3, 4, 5})});
+  const std::vector<ScriptedKey> choose =
+      joined({mark_items({1, 2, 3}), mark_items({1, 2, 3, 4, 5})});
   const std::string without = run(joined({choose, keys({"k"}), kToMain}));
   EXPECT_EQ(route_prompts, 1);
   route_prompts = 0;

@@ -2,6 +2,7 @@
 // emulator: key decoding, UTF-8 glyphs, colours and the hand-offs.
 #include <gtest/gtest.h>
 
+#include "testing/files.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 
@@ -25,7 +26,7 @@ TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
   write_stand_in(dir, "VIZO.EXE");
   PtyScreen term(PERMAP_BINARY, dir.path());
 
-  ASSERT_TRUE(term.wait_for_text("Select up to NINE variables.")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Select up to NINE variables."));
   EXPECT_NE(term.all_output().find("*** VIEW EXPORT ZQ 04-07-90 ***"), std::string::npos);
   EXPECT_NE(term.all_output().find("READING AND PROCESSING :"), std::string::npos);
   EXPECT_NE(term.all_output().find("SHOPDATA"), std::string::npos);
@@ -47,12 +48,12 @@ TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
   EXPECT_EQ(page.bg.index, 6);
 
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_for_text("TASTE SELECTED")) << term.screen_text();
+  ASSERT_TRUE(term.shows("TASTE SELECTED"));
   term.send(key::kDown);
   term.send(key::kDown);
   term.send(key::kEnter);
   term.send(key::kEnd);
-  ASSERT_TRUE(term.wait_for_text("Select up to 10 OBJECTS.")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Select up to 10 OBJECTS."));
   term.send(key::kDown);
   term.send(key::kEnter);
   term.send(key::kEnd);
@@ -68,13 +69,15 @@ TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
   dir.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
   write_stand_in(dir, "MAIN.EXE");
   PtyScreen term(PERMAP_BINARY, dir.path());
-  ASSERT_TRUE(term.wait_for_text("Press any key to return to MAIN")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Press any key to return to MAIN"));
   EXPECT_EQ(term.row(12), std::string(34, ' ') + "DISK RELATED ERROR #  53");
   EXPECT_EQ(term.row(10).substr(0, 47), std::string(34, ' ') + "ERROR LINE # ");
   EXPECT_NE(term.cell_colors(12, 40).bg, term.cell_colors(13, 30).bg);
   term.send(key::kF1);  // the help key's: the prompt stays
-  EXPECT_EQ(term.wait_exit(400), -1);
-  EXPECT_TRUE(term.wait_for_text("Press any key to return to MAIN")) << term.screen_text();
+  ASSERT_TRUE(term.settled());
+  EXPECT_EQ(term.wait_exit(0), -1) << "F1 ended the run";
+  EXPECT_TRUE(term.shows("Press any key to return to MAIN"));
+  EXPECT_FALSE(testkit::file_exists(dir.file("MAIN.EXE.ran")));
   term.send(key::kF5);  // any other key, an extended one too
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_EQ(dir.read("MAIN.EXE.ran"), "MAIN.EXE started\n");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "testing/table_cases.h"
+
 namespace {
 
 using platform::Key;
@@ -27,11 +31,14 @@ TEST(PlatformKeyNames, NameTheCharactersAndScanCodesOfThePcKeyboard) {
       {"F10", Key::extended(68)},       {"a", Key::character('a')},
       {"Y", Key::character('Y')},       {"1", Key::character('1')},
   };
-  for (const auto& c : cases) {
-    auto key = key_from_name(c.name);
-    ASSERT_TRUE(key.has_value()) << c.name;
-    EXPECT_EQ(*key, c.key) << c.name;
-  }
+  testkit::for_each_case(
+      cases, [](const auto& c) { return c.name; },
+      [](const auto& c) {
+        auto key = key_from_name(c.name);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(*key, c.key);
+        EXPECT_EQ(platform::key_name(c.key), c.name);  // and back to the same name
+      });
   for (const char* unknown : {"", "F11", "enter", "Ctrl", "ab"}) {
     EXPECT_EQ(key_from_name(unknown), std::nullopt) << unknown;
   }

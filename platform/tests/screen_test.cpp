@@ -7,40 +7,22 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/screen_picture.h"
 
 namespace {
 
 using platform::Cell;
 using platform::TextScreen;
 
-// The 25 rows, trailing blanks trimmed, one per line.
-std::string picture_of(const TextScreen& screen) {
-  std::string text;
-  for (int r = 0; r < TextScreen::kRows; ++r) {
-    std::string row = screen.row_text(r);
-    row.erase(row.find_last_not_of(' ') + 1);
-    text += row + "\n";
-  }
-  return text;
-}
-
-std::string picture(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const auto& row : rows) text += row + "\n";
-  return text;
-}
-
-// A 25-row picture from the rows given; the rest blank.
-std::vector<std::string> rows_with(std::initializer_list<std::pair<int, std::string>> rows) {
-  std::vector<std::string> all(TextScreen::kRows);
-  for (const auto& [index, text] : rows) all[index] = text;
-  return all;
-}
+using testkit::screen_is;
 
 TEST(PlatformScreen, PrintWrapsAtColumn80) {
   TextScreen screen;
   screen.print(std::string(80, 'a') + "bc");
-  EXPECT_EQ(picture_of(screen), picture(rows_with({{0, std::string(80, 'a')}, {1, "bc"}})));
+  EXPECT_TRUE(screen_is(screen, R"(
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+bc
+)"));
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.col(), 2);
 }
@@ -48,7 +30,10 @@ TEST(PlatformScreen, PrintWrapsAtColumn80) {
 TEST(PlatformScreen, ALineOfExactly80ThenALineEndGivesNoBlankLine) {
   TextScreen screen;
   screen.print(std::string(80, 'x') + "\r\n" + "next\r\n");
-  EXPECT_EQ(picture_of(screen), picture(rows_with({{0, std::string(80, 'x')}, {1, "next"}})));
+  EXPECT_TRUE(screen_is(screen, R"(
+xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
+next
+)"));
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.col(), 0);
 }
@@ -73,14 +58,65 @@ TEST(PlatformScreen, ScrollsRowsOneTo24AndLeavesTheLastRowAlone) {
   screen.locate(0, 0);
   screen.set_attribute(0x1E);
   for (int i = 1; i <= 26; ++i) screen.print("line " + std::to_string(i) + "\r\n");
-  std::vector<std::string> expected(TextScreen::kRows);
-  for (int r = 0; r < 23; ++r) expected[r] = "line " + std::to_string(r + 4);
-  expected[24] = "legend";
-  EXPECT_EQ(picture_of(screen), picture(expected));
+  EXPECT_TRUE(screen_is(screen, R"(
+line 4
+line 5
+line 6
+line 7
+line 8
+line 9
+line 10
+line 11
+line 12
+line 13
+line 14
+line 15
+line 16
+line 17
+line 18
+line 19
+line 20
+line 21
+line 22
+line 23
+line 24
+line 25
+line 26
+
+legend
+)"));
   EXPECT_EQ(screen.row(), 23);
-  // The row scrolled in is blank in the attribute of the print.
+  // The row scrolled in is blank in the attribute of the print; the legend
+  // keeps its own.
   EXPECT_EQ(screen.cell(23, 0), (Cell{' ', 0x1E}));
   EXPECT_EQ(screen.cell(24, 0), (Cell{'l', 0x07}));
+  EXPECT_TRUE(testkit::attributes_are(screen, {{'p', 0x1E}, {'n', 0x07}}, R"(
+ppppppnn
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
+nnnnnnnnnn
+)"));
 }
 
 TEST(PlatformScreen, WrappingOffTheBottomOfTheScrollAreaScrolls) {
@@ -99,7 +135,7 @@ TEST(PlatformScreen, ClearBlanksEverythingInTheAttributeAndHomesTheCursor) {
   screen.print("x");
   screen.set_attribute(0x71);
   screen.clear();
-  EXPECT_EQ(picture_of(screen), picture(std::vector<std::string>(TextScreen::kRows)));
+  EXPECT_TRUE(screen_is(screen, ""));
   for (auto [r, c] : {std::pair{0, 0}, {12, 40}, {24, 79}}) {
     EXPECT_EQ(screen.cell(r, c), (Cell{' ', 0x71})) << r << "," << c;
   }
@@ -133,7 +169,33 @@ TEST(PlatformScreen, SetCellOutsideTheScreenIsDropped) {
   screen.set_cell(25, 0, Cell{'x', 0x07});
   screen.set_cell(0, 80, Cell{'x', 0x07});
   screen.set_cell(24, 79, Cell{'z', 0x4F});
-  EXPECT_EQ(picture_of(screen), picture(rows_with({{24, std::string(79, ' ') + "z"}})));
+  EXPECT_TRUE(screen_is(screen, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                                                                               z
+)"));
   EXPECT_EQ(screen.cell(24, 79).attr, 0x4F);
 }
 

@@ -13,32 +13,22 @@
 
 namespace statplot_test {
 
-std::vector<std::string> screen_rows(const platform::TextScreen& screen) {
-  std::vector<std::string> rows;
-  for (int r = 0; r < platform::TextScreen::kRows; ++r) {
-    std::string text = screen.row_text(r);
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(platform::cp437::to_utf8(text));
-  }
-  return rows;
-}
-
 std::optional<platform::Key> WatchingConsole::read_key(int timeout_ms) {
   if (timeout_ms == 0) {
     ++polls;
     if (on_poll) on_poll(polls);
     if (polls == f1_at_poll) {
-      screen_at_f1 = screen_rows(*screen);
+      screen_at_f1 = testkit::rows_of(*screen);
       return platform::Key::extended(platform::scan::kF1);
     }
   }
   auto key = HeadlessConsole::read_key(timeout_ms);
-  if (key) screens_at_keys.push_back(screen_rows(*screen));
+  if (key) screens_at_keys.push_back(testkit::rows_of(*screen));
   return key;
 }
 
 void WatchingPrinter::open(std::source_location where) {
-  screens_at_open.push_back(screen_rows(*screen));
+  screens_at_open.push_back(testkit::rows_of(*screen));
   HeadlessPrinter::open(where);
 }
 
@@ -56,12 +46,6 @@ std::string Machine::run() {
   return "";
 }
 
-std::vector<platform::ScriptedKey> at_waits(std::initializer_list<std::string_view> names) {
-  std::vector<platform::ScriptedKey> script = platform::keys(names);
-  for (auto& key : script) key.after_polls = 1 << 30;
-  return script;
-}
-
 std::vector<std::string> without_step_number(std::vector<std::string> rows) {
   for (std::string& row : rows) {
     const std::string label = "ERROR LINE IS  ";
@@ -73,22 +57,6 @@ std::vector<std::string> without_step_number(std::vector<std::string> rows) {
     if (end > digits) row.replace(digits, end - digits, "#");
   }
   return rows;
-}
-
-void expect_screen(const std::vector<std::string>& actual,
-                   const std::vector<std::string>& picture) {
-  std::vector<std::string> expected = picture;
-  expected.resize(platform::TextScreen::kRows);
-  if (actual == expected) return;
-  std::ostringstream out;
-  out << "screen differs (row: expected | actual)\n";
-  for (size_t r = 0; r < expected.size(); ++r) {
-    const std::string& a = r < actual.size() ? actual[r] : std::string();
-    out << (a == expected[r] ? "   " : " * ") << (r + 1 < 10 ? " " : "") << r + 1 << ": ["
-        << expected[r] << "]\n"
-        << "        [" << a << "]\n";
-  }
-  ADD_FAILURE() << out.str();
 }
 
 std::string statistics_line(const std::string& name, float maximum, float minimum, float range,

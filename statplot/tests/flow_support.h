@@ -9,11 +9,10 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "testing/key_script.h"
+#include "testing/screen_picture.h"
 
 namespace statplot_test {
-
-// The 25 rows as UTF-8, trailing blanks trimmed.
-std::vector<std::string> screen_rows(const platform::TextScreen& screen);
 
 class WatchingConsole : public platform::HeadlessConsole {
  public:
@@ -42,7 +41,7 @@ struct Machine {
   // Runs statplot until it hands off; the program it starts, or "" when it
   // ended some other way (the test has failed then).
   std::string run();
-  std::vector<std::string> rows() const { return screen_rows(platform.screen()); }
+  std::vector<std::string> rows() const { return testkit::rows_of(platform.screen()); }
   // 1-based, as the program places things.
   uint8_t attribute(int row, int col) const {
     return platform.screen().cell(row - 1, col - 1).attr;
@@ -54,16 +53,10 @@ struct Machine {
   platform::Platform platform{console, printer, launcher};
 };
 
-// Keys that only a waiting program takes: never handed over at the check
-// points of long output, so each key arrives at the wait it is meant for.
-std::vector<platform::ScriptedKey> at_waits(std::initializer_list<std::string_view> names);
+using testkit::at_waits;
 
 // The step number of the error screen's first line replaced by "#".
 std::vector<std::string> without_step_number(std::vector<std::string> rows);
-
-// Compares a whole screen with a picture of 25 rows (fewer rows mean the
-// rest are blank); prints both on a difference.
-void expect_screen(const std::vector<std::string>& actual, const std::vector<std::string>& picture);
 
 // One field of a test data set: its heading, width and line of the
 // statistics file.

@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "statplot/tests/flow_support.h"
 #include "statplot/tests/test_support.h"
+#include "testing/files.h"
 #include "testing/full_disk.h"
-#include "testing/temp_dir.h"
+#include "testing/golden.h"
+#include "testing/screen_picture.h"
 
 namespace statplot_test {
 namespace {
@@ -33,11 +34,22 @@ const std::vector<std::vector<std::string>> kPupils = {
 };
 
 // The return-to-MAIN screen after a run without failure.
-const std::vector<std::string> kReturnScreen = [] {
-  std::vector<std::string> rows(25);
-  rows[13] = std::string(27, ' ') + " Press any key to return to MAIN";
-  return rows;
-}();
+constexpr std::string_view kReturnScreen = R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+                            Press any key to return to MAIN
+)";
 
 class StatplotFlow : public ::testing::Test {
  protected:
@@ -46,22 +58,12 @@ class StatplotFlow : public ::testing::Test {
     write_hand_over(title, route);
   }
 
-  // Compares with a golden file beside the tests; STATPLOT_UPDATE_GOLDEN=1
-  // writes it instead, for a reviewed change of the report.
-  void expect_golden(const std::string& actual, const std::string& name) {
-    const std::string path = std::string(STATPLOT_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("STATPLOT_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << actual;
-      return;
-    }
-    const std::string expected = read_golden(path);
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << path;
-    EXPECT_EQ(actual, expected) << "differs from " << path;
+  // Compares with a golden file beside the tests.
+  static void expect_golden(const std::string& actual, const std::string& name) {
+    EXPECT_TRUE(testkit::matches_golden(actual, golden_file(name)));
   }
-
-  static std::string read_golden(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  static std::string golden_file(const std::string& name) {
+    return std::string(STATPLOT_GOLDEN_DIR) + "/" + name;
   }
 
   testsupport::InTempDir folder_;
@@ -72,9 +74,9 @@ TEST_F(StatplotFlow, OneFieldReportGoesToTheScreenThenIsAppendedToTheRouteFile) 
   write_pupils("HISTOGRAM");
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  const std::string report = read_file("REPORT.TXT");
+  const std::string report = testkit::read_file("REPORT.TXT");
   expect_golden(report, "one_field_report.txt");
-  expect_screen(machine_.rows(), kReturnScreen);
+  EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
   EXPECT_EQ(machine_.attribute(14, 28), 0x70);
   EXPECT_EQ(machine_.attribute(1, 1), 0x17);
   EXPECT_EQ(machine_.platform.screen().border(), 1);
@@ -82,14 +84,14 @@ TEST_F(StatplotFlow, OneFieldReportGoesToTheScreenThenIsAppendedToTheRouteFile) 
   Machine second;
   second.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(second.run(), "MAIN.EXE");
-  EXPECT_EQ(read_file("REPORT.TXT"), report + report);
+  EXPECT_EQ(testkit::read_file("REPORT.TXT"), report + report);
 }
 
 TEST_F(StatplotFlow, TwoFieldReportWithDefaultRanges) {
   write_pupils("SCATTERPLOT");
   machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  expect_golden(read_file("REPORT.TXT"), "two_field_report.txt");
+  expect_golden(testkit::read_file("REPORT.TXT"), "two_field_report.txt");
 }
 
 TEST_F(StatplotFlow, TwoFieldReportWithTypedRanges) {
@@ -99,19 +101,27 @@ TEST_F(StatplotFlow, TwoFieldReportWithTypedRanges) {
                 "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   // The dialog as the last limit is entered: the limits typed before stay in their fields.
-  const std::string frame = "│" + repeat(" ", 75) + "│";
-  expect_screen(
-      machine_.console.screens_at_keys.at(13),
-      {"", "", "", "", "", "", "", std::string(22, ' ') + "*** SCATTERPLOT ZQ 06-23-88 ***", "",
-       " ┌" + repeat("─", 75) + "┐", " " + frame,
-       " │       DO YOU WANT DEFAULT RANGES ? " + repeat(" ", 11) + "[ YES NO ]" + repeat(" ", 18) +
-           "│",
-       " │       ENTER MAXIMUM FOR [Y] AXIS: 100" + repeat(" ", 37) + "│",
-       " │       ENTER MINIMUM FOR [Y] AXIS: 50" + repeat(" ", 38) + "│",
-       " │       ENTER MAXIMUM FOR [X] AXIS: 40" + repeat(" ", 38) + "│",
-       " │       ENTER MINIMUM FOR [X] AXIS: 0░░░░░░░░░" + repeat(" ", 30) + "│", " " + frame,
-       " └" + repeat("─", 75) + "┘"});
-  const std::string report = read_file("REPORT.TXT");
+  EXPECT_TRUE(testkit::screen_is(machine_.console.screens_at_keys.at(13), R"(
+
+
+
+
+
+
+
+                      *** SCATTERPLOT ZQ 06-23-88 ***
+
+ ┌───────────────────────────────────────────────────────────────────────────┐
+ │                                                                           │
+ │       DO YOU WANT DEFAULT RANGES ?            [ YES NO ]                  │
+ │       ENTER MAXIMUM FOR [Y] AXIS: 100                                     │
+ │       ENTER MINIMUM FOR [Y] AXIS: 50                                      │
+ │       ENTER MAXIMUM FOR [X] AXIS: 40                                      │
+ │       ENTER MINIMUM FOR [X] AXIS: 0░░░░░░░░░                              │
+ │                                                                           │
+ └───────────────────────────────────────────────────────────────────────────┘
+)"));
+  const std::string report = testkit::read_file("REPORT.TXT");
   EXPECT_NE(report.find("\r\n  100.000 +"), std::string::npos);
   EXPECT_NE(report.find("\r\n   50.000 +---------+"), std::string::npos);
   EXPECT_NE(
@@ -133,7 +143,7 @@ TEST_F(StatplotFlow, TheFieldChoicesShowTheirPromptsOverTheHeadings) {
   EXPECT_EQ(x_choice[1], "│      Locate Column[X] field by pressing DOWN ARROW. ENTER to select." +
                              repeat(" ", 8) + "│");
   // End takes the highlighted field, as Enter does.
-  EXPECT_NE(read_file("REPORT.TXT").find("X-AXIS: SCORE\r\n"), std::string::npos);
+  EXPECT_NE(testkit::read_file("REPORT.TXT").find("X-AXIS: SCORE\r\n"), std::string::npos);
 }
 
 TEST_F(StatplotFlow, OnlyTheExactTitleSelectsTheTwoFieldReport) {
@@ -145,7 +155,8 @@ TEST_F(StatplotFlow, OnlyTheExactTitleSelectsTheTwoFieldReport) {
     EXPECT_EQ(machine.run(), "MAIN.EXE") << title;
     EXPECT_EQ(machine.console.screens_at_keys.at(0)[1].find("│        Locate Row[Y] field"), 0u)
         << title;
-    EXPECT_EQ(read_file("REPORT.TXT").find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: SCORE [SAMPLE]"),
+    EXPECT_EQ(testkit::read_file("REPORT.TXT")
+                  .find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: SCORE [SAMPLE]"),
               0u)
         << title;
   }
@@ -162,9 +173,8 @@ TEST_F(StatplotFlow, TheScreenPassComesFirstThenThePrinter) {
   EXPECT_EQ(screen[22], " 03|04");
   EXPECT_EQ(screen[23], "");
   EXPECT_EQ(machine_.printer.jobs(), 1);
-  EXPECT_EQ(machine_.printer.printed(),
-            read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
-  EXPECT_FALSE(exists("LPT1:"));
+  EXPECT_EQ(machine_.printer.printed(), testkit::read_file(golden_file("one_field_report.txt")));
+  EXPECT_FALSE(testkit::file_exists("LPT1:"));
 }
 
 TEST_F(StatplotFlow, AnyOtherRouteTextIsAFileAppendedTo) {
@@ -172,8 +182,7 @@ TEST_F(StatplotFlow, AnyOtherRouteTextIsAFileAppendedTo) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   EXPECT_EQ(machine_.printer.jobs(), 0);
-  EXPECT_EQ(read_file("lpt1:"),
-            read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
+  EXPECT_EQ(testkit::read_file("lpt1:"), testkit::read_file(golden_file("one_field_report.txt")));
 }
 
 TEST_F(StatplotFlow, APrinterOutOfPaperIsAskedForAgain) {
@@ -182,8 +191,7 @@ TEST_F(StatplotFlow, APrinterOutOfPaperIsAskedForAgain) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   EXPECT_EQ(machine_.printer.out_of_paper_reports(), 2);
-  EXPECT_EQ(machine_.printer.printed(),
-            read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt"));
+  EXPECT_EQ(machine_.printer.printed(), testkit::read_file(golden_file("one_field_report.txt")));
 }
 
 // 300 records, so that the record pass can be caught in its middle.
@@ -210,31 +218,39 @@ TEST_F(StatplotFlow, F1DuringTheRecordPassEndsTheRunAtOnce) {
   write_many_records("HISTOGRAM");
   int last_counter = 0;
   machine_.console.on_poll = [&](int poll) {
-    last_counter = std::max(last_counter, counter_on(screen_rows(machine_.platform.screen())));
+    last_counter = std::max(last_counter, counter_on(testkit::rows_of(machine_.platform.screen())));
     if (last_counter == 100 && machine_.console.f1_at_poll == 0)
       machine_.console.f1_at_poll = poll + 1;
   };
   machine_.console.push(at_waits({"Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  const std::string frame = repeat("─", 59);
-  expect_screen(
-      machine_.console.screen_at_f1,
-      {"", "", "", "", "", "", "", std::string(22, ' ') + "*** HISTOGRAM ZQ 11-23-87 ***", "",
-       "         ┌" + frame + "┐", "         │" + repeat(" ", 41) + "┌" + repeat("─", 13) + "┐   │",
-       "         │         READING AND PROCESSING RECORD #:│  100" + repeat(" ", 8) + "│   │",
-       "         │" + repeat(" ", 41) + "└" + repeat("─", 13) + "┘   │",
-       "         └" + frame + "┘"});
+  EXPECT_TRUE(testkit::screen_is(machine_.console.screen_at_f1, R"(
+
+
+
+
+
+
+
+                      *** HISTOGRAM ZQ 11-23-87 ***
+
+         ┌───────────────────────────────────────────────────────────┐
+         │                                         ┌─────────────┐   │
+         │         READING AND PROCESSING RECORD #:│  100        │   │
+         │                                         └─────────────┘   │
+         └───────────────────────────────────────────────────────────┘
+)"));
   EXPECT_EQ(machine_.attribute(8, 23) & 0xFF, 0x17);  // the return screen has cleared the banner
   EXPECT_LE(last_counter, 101);
-  EXPECT_FALSE(exists("REPORT.TXT"));
-  expect_screen(machine_.rows(), kReturnScreen);
+  EXPECT_FALSE(testkit::file_exists("REPORT.TXT"));
+  EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
 }
 
 TEST_F(StatplotFlow, TheRecordPassScreenUsesReverseAndNormalColours) {
   write_many_records("HISTOGRAM");
   std::vector<uint8_t> attributes;
   machine_.console.on_poll = [&](int poll) {
-    if (counter_on(screen_rows(machine_.platform.screen())) == 5 && attributes.empty()) {
+    if (counter_on(testkit::rows_of(machine_.platform.screen())) == 5 && attributes.empty()) {
       const auto& s = machine_.platform.screen();
       attributes = {s.cell(7, 22).attr, s.cell(11, 19).attr, s.cell(11, 55).attr,
                     s.cell(9, 9).attr};
@@ -252,17 +268,17 @@ TEST_F(StatplotFlow, F1DuringAPassStopsIt) {
     std::function<bool()> trigger;
     bool route_written;
   };
-  const std::string golden =
-      read_golden(std::string(STATPLOT_GOLDEN_DIR) + "/one_field_report.txt");
+  const std::string golden = testkit::read_file(golden_file("one_field_report.txt"));
   Machine* machine = nullptr;
   const Case cases[] = {
       {"during the screen pass",
        [&] {
-         return screen_rows(machine->platform.screen())[0].find("FREQUENCY HISTOGRAM") !=
+         return testkit::rows_of(machine->platform.screen())[0].find("FREQUENCY HISTOGRAM") !=
                 std::string::npos;
        },
        false},
-      {"during the route pass", [&] { return read_file("REPORT.TXT").size() > 1000; }, true},
+      {"during the route pass", [&] { return testkit::read_file("REPORT.TXT").size() > 1000; },
+       true},
   };
   for (const Case& c : cases) {
     write_pupils("HISTOGRAM");
@@ -275,15 +291,15 @@ TEST_F(StatplotFlow, F1DuringAPassStopsIt) {
     m.console.push(at_waits({"Down", "Enter", "Enter"}));
     EXPECT_EQ(m.run(), "MAIN.EXE") << c.what;
     EXPECT_GT(m.console.f1_at_poll, 0) << c.what;
-    const std::string route = read_file("REPORT.TXT");
+    const std::string route = testkit::read_file("REPORT.TXT");
     if (c.route_written) {
       EXPECT_GT(route.size(), 1000u) << c.what;
       EXPECT_LT(route.size(), golden.size()) << c.what;
       EXPECT_EQ(golden.compare(0, route.size(), route), 0) << c.what;
     } else {
-      EXPECT_FALSE(exists("REPORT.TXT")) << c.what;
+      EXPECT_FALSE(testkit::file_exists("REPORT.TXT")) << c.what;
     }
-    expect_screen(m.rows(), kReturnScreen);
+    EXPECT_TRUE(testkit::screen_is(m.rows(), kReturnScreen));
   }
 }
 
@@ -305,8 +321,8 @@ TEST_F(StatplotFlow, F1AtAnyKeyWaitGoesToTheReturnScreen) {
     m.console.push(c.script);
     EXPECT_EQ(m.run(), "MAIN.EXE") << c.what;
     EXPECT_TRUE(m.console.script_empty()) << c.what;
-    expect_screen(m.rows(), kReturnScreen);
-    EXPECT_FALSE(exists("REPORT.TXT")) << c.what;
+    EXPECT_TRUE(testkit::screen_is(m.rows(), kReturnScreen));
+    EXPECT_FALSE(testkit::file_exists("REPORT.TXT")) << c.what;
   }
 }
 
@@ -368,19 +384,19 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
       {"a heading file that ends early",
        [&] {
          write_pupils("HISTOGRAM");
-         std::ofstream("SAMPLE.HDG") << "2\r\n12\r\n0\r\n0\r\n23\r\nNAME\r\n8\r\n";
+         testkit::write_file("SAMPLE.HDG", "2\r\n12\r\n0\r\n0\r\n23\r\nNAME\r\n8\r\n");
        },
        one_field, "DISK RELATED ERROR!!  62"},
       {"a record count beyond 16 bits",
        [&] {
          write_pupils("HISTOGRAM");
-         std::ofstream("SAMPLE.HDG") << "0\r\n32768\r\n0\r\n0\r\n8\r\nNAME\r\n8\r\n";
+         testkit::write_file("SAMPLE.HDG", "0\r\n32768\r\n0\r\n0\r\n8\r\nNAME\r\n8\r\n");
        },
        one_field, "COMPUTATION ERROR!!  6"},
       {"502 fields",
        [&] {
          write_pupils("HISTOGRAM");
-         std::ofstream("SAMPLE.HDG") << many_fields;
+         testkit::write_file("SAMPLE.HDG", many_fields);
        },
        one_field, "COMPUTATION ERROR!!  9"},
       {"widths beyond the record length",
@@ -434,15 +450,15 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     m.console.push(c.script);
     EXPECT_EQ(m.run(), "MAIN.EXE") << c.what;
     SCOPED_TRACE(c.what);
-    expect_screen(without_step_number(m.rows()), error_screen(c.message));
+    EXPECT_TRUE(testkit::rows_are(without_step_number(m.rows()), error_screen(c.message)));
     EXPECT_EQ(m.attribute(11, 35), 0x47) << c.what;
     // The trap clears the screen before it sets its red: only the message lines are red.
     EXPECT_EQ(m.attribute(1, 1), 0x17) << c.what;
     EXPECT_EQ(m.attribute(14, 28), 0x70) << c.what;
     EXPECT_EQ(m.console.beeps(), 1) << c.what;
-    EXPECT_FALSE(exists("REPORT.TXT")) << c.what;
+    EXPECT_FALSE(testkit::file_exists("REPORT.TXT")) << c.what;
   }
-  EXPECT_TRUE(exists("SAMPLE.DAT"));  // the record file's open created it
+  EXPECT_TRUE(testkit::file_exists("SAMPLE.DAT"));  // the record file's open created it
 }
 
 TEST_F(StatplotFlow, ACellOfManyPointsKeepsTheReportWhole) {
@@ -454,7 +470,7 @@ TEST_F(StatplotFlow, ACellOfManyPointsKeepsTheReportWhole) {
   write_hand_over("SCATTERPLOT");
   machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  expect_screen(machine_.rows(), kReturnScreen);
+  EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
   const std::string report = read_file("REPORT.TXT");
   EXPECT_EQ(std::count(report.begin(), report.end(), '\xFE'), 1);
   EXPECT_NE(report.find("B      ="), std::string::npos);
@@ -475,7 +491,8 @@ TEST(StatplotRoutePass, AFullDiskLeavesTheReportCutAtAWholeLine) {
     Machine cut;
     cut.console.push(at_waits({"Down", "Enter", "Enter"}));
     EXPECT_EQ(cut.run(), "MAIN.EXE");
-    expect_screen(without_step_number(cut.rows()), error_screen("DISK RELATED ERROR!!  61"));
+    EXPECT_TRUE(testkit::rows_are(without_step_number(cut.rows()),
+                                  error_screen("DISK RELATED ERROR!!  61")));
     const std::string kept = read_file("REPORT.TXT");
     ASSERT_GT(kept.size(), report.size());
     ASSERT_LT(kept.size(), 2 * report.size());
@@ -489,13 +506,13 @@ TEST_F(StatplotFlow, AFailedStatisticEndsTheRunAfterThePlotOnTheScreen) {
   write_hand_over("SCATTERPLOT");
   bool plot_on_screen = false;
   machine_.console.on_poll = [&](int) {
-    for (const auto& row : screen_rows(machine_.platform.screen()))
+    for (const auto& row : testkit::rows_of(machine_.platform.screen()))
       if (row.find("X-AXIS: SCORE") != std::string::npos) plot_on_screen = true;
   };
   machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   EXPECT_TRUE(plot_on_screen);
-  EXPECT_FALSE(exists("REPORT.TXT"));
+  EXPECT_FALSE(testkit::file_exists("REPORT.TXT"));
 }
 
 TEST_F(StatplotFlow, TheBoxPlotRefusalLetsTheReportGoOn) {
@@ -512,7 +529,7 @@ TEST_F(StatplotFlow, TheBoxPlotRefusalLetsTheReportGoOn) {
   write_hand_over("HISTOGRAM");
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  const std::string report = read_file("REPORT.TXT");
+  const std::string report = testkit::read_file("REPORT.TXT");
   const std::string expected_section =
       " \r\n" + repeat(" ", 29) + "BOX AND WHISKER PLOT\r\n \r\n" + repeat(" ", 9) +
       repeat(" ", 11) + "|" + repeat("-", 48) +
@@ -520,7 +537,7 @@ TEST_F(StatplotFlow, TheBoxPlotRefusalLetsTheReportGoOn) {
       "STEM AND LEAF PLOT\r\n";
   EXPECT_NE(report.find(expected_section), std::string::npos) << report;
   EXPECT_EQ(report.substr(report.size() - 9), " 90|000\r\n");
-  expect_screen(machine_.rows(), kReturnScreen);
+  EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
 }
 
 TEST_F(StatplotFlow, TheStemAndLeafRefusalEndsTheReport) {
@@ -530,7 +547,7 @@ TEST_F(StatplotFlow, TheStemAndLeafRefusalEndsTheReport) {
   write_hand_over("HISTOGRAM");
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  const std::string report = read_file("REPORT.TXT");
+  const std::string report = testkit::read_file("REPORT.TXT");
   const std::string tail =
       " \r\n" + repeat(" ", 29) +
       "STEM AND LEAF PLOT\r\n \r\nNUMBERS TOO BIG... CAN'T DO STEM & LEAF PLOT!!\r\n";
@@ -540,18 +557,18 @@ TEST_F(StatplotFlow, TheStemAndLeafRefusalEndsTheReport) {
   EXPECT_NE(report.find("\r\nFIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT\r\n"),
             std::string::npos);
   EXPECT_EQ(machine_.console.beeps(), 4);
-  expect_screen(machine_.rows(), kReturnScreen);
+  EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
 }
 
 TEST_F(StatplotFlow, TheNileSampleDataSet) {
   for (const char* extension : {".HDG", ".DAT", ".ELS"}) {
-    std::ofstream(std::string("NILE") + extension, std::ios::binary)
-        << read_file(std::string(STATPLOT_DATA_DIR) + "/NILE" + extension);
+    testkit::write_file(std::string("NILE") + extension,
+                        testkit::read_file(std::string(STATPLOT_DATA_DIR) + "/NILE" + extension));
   }
   write_hand_over("NILE FLOWS", "REPORT.TXT", "NILE", "NILE");
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  const std::string report = read_file("REPORT.TXT");
+  const std::string report = testkit::read_file("REPORT.TXT");
   EXPECT_EQ(report.find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: volume [NILE]\r\n"), 0u);
   EXPECT_NE(report.find("\r\nMAXIMUM=  1370.000 MINIMUM=   456.000 RANGE  =   914.000\r\n"),
             std::string::npos);

@@ -8,6 +8,7 @@
 
 #include "statplot/tests/flow_support.h"
 #include "testing/pty_screen.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 
 namespace statplot_test {
@@ -41,8 +42,7 @@ class StatplotTerminal : public ::testing::Test {
 
 TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
   ptytest::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
-  ASSERT_TRUE(s.wait_for_text("Locate Row[Y] field")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("Locate Row[Y] field"));
   EXPECT_EQ(s.row(1),
             "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select.         │");
   EXPECT_EQ(s.row(3), "                   ┌───────────────────────────────────────┐");
@@ -55,8 +55,7 @@ TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
 
   s.send(keys::kDown);
   s.send(keys::kEnter);
-  ASSERT_TRUE(s.wait_for_text("Press any key to return to MAIN")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   EXPECT_EQ(s.row(13), "                            Press any key to return to MAIN");
   EXPECT_EQ(s.cell_colors(13, 30).bg.index, 7);
   EXPECT_EQ(s.cell_colors(2, 2).bg.index, 4);  // normal colours: PC blue is ANSI 4
@@ -72,13 +71,25 @@ TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
 
 TEST_F(StatplotTerminal, F1AtTheFieldChoiceGoesToTheReturnScreen) {
   ptytest::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
-  ASSERT_TRUE(s.wait_for_text("Locate Row[Y] field")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Locate Row[Y] field"));
   s.send(keys::kF1);
-  ASSERT_TRUE(s.wait_for_text("Press any key to return to MAIN")) << s.screen_text();
-  s.settle();
-  std::vector<std::string> expected(25);
-  expected[13] = "                            Press any key to return to MAIN";
-  EXPECT_EQ(ptytest::picture(s.rows()), ptytest::picture(expected));
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
+  EXPECT_TRUE(testkit::screen_is(s.rows(), R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+                            Press any key to return to MAIN
+)"));
   EXPECT_FALSE(exists(folder_.dir().file("REPORT.TXT")));
   s.send("x");
   EXPECT_EQ(s.wait_exit(), 0);

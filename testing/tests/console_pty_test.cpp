@@ -4,43 +4,76 @@
 
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/pty_screen.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 
 namespace {
 
-using ptytest::picture;
 using ptytest::PtyScreen;
+using testkit::screen_is;
 namespace keys = ptytest::keys;
 
-std::string repeat(const std::string& glyph, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += glyph;
-  return out;
-}
+// The demo's first page.
+constexpr std::string_view kFirstPage = R"(
+┌──────────────────────────────────────┐
+│ Console demo ↓ ░░░ ☺♥                │
+└──────────────────────────────────────┘
 
-const std::string kTop = "┌" + repeat("─", 38) + "┐";
-const std::string kTitle = "│ Console demo ↓ ░░░ ☺♥" + std::string(16, ' ') + "│";
-const std::string kBottom = "└" + repeat("─", 38) + "┘";
-const std::string kColours =
-    "Yellow on blue       Reverse    White on red      Light green   Bright bg";
-const std::string kPrompt = "Keys (Esc ends):";
-const std::string kLegend = " p: long pass  !: fail  Esc: end";
+Yellow on blue       Reverse    White on red      Light green   Bright bg
 
-// The demo's first page, with `key_rows` from row 10 on.
-std::vector<std::string> first_page(std::vector<std::string> key_rows = {}) {
-  std::vector<std::string> rows(25);
-  rows[0] = kTop;
-  rows[1] = kTitle;
-  rows[2] = kBottom;
-  rows[4] = kColours;
-  rows[8] = kPrompt;
-  for (size_t i = 0; i < key_rows.size(); ++i) rows[10 + i] = key_rows[i];
-  rows[24] = kLegend;
-  return rows;
-}
+
+
+Keys (Esc ends):
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+ p: long pass  !: fail  Esc: end
+)";
+
+// The first page after Down.
+constexpr std::string_view kFirstPageAfterDown = R"(
+┌──────────────────────────────────────┐
+│ Console demo ↓ ░░░ ☺♥                │
+└──────────────────────────────────────┘
+
+Yellow on blue       Reverse    White on red      Light green   Bright bg
+
+
+
+Keys (Esc ends):
+
+key 1: 0 80
+
+
+
+
+
+
+
+
+
+
+
+
+
+ p: long pass  !: fail  Esc: end
+)";
 
 class TerminalConsolePty : public ::testing::Test {
  protected:
@@ -48,17 +81,14 @@ class TerminalConsolePty : public ::testing::Test {
     return PtyScreen(CONSOLE_DEMO, dir_.path(), environment, rows, cols);
   }
   // Waits for the first page to be drawn in full.
-  static void wait_for_page(PtyScreen& s) {
-    ASSERT_TRUE(s.wait_for_text("Esc: end")) << s.screen_text();
-    s.settle();
-  }
+  static void wait_for_page(PtyScreen& s) { ASSERT_TRUE(s.shows("Esc: end")); }
   testsupport::TempDir dir_;
 };
 
 TEST_F(TerminalConsolePty, DrawsTheBoxAsUtf8BoxDrawingAndPlacesTheCursor) {
   PtyScreen s = start();
   wait_for_page(s);
-  EXPECT_EQ(picture(s.rows()), picture(first_page()));
+  EXPECT_TRUE(screen_is(s.rows(), kFirstPage));
   EXPECT_TRUE(s.alternate_screen());
   EXPECT_FALSE(s.line_mode());
   EXPECT_TRUE(s.cursor_visible());
@@ -139,7 +169,7 @@ TEST_F(TerminalConsolePty, ShowsPcColoursInEachColourMode) {
   for (const auto& mode : modes) {
     PtyScreen s = start(mode.environment);
     wait_for_page(s);
-    EXPECT_EQ(picture(s.rows()), picture(first_page())) << mode.name;
+    EXPECT_TRUE(screen_is(s.rows(), kFirstPage)) << mode.name;
     expect_colours(s, mode.cells, mode.name);
   }
 }
@@ -147,11 +177,33 @@ TEST_F(TerminalConsolePty, ShowsPcColoursInEachColourMode) {
 TEST_F(TerminalConsolePty, DrawsAsciiStandInsWithoutAUtf8Locale) {
   PtyScreen s = start({"LANG=C", "LC_ALL=C"});
   wait_for_page(s);
-  auto expected = first_page();
-  expected[0] = "+" + std::string(38, '-') + "+";
-  expected[1] = "| Console demo v ### o*" + std::string(16, ' ') + "|";
-  expected[2] = "+" + std::string(38, '-') + "+";
-  EXPECT_EQ(picture(s.rows()), picture(expected));
+  EXPECT_TRUE(screen_is(s.rows(), R"(
++--------------------------------------+
+| Console demo v ### o*                |
++--------------------------------------+
+
+Yellow on blue       Reverse    White on red      Light green   Bright bg
+
+
+
+Keys (Esc ends):
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+ p: long pass  !: fail  Esc: end
+)"));
 }
 
 // Each key as a terminal sends it, and the PC code the program gets; an
@@ -213,26 +265,25 @@ TEST_F(TerminalConsolePty, DecodesTerminalKeysIntoPcCodes) {
     if (c.code.empty()) continue;  // the next key must take the next number
     ++count;
     const std::string line = "key " + std::to_string(count) + ": " + c.code;
-    EXPECT_TRUE(s.wait_for_text(line))
-        << "after " << testing::PrintToString(std::string(c.bytes)) << " expected " << line << "\n"
-        << s.screen_text();
+    EXPECT_TRUE(s.shows(line)) << "after " << testing::PrintToString(std::string(c.bytes))
+                               << " expected " << line;
   }
   s.send(keys::kEsc);
   const std::string esc_line = "key " + std::to_string(count + 1) + ": 27";
-  ASSERT_TRUE(s.wait_for_text(esc_line)) << s.screen_text();
+  ASSERT_TRUE(s.shows(esc_line));
 }
 
 TEST_F(TerminalConsolePty, HandOffWithoutTheProgramRestoresTheTerminalAndExits127) {
   PtyScreen s = start();
   wait_for_page(s);
   s.send(keys::kDown);
-  ASSERT_TRUE(s.wait_for_text("key 1: 0 80")) << s.screen_text();
+  ASSERT_TRUE(s.shows("key 1: 0 80"));
   s.send(keys::kEsc);
-  ASSERT_TRUE(s.wait_for_text("Press a key to start NEXTPROG")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Press a key to start NEXTPROG"));
   s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 127);
   EXPECT_FALSE(s.killed_by_signal());
-  EXPECT_TRUE(s.wait_for_text("console_demo: cannot start NEXTPROG: not found")) << s.screen_text();
+  EXPECT_TRUE(s.shows("console_demo: cannot start NEXTPROG: not found"));
   EXPECT_FALSE(s.alternate_screen());
   EXPECT_TRUE(s.cursor_visible());
   EXPECT_TRUE(s.line_mode());
@@ -244,10 +295,10 @@ TEST_F(TerminalConsolePty, HandOffDropsKeysTypedAhead) {
   PtyScreen s = start();
   wait_for_page(s);
   s.send(keys::kEsc);
-  ASSERT_TRUE(s.wait_for_text("Press a key")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Press a key"));
   s.send("xabc");  // x starts the hand-off; abc is typed ahead of it
   EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_TRUE(s.wait_for_text("next program read []")) << s.screen_text();
+  EXPECT_TRUE(s.shows("next program read []"));
 }
 
 TEST_F(TerminalConsolePty, HandOffStartsTheProgramFoundWithoutCase) {
@@ -255,10 +306,10 @@ TEST_F(TerminalConsolePty, HandOffStartsTheProgramFoundWithoutCase) {
   PtyScreen s = start();
   wait_for_page(s);
   s.send(keys::kEsc);
-  ASSERT_TRUE(s.wait_for_text("Press a key")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Press a key"));
   s.send("x");
   EXPECT_EQ(s.wait_exit(), 5);
-  EXPECT_TRUE(s.wait_for_text("next program with 0 arguments")) << s.screen_text();
+  EXPECT_TRUE(s.shows("next program with 0 arguments"));
   EXPECT_FALSE(s.alternate_screen());
 }
 
@@ -292,7 +343,7 @@ TEST_F(TerminalConsolePty, AnEscapingExceptionIsReportedAfterTheRestore) {
   wait_for_page(s);
   s.send("!");
   EXPECT_EQ(s.wait_exit(), 1);
-  EXPECT_TRUE(s.wait_for_text("console_demo: demo failure")) << s.screen_text();
+  EXPECT_TRUE(s.shows("console_demo: demo failure"));
   EXPECT_FALSE(s.alternate_screen());
   EXPECT_TRUE(s.line_mode());
 }
@@ -301,16 +352,13 @@ TEST_F(TerminalConsolePty, BeepsAndShowsTheCursorAsTheModelSays) {
   PtyScreen s = start();
   wait_for_page(s);
   s.send("b");
-  ASSERT_TRUE(s.wait_for_text("key 1: 98")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("key 1: 98"));
   EXPECT_EQ(s.bells(), 1);
   s.send("h");
-  ASSERT_TRUE(s.wait_for_text("key 2: 104")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("key 2: 104"));
   EXPECT_FALSE(s.cursor_visible());
   s.send("h");
-  ASSERT_TRUE(s.wait_for_text("key 3: 104")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("key 3: 104"));
   EXPECT_TRUE(s.cursor_visible());
   EXPECT_EQ(s.cursor_row(), 12);
   EXPECT_EQ(s.cursor_col(), 10);
@@ -329,7 +377,7 @@ TEST_F(TerminalConsolePty, RefusesTerminalsItCannotDrawOn) {
   for (const auto& c : cases) {
     PtyScreen s = start({c.setting});
     EXPECT_EQ(s.wait_exit(), 1) << c.setting;
-    EXPECT_TRUE(s.wait_for_text(c.message)) << s.screen_text();
+    EXPECT_TRUE(s.shows(c.message));
     EXPECT_TRUE(s.line_mode()) << c.setting;
   }
 }
@@ -337,11 +385,36 @@ TEST_F(TerminalConsolePty, RefusesTerminalsItCannotDrawOn) {
 TEST_F(TerminalConsolePty, CentresTheScreenInALargerTerminalWithTheBorderAround) {
   PtyScreen s = start({}, 31, 100);
   wait_for_page(s);
-  std::vector<std::string> expected(31);
-  const std::string margin(10, ' ');
-  auto page = first_page();
-  for (int r = 0; r < 25; ++r) expected[3 + r] = page[r].empty() ? "" : margin + page[r];
-  EXPECT_EQ(picture(s.rows()), picture(expected));
+  EXPECT_TRUE(screen_is(s.rows(), R"(
+
+
+
+          ┌──────────────────────────────────────┐
+          │ Console demo ↓ ░░░ ☺♥                │
+          └──────────────────────────────────────┘
+
+          Yellow on blue       Reverse    White on red      Light green   Bright bg
+
+
+
+          Keys (Esc ends):
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+           p: long pass  !: fail  Esc: end
+)"));
   // The surround is blank in the border colour, PC 1 blue.
   for (auto [r, c] : {std::pair{0, 0}, {2, 50}, {3, 9}, {3, 90}, {28, 99}, {30, 0}}) {
     EXPECT_EQ(s.cell_colors(r, c).bg.index, 4) << r << "," << c;
@@ -353,43 +426,43 @@ TEST_F(TerminalConsolePty, CentresTheScreenInALargerTerminalWithTheBorderAround)
 
 TEST_F(TerminalConsolePty, AsksToEnlargeASmallTerminalAndRedrawsInFullWhenLarger) {
   PtyScreen s = start({}, 20, 60);
-  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 24 (now 60 x 20)."))
-      << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("Please enlarge the terminal to 80 x 24 (now 60 x 20)."));
   // A key typed behind the request would act on a screen no one sees: it
   // is dropped.
   s.send(keys::kDown);
-  s.settle(300);
-  std::vector<std::string> small(20);
-  small[0] = "Please enlarge the terminal to 80 x 24 (now 60 x 20).";
-  EXPECT_EQ(picture(s.rows()), picture(small));
+  ASSERT_TRUE(s.settled());
+  EXPECT_TRUE(screen_is(s.rows(), R"(
+Please enlarge the terminal to 80 x 24 (now 60 x 20).
+)"));
   s.resize(25, 80);
-  ASSERT_TRUE(s.wait_for_text("Esc: end")) << s.screen_text();
-  s.settle();
-  EXPECT_EQ(picture(s.rows()), picture(first_page()));
+  ASSERT_TRUE(s.shows("Esc: end"));
+  EXPECT_TRUE(screen_is(s.rows(), kFirstPage));
   s.send(keys::kUp);
-  ASSERT_TRUE(s.wait_for_text("key 1: 0 72")) << s.screen_text();
+  ASSERT_TRUE(s.shows("key 1: 0 72"));
+}
+
+// A picture without its last row: what a terminal one row short shows.
+std::string without_last_row(std::string_view picture) {
+  std::string rows(picture);
+  rows.erase(rows.rfind('\n', rows.size() - 2) + 1);
+  return rows;
 }
 
 TEST_F(TerminalConsolePty, ShowsTheTopTwentyFourRowsOnAnEightyByTwentyFourTerminal) {
   PtyScreen s = start({}, 24, 80);
-  ASSERT_TRUE(s.wait_for_text("Keys (Esc ends):")) << s.screen_text();
-  s.settle();
-  std::vector<std::string> page = first_page();
-  page.pop_back();  // the demo's key line on row 25 is what a short terminal leaves out
-  EXPECT_EQ(picture(s.rows()), picture(page));
+  ASSERT_TRUE(s.shows("Keys (Esc ends):"));
+  // The demo's key line on row 25 is what a short terminal leaves out.
+  EXPECT_TRUE(screen_is(s.rows(), without_last_row(kFirstPage)));
   EXPECT_EQ(s.cursor_row(), 8);
   // Keys work at this size, and a resize redraws the whole screen.
   s.send(keys::kDown);
-  ASSERT_TRUE(s.wait_for_text("key 1: 0 80")) << s.screen_text();
+  ASSERT_TRUE(s.shows("key 1: 0 80"));
   s.resize(25, 80);
-  ASSERT_TRUE(s.wait_for_text("Esc: end")) << s.screen_text();
-  s.settle();
-  EXPECT_EQ(picture(s.rows()), picture(first_page({"key 1: 0 80"})));
+  ASSERT_TRUE(s.shows("Esc: end"));
+  EXPECT_TRUE(screen_is(s.rows(), kFirstPageAfterDown));
   s.resize(24, 80);
-  s.settle();
-  page[10] = "key 1: 0 80";
-  EXPECT_EQ(picture(s.rows()), picture(page));
+  ASSERT_TRUE(s.settled());
+  EXPECT_TRUE(screen_is(s.rows(), without_last_row(kFirstPageAfterDown)));
 }
 
 TEST_F(TerminalConsolePty, BatchesTheOutputOfALongPass) {
@@ -397,11 +470,33 @@ TEST_F(TerminalConsolePty, BatchesTheOutputOfALongPass) {
   wait_for_page(s);
   const size_t before = s.all_output().size();
   s.send("p");
-  ASSERT_TRUE(s.wait_for_text("pass done", 20000)) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("pass done", 30000));
   EXPECT_EQ(s.row(22), "record 30000        pass done");
   // Drawn once per record, the counter alone would take more than 100,000 bytes.
   EXPECT_LT(s.all_output().size() - before, 20000u);
+}
+
+// The key line shows at once, then the long pass goes on drawing: a wait for
+// the key line ends only when the pass is over and the program waits again.
+TEST_F(TerminalConsolePty, AWaitEndsOnlyOnceTheOutputHasSettled) {
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.send("p");
+  ASSERT_TRUE(s.shows("key 1: 112", 30000));
+  EXPECT_EQ(s.row(22), "record 30000        pass done");
+  // The same under the first harness's name.
+  s.send("p");
+  ASSERT_TRUE(s.wait_for_text("key 2: 112", 30000)) << s.screen_text();
+  EXPECT_EQ(s.row(22), "record 30000        pass done");
+  // A condition that never holds fails with the screen printed.
+  const auto never = s.settles([] { return false; }, "a condition that never holds", 300);
+  ASSERT_FALSE(never);
+  EXPECT_NE(std::string(never.message()).find("a condition that never holds within 300 ms"),
+            std::string::npos)
+      << never.message();
+  EXPECT_NE(std::string(never.message()).find("22|record 30000        pass done"),
+            std::string::npos)
+      << never.message();
 }
 
 TEST_F(TerminalConsolePty, RefusesToRunWithoutATerminal) {

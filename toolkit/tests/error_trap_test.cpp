@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/headless.h"
+#include "testing/files.h"
 #include "toolkit/report_channel.h"
 
 namespace {
@@ -122,26 +119,8 @@ TEST(ToolkitErrorTrap, StatplotRouteShowsOnlyTheFirstLine) {
   EXPECT_EQ(trimmed_from(h, 13, 35), "");
 }
 
-class ToolkitReportChannel : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() / ("channel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-  static std::string file_text(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::filesystem::path previous_, dir_;
-};
+// Each test in a fresh current directory.
+class ToolkitReportChannel : public testkit::InTempDirTest {};
 
 TEST_F(ToolkitReportChannel, PrinterOutOfPaperIsRetriedWithTheMessageEachTime) {
   Headless h;
@@ -178,10 +157,7 @@ TEST_F(ToolkitReportChannel, PrinterFailureInsideARoutedPlotGoesToItsRefusal) {
 }
 
 TEST_F(ToolkitReportChannel, RouteFileIsAppendedAndPassesComeScreenFirst) {
-  {
-    std::ofstream old("ROUTE.TXT", std::ios::binary);
-    old << "OLD\r\n";
-  }
+  testkit::write_file("ROUTE.TXT", "OLD\r\n");
   Headless h;
   Screen screen(h.platform, Look::permap());
   ErrorTrap trap(screen);
@@ -195,7 +171,7 @@ TEST_F(ToolkitReportChannel, RouteFileIsAppendedAndPassesComeScreenFirst) {
   } while (report_switch.state() == -1);
   channel.close();
   EXPECT_EQ(on_screen, (std::vector<bool>{true, false}));
-  EXPECT_EQ(file_text("ROUTE.TXT"), "OLD\r\nREPORT\r\n");
+  EXPECT_EQ(testkit::read_file("ROUTE.TXT"), "OLD\r\nREPORT\r\n");
   EXPECT_EQ(h.row(0), "REPORT");
 }
 
@@ -223,7 +199,7 @@ TEST_F(ToolkitReportChannel, SwitchFlipsAndOnlyExactLpt1IsThePrinter) {
   channel.open_route("lpt1:");
   channel.write("x");
   channel.close();
-  EXPECT_EQ(file_text("lpt1:"), "x");
+  EXPECT_EQ(testkit::read_file("lpt1:"), "x");
   EXPECT_NO_THROW(channel.close());
 }
 

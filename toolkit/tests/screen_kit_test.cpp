@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "testing/screen_picture.h"
 
 namespace {
 
@@ -38,24 +39,36 @@ TEST(ToolkitBox, DrawsCornersEdgesAndLeavesInside) {
   screen.locate(11, 53);
   screen.print("inside");
   toolkit::draw_box(screen, 10, 14, 10, 70);
-  const std::string top = "\xDA" + std::string(59, '\xC4') + "\xBF";
-  const std::string bottom = "\xC0" + std::string(59, '\xC4') + "\xD9";
-  EXPECT_EQ(cells(h, 10, 10, 61), top);
-  EXPECT_EQ(cells(h, 14, 10, 61), bottom);
-  for (int row = 11; row <= 13; ++row) {
-    EXPECT_EQ(cells(h, row, 10, 1), "\xB3");
-    EXPECT_EQ(cells(h, row, 70, 1), "\xB3");
-  }
-  EXPECT_EQ(cells(h, 11, 53, 6), "inside");
-  EXPECT_EQ(cells(h, 9, 10, 61), std::string(61, ' '));
+  EXPECT_TRUE(testkit::screen_is(h, R"(
+
+
+
+
+
+
+
+
+
+         ┌───────────────────────────────────────────────────────────┐
+         │                                          inside           │
+         │                                                           │
+         │                                                           │
+         └───────────────────────────────────────────────────────────┘
+)"));
 }
 
 TEST(ToolkitBox, DegenerateBoxes) {
   Headless h;
   Screen screen(h.platform, Look::permap());
   toolkit::draw_box(screen, 5, 6, 1, 2);  // no side rows, no edge between corners
-  EXPECT_EQ(cells(h, 5, 1, 3), "\xDA\xBF ");
-  EXPECT_EQ(cells(h, 6, 1, 3), "\xC0\xD9 ");
+  EXPECT_TRUE(testkit::screen_is(h, R"(
+
+
+
+
+┌┐
+└┘
+)"));
 }
 
 TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
@@ -145,20 +158,32 @@ TEST(ToolkitPickList, LayoutOfTitleBoxAndList) {
   const std::string title = "Select 2 VARIABLES.   ENTER to keep. [\x19] to drop.";
   auto marks = toolkit::pick_list(screen, title, numbered_items(3)).marks;
   EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 0}));
-  // Title centred at (80 - 49) / 2 = 15, reversed.
-  EXPECT_EQ(cells(h, 2, 15, 49), title);
-  EXPECT_EQ(attr_at(h, 2, 15), attr(0, 7));
-  EXPECT_EQ(cells(h, 1, 1, 1), "\xDA");
-  EXPECT_EQ(cells(h, 1, 79, 1), "\xBF");
-  EXPECT_EQ(cells(h, 3, 79, 1), "\xD9");
-  // List box rows 4 to 5 + h = 8, columns 20 to 60.
-  EXPECT_EQ(cells(h, 4, 20, 1), "\xDA");
-  EXPECT_EQ(cells(h, 8, 60, 1), "\xD9");
-  EXPECT_EQ(cells(h, 9, 20, 1), " ");
-  EXPECT_EQ(window_lines(h, 3), (std::vector<std::string>{"ITEM1", "ITEM2", "ITEM3"}));
-  EXPECT_EQ(attr_at(h, 5, 33), attr(0, 7));  // highlight on item 1
-  EXPECT_EQ(attr_at(h, 6, 33), attr(7, 4));
-  EXPECT_EQ(attr_at(h, 6, 21), attr(7, 4));  // band cleared in item colours
+  EXPECT_TRUE(testkit::screen_is(h, R"(
+┌─────────────────────────────────────────────────────────────────────────────┐
+│             Select 2 VARIABLES.   ENTER to keep. [↓] to drop.               │
+└─────────────────────────────────────────────────────────────────────────────┘
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   └───────────────────────────────────────┘
+)"));
+  // The title centred at (80 - 49) / 2 = 15; the list box rows 4 to 5 + 3,
+  // columns 20 to 60.
+  // Highlight, items and page by role: the title reversed, the highlight on
+  // item 1, the band of the items, and the boxes in the page colours.
+  EXPECT_TRUE(testkit::attributes_are(h.platform.screen(),
+                                      {{'h', attr(0, 7)}, {'i', attr(7, 4)}, {'p', attr(1, 3)}}, R"(
+pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
+pppppppppppppphhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhppppppppppppppppp
+pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
+pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
+ppppppppppppppppppppiiiiiiiiiiiihhhhhiiiiiiiiiiiiiiiiiiiiiippppppppppppppppppppp
+ppppppppppppppppppppiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiippppppppppppppppppppp
+ppppppppppppppppppppiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiippppppppppppppppppppp
+pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
+pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
+)"));
   EXPECT_EQ(attr_at(h, 10, 5), attr(1, 3));  // page colours
   EXPECT_EQ(h.platform.screen().border(), 3);
 }

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
-#include "screen_picture.h"
+#include "testing/key_script.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
+#include "testing/test_text.h"
 #include "varlenex/advisor.h"
 #include "varlenex/advisor_windows.h"
 #include "varlenex/knowledge_base.h"
@@ -15,8 +17,9 @@ namespace varlenex {
 namespace {
 
 using platform::Headless;
-using testing::crlf;
-using testing::screen_is;
+using testkit::crlf;
+using testkit::rows_are;
+constexpr auto kAscii = testkit::Glyphs::kAscii;
 
 const std::string kTopEdge =
     "+-------------------------------- VARLENEX 91 --------+------------------------+";
@@ -82,7 +85,7 @@ class VarlenexAdvisor : public ::testing::Test {
   // is then what the user sees while the program waits for the next key.
   void run_with(std::initializer_list<std::string_view> keys) {
     machine.console.push(platform::keys(keys));
-    testing::run_until_keys_run_out([&] { run(machine.platform); });
+    testkit::run_until_keys_run_out([&] { run(machine.platform); });
   }
   int run_to_end(std::initializer_list<std::string_view> keys) {
     machine.console.push(platform::keys(keys));
@@ -91,7 +94,7 @@ class VarlenexAdvisor : public ::testing::Test {
     return status;
   }
   std::string row(int screen_row) {
-    return testing::screen_picture(machine)[static_cast<size_t>(screen_row)];
+    return testkit::rows_of(machine, kAscii)[static_cast<size_t>(screen_row)];
   }
   // One row of the main window's interior, as a picture row with its frame.
   std::string main_row(int interior_row) { return row(interior_row + 1); }
@@ -107,7 +110,7 @@ class VarlenexAdvisor : public ::testing::Test {
 
 TEST_F(VarlenexAdvisor, StartsWithTheMainMenuOverTheMainWindow) {
   run_with({});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({}, "  Select option with arrow key")));
+  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
   EXPECT_EQ(machine.attribute_at(0, 0), 0x48);
   EXPECT_EQ(machine.attribute_at(0, 40), 0x48);
   EXPECT_EQ(machine.attribute_at(10, 79), 0x48);
@@ -127,7 +130,7 @@ TEST_F(VarlenexAdvisor, MakesItsWindowsInOrder) {
   make_start_windows(windows);
   EXPECT_EQ(windows.window_count(), 6);
   EXPECT_EQ(windows.active_number(), 9);
-  EXPECT_TRUE(screen_is(machine, {})) << "the backdrop, made last, covers everything";
+  EXPECT_TRUE(rows_are(machine, {}, kAscii)) << "the backdrop, made last, covers everything";
   const struct {
     int number, row, column, height, width;
     uint8_t attribute;
@@ -160,8 +163,9 @@ TEST_F(VarlenexAdvisor, EscInTheMainMenuEndsAtOnce) {
 
 TEST_F(VarlenexAdvisor, ExitEndsOnlyOnALowerCaseY) {
   run_with({"Down", "Down", "Down", "Down", "Down", "Enter", "Y"});
-  EXPECT_TRUE(screen_is(
-      machine, main_menu_screen({"Are you sure? (y or n) Y"}, "  Select option with arrow key")));
+  EXPECT_TRUE(rows_are(
+      machine, main_menu_screen({"Are you sure? (y or n) Y"}, "  Select option with arrow key"),
+      kAscii));
   EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
 
   EXPECT_EQ(run_to_end({"Down", "Down", "Down", "Down", "Down", "Enter", "n", "End", "Down", "Down",
@@ -170,21 +174,22 @@ TEST_F(VarlenexAdvisor, ExitEndsOnlyOnALowerCaseY) {
   // The main window is gone; the status line and the blank backdrop stay.
   std::vector<std::string> expected(24);
   expected.push_back("  Select option with arrow key");
-  EXPECT_TRUE(screen_is(machine, expected));
+  EXPECT_TRUE(rows_are(machine, expected, kAscii));
 }
 
 TEST_F(VarlenexAdvisor, LoadConfirmsAndTextAccumulates) {
   run_with({"Enter", "Enter"});
-  EXPECT_TRUE(
-      screen_is(machine, main_menu_screen({"", " Knowledge Base [VARLEN.DBA] is now in memory.", "",
-                                           "", " Knowledge Base [VARLEN.DBA] is now in memory."},
-                                          "  Select option with arrow key")));
+  EXPECT_TRUE(rows_are(machine,
+                       main_menu_screen({"", " Knowledge Base [VARLEN.DBA] is now in memory.", "",
+                                         "", " Knowledge Base [VARLEN.DBA] is now in memory."},
+                                        "  Select option with arrow key"),
+                       kAscii));
 }
 
 TEST_F(VarlenexAdvisor, FailedLoadWritesNothing) {
   directory.dir().write("VARLEN.DBA", kKnowledgeBase + "\r\n");
   run_with({"Enter"});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({}, "  Select option with arrow key")));
+  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
 }
 
 TEST_F(VarlenexAdvisor, ConsultationOnAnEmptyKnowledgeBaseRecommendsTheRoot) {
@@ -248,7 +253,7 @@ TEST_F(VarlenexAdvisor, WhyShowsTheRuleAndTheHistoryInTheWhyWindow) {
       "+------------------------------------------------------------------------------+",
       "F2:Goto line    F3:Search    S-F10:Resize window    F10:End",
   };
-  EXPECT_TRUE(screen_is(machine, why_screen));
+  EXPECT_TRUE(rows_are(machine, why_screen, kAscii));
   EXPECT_EQ(machine.attribute_at(15, 1), 0x03);
   EXPECT_EQ(machine.attribute_at(14, 0), 0x07);
 
@@ -382,7 +387,7 @@ TEST_F(VarlenexAdvisor, HelpBrowserShowsTheHelpFileInTheMainWindow) {
   EXPECT_EQ(main_row(1), framed("Pick an item with the arrows."));
   EXPECT_EQ(row(24), "F2:Goto line    F3:Search    S-F10:Resize window    F10:End");
   run_with({"Down", "Down", "Enter", "Esc"});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({}, "  Select option with arrow key")));
+  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
 }
 
 TEST_F(VarlenexAdvisor, DocumentChooserListsEveryAscFileAndEscLeavesNoWindow) {
@@ -398,7 +403,7 @@ TEST_F(VarlenexAdvisor, DocumentChooserListsEveryAscFileAndEscLeavesNoWindow) {
 
   run_with({"Down", "Down", "Down", "Enter", "Esc", "Down", "Down", "Down", "Enter", "Esc", "Down",
             "Down", "Down", "Enter", "Esc"});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({}, "  Select option with arrow key")));
+  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
 
   run_with({"Down", "Down", "Down", "Enter", "End", "Enter"});
   EXPECT_EQ(main_row(0), framed("T-TESTS IN DETAIL"));
@@ -415,7 +420,7 @@ TEST_F(VarlenexAdvisor, SampleChooserShowsOutputFiles) {
 
   std::filesystem::remove("TTEST.OTP");
   run_with({"Down", "Down", "Down", "Down", "Enter"});
-  EXPECT_TRUE(screen_is(machine, main_menu_screen({}, "  Select option with arrow key")))
+  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii))
       << "no file: the chooser comes and goes";
 }
 

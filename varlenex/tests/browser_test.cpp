@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_picture.h"
+#include "testing/key_script.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
+#include "testing/test_text.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
 namespace {
 
 using platform::Headless;
-using testing::crlf;
-using testing::screen_is;
+using testkit::crlf;
+using testkit::rows_are;
+constexpr auto kAscii = testkit::Glyphs::kAscii;
 
 std::string twelve_lines() {
   std::string text;
@@ -34,7 +37,7 @@ class VarlenexViewer : public ::testing::Test {
   void view(std::initializer_list<std::string_view> keys,
             const std::string& text = twelve_lines()) {
     machine.console.push(platform::keys(keys));
-    testing::run_until_keys_run_out([&] { view_text(windows, text); });
+    testkit::run_until_keys_run_out([&] { view_text(windows, text); });
   }
   std::vector<std::string> framed(std::initializer_list<std::string> interior) {
     std::vector<std::string> rows{"+----------- DOC ------------+"};
@@ -54,9 +57,11 @@ class VarlenexViewer : public ::testing::Test {
 
 TEST_F(VarlenexViewer, ShowsTheTextFromItsFirstLineWithTheKeySummary) {
   view({});
-  EXPECT_TRUE(screen_is(
-      machine, with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
-                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(
+      rows_are(machine,
+               with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
+                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
+               kAscii));
   EXPECT_EQ(machine.attribute_at(24, 0), Windows::kKeyLineAttribute);
   EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
 }
@@ -70,9 +75,11 @@ TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
   view({"F3", "needle", "F3"});
   // The first place is on the screen already: the view stays, the cursor
   // and the highlight go there.
-  EXPECT_TRUE(screen_is(
-      machine, with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
-                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(
+      rows_are(machine,
+               with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
+                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
+               kAscii));
   EXPECT_EQ(machine.platform.screen().row(), 4);
   EXPECT_EQ(machine.platform.screen().col(), 8);
   EXPECT_EQ(machine.attribute_at(4, 8), 0x13);
@@ -80,18 +87,19 @@ TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
   EXPECT_EQ(machine.attribute_at(4, 14), 0x31);
 
   view({"F3", "needle", "F3", "F3", "F3"});  // F3 again offers the text typed before
-  EXPECT_TRUE(screen_is(
-      machine, with_key_line(framed({"line 10 needle", "line 11", "line 12"}),
-                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  EXPECT_TRUE(rows_are(machine,
+                       with_key_line(framed({"line 10 needle", "line 11", "line 12"}),
+                                     "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
+                       kAscii));
   view({"F3", "needle", "F3", "F3", "F3", "F3", "F3"});
-  EXPECT_EQ(testing::screen_picture(machine)[1], "|line 4 needle               |")
+  EXPECT_EQ(testkit::rows_of(machine, kAscii)[1], "|line 4 needle               |")
       << "round to the start";
 }
 
 TEST_F(VarlenexViewer, SearchThatFindsNothingBeeps) {
   view({"F3", "haystack", "F3"});
   EXPECT_EQ(machine.console.beeps(), 1);
-  EXPECT_EQ(testing::screen_picture(machine)[1].substr(1, 6), "line 1");
+  EXPECT_EQ(testkit::rows_of(machine, kAscii)[1].substr(1, 6), "line 1");
 }
 
 TEST_F(VarlenexViewer, GoesToALineAndPages) {
@@ -110,7 +118,7 @@ TEST_F(VarlenexViewer, GoesToALineAndPages) {
   };
   for (const auto& c : cases) {
     view(c.keys);
-    EXPECT_EQ(testing::screen_picture(machine)[1].substr(1, c.first_row.size() + 1),
+    EXPECT_EQ(testkit::rows_of(machine, kAscii)[1].substr(1, c.first_row.size() + 1),
               c.first_row + " ")
         << ::testing::PrintToString(std::vector(c.keys));
   }
@@ -121,7 +129,7 @@ TEST_F(VarlenexViewer, EndsWithF10OrEscAndGivesTheWindowBack) {
     machine.console.push(platform::keys({"PgDn", "F3", "needle", "F3", end}));
     view_text(windows, twelve_lines());
     EXPECT_TRUE(machine.console.script_empty());
-    EXPECT_TRUE(screen_is(machine, framed({"before"}))) << end;
+    EXPECT_TRUE(rows_are(machine, framed({"before"}), kAscii)) << end;
     EXPECT_EQ(windows.cursor_column(), 6);
   }
 }
@@ -133,22 +141,23 @@ TEST_F(VarlenexViewer, ShiftF10ResizesTheWindowUntilTheViewerEnds) {
     expected.push_back("|" + std::string(line) + std::string(26 - std::string(line).size(), ' ') +
                        "|");
   expected.push_back("+--------------------------+");
-  EXPECT_TRUE(screen_is(
+  EXPECT_TRUE(rows_are(
       machine,
-      with_key_line(expected, "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+      with_key_line(expected, "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
+      kAscii));
 }
 
 TEST_F(VarlenexViewer, ResizedWindowGetsItsSizeBackWhenTheViewerEnds) {
   machine.console.push(platform::keys({"ShiftF10", "Up", "Esc", "Esc"}));
   view_text(windows, twelve_lines());
-  EXPECT_TRUE(screen_is(machine, framed({"before"})));
+  EXPECT_TRUE(rows_are(machine, framed({"before"}), kAscii));
   EXPECT_EQ(windows.outer_height(), 7);
   EXPECT_EQ(windows.outer_width(), 30);
 }
 
 TEST_F(VarlenexViewer, ExpandsTabsAndScrollsSideways) {
   view({"End", "Right"}, "a\tb" + std::string(40, 'x') + "END\r\n");
-  EXPECT_EQ(testing::screen_picture(machine)[1], "|xxxxxxxxxxxxxxxxxxxxxxxxEND |");
+  EXPECT_EQ(testkit::rows_of(machine, kAscii)[1], "|xxxxxxxxxxxxxxxxxxxxxxxxEND |");
 }
 
 class VarlenexFiles : public VarlenexViewer {
@@ -161,10 +170,11 @@ TEST_F(VarlenexFiles, DocumentEndsAtItsEndOfFileMark) {
   EXPECT_EQ(read_file_text("mark.asc"), std::optional<std::string>("first\r\nsecond\r\n"));
   EXPECT_FALSE(read_file_text("NONE.ASC").has_value());
   machine.console.push(platform::keys({"Down", "Down", "Down"}));
-  testing::run_until_keys_run_out([&] { show_document(windows, "MARK.ASC"); });
-  EXPECT_TRUE(screen_is(
-      machine, with_key_line(framed({"first", "second"}),
-                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End")));
+  testkit::run_until_keys_run_out([&] { show_document(windows, "MARK.ASC"); });
+  EXPECT_TRUE(rows_are(machine,
+                       with_key_line(framed({"first", "second"}),
+                                     "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
+                       kAscii));
   EXPECT_FALSE(show_document(windows, "NONE.ASC"));
 }
 
@@ -184,8 +194,8 @@ class VarlenexChooser : public VarlenexFiles {
 
 TEST_F(VarlenexChooser, ListsMatchingNamesSortedWithTheKeySummary) {
   machine.console.push(platform::keys({"Right"}));
-  testing::run_until_keys_run_out([&] { choose_file(windows, "*.ASC"); });
-  const std::vector<std::string> rows = testing::screen_picture(machine);
+  testkit::run_until_keys_run_out([&] { choose_file(windows, "*.ASC"); });
+  const std::vector<std::string> rows = testkit::rows_of(machine, kAscii);
   EXPECT_EQ(rows[11], "          | A.asc         AA-HELP.ASC   ZZ.ASC        b.ASC          |");
   EXPECT_EQ(rows[12], "          |                                                          |");
   EXPECT_EQ(rows[24],
@@ -214,7 +224,7 @@ TEST_F(VarlenexChooser, GivesTheChosenNameOrNothing) {
   for (const auto& c : cases) {
     EXPECT_EQ(choose(c.keys, c.pattern), c.expected) << c.pattern;
     EXPECT_TRUE(machine.console.script_empty());
-    EXPECT_EQ(testing::screen_picture(machine)[11],
+    EXPECT_EQ(testkit::rows_of(machine, kAscii)[11],
               "          |                                                          |");
     EXPECT_EQ(machine.row(24), "");
   }

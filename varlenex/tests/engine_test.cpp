@@ -10,14 +10,14 @@
 #include <optional>
 #include <sstream>
 
-#include "screen_picture.h"
+#include "testing/test_text.h"
 #include "varlenex/knowledge_base.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
 namespace {
 
-using testing::crlf;
+using testkit::crlf;
 
 struct Question {
   History history;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_picture.h"
+#include "testing/test_text.h"
 
 namespace varlenex {
 namespace {
@@ -20,7 +20,7 @@ std::string lines(std::initializer_list<std::string_view> rows) {
 KnowledgeBase tree() {
   KnowledgeBase kb;
   const LoadOutcome outcome =
-      add_facts(testing::crlf({
+      add_facts(testkit::crlf({
                     R"~(rule(1,"Varlen-Stat (c)","COMPARE GROUPS",[10,11,12]))~",
                     R"~(rule(2,"COMPARE GROUPS","TWO GROUPS",[20]))~",
                     R"~(rule(3,"TWO GROUPS","PAIRED T-TEST",[]))~",

@@ -6,15 +6,19 @@
 #include <filesystem>
 
 #include "platform/headless.h"
-#include "screen_picture.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 #include "varlenex/consultation.h"
+#include "testing/test_text.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
 namespace {
 
-using testing::crlf;
+using testkit::rows_are;
+constexpr auto kAscii = testkit::Glyphs::kAscii;
+
+using testkit::crlf;
 
 struct GrammarCase {
   std::string line;
@@ -225,7 +229,11 @@ TEST_F(VarlenexLoadFile, WritesTheConfirmationOnSuccess) {
   directory.dir().write("VARLEN.DBA",
                         crlf({R"~(rule(1,"Varlen-Stat (c)","A",[2]))~", R"~(cond(2,"x"))~"}));
   EXPECT_TRUE(load_knowledge_base(kb, windows));
-  EXPECT_TRUE(testing::screen_is(machine, {"", " Knowledge Base [VARLEN.DBA] is now in memory."}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+
+ Knowledge Base [VARLEN.DBA] is now in memory.
+)",
+                                 kAscii));
   EXPECT_EQ(windows.cursor_row(), 3);
   EXPECT_EQ(windows.cursor_column(), 0);
   EXPECT_EQ(kb.rules().size(), 1u);
@@ -260,7 +268,7 @@ TEST_F(VarlenexLoadFile, FailsSilentlyAndEmptiesTheKnowledgeBase) {
     kb.add_yes(99);
     windows.clear_window();
     EXPECT_FALSE(load_knowledge_base(kb, windows)) << c.what;
-    EXPECT_TRUE(testing::screen_is(machine, {})) << c.what;
+    EXPECT_TRUE(rows_are(machine, {}, kAscii)) << c.what;
     EXPECT_EQ(kb.conditions().size(), c.conditions_left) << c.what;
     EXPECT_FALSE(kb.has_yes(99)) << c.what;
   }

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_picture.h"
+#include "testing/key_script.h"
+#include "testing/screen_picture.h"
 
 namespace varlenex {
 namespace {
+
+using testkit::rows_are;
+constexpr auto kAscii = testkit::Glyphs::kAscii;
 
 using platform::Headless;
 
@@ -105,16 +109,19 @@ TEST(VarlenexMenu, DrawsItsBoxWithTheHighlightBar) {
   Headless machine;
   Windows windows(machine.platform);
   machine.console.push(platform::keys({"Down"}));
-  testing::run_until_keys_run_out([&] { menu(windows, 3, 79, {"yes", "no", "why"}); });
+  testkit::run_until_keys_run_out([&] { menu(windows, 3, 79, {"yes", "no", "why"}); });
   // Asked for column 79, drawn at 73 so that the 7-wide box fits.
-  EXPECT_TRUE(testing::screen_is(
-      machine,
-      {"", "", "",
-       "                                                                         +-----+",
-       "                                                                         |yes  |",
-       "                                                                         |no   |",
-       "                                                                         |why  |",
-       "                                                                         +-----+"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+
+
+
+                                                                         +-----+
+                                                                         |yes  |
+                                                                         |no   |
+                                                                         |why  |
+                                                                         +-----+
+)",
+                                 kAscii));
   for (int c = 74; c <= 78; ++c) {
     EXPECT_EQ(machine.attribute_at(4, c), kMenuAttribute) << c;
     EXPECT_EQ(machine.attribute_at(5, c), kMenuHighlight) << c;
@@ -132,7 +139,7 @@ TEST(VarlenexMenu, EmptyListGives255AndShowsNothing) {
   windows.make_window(1, 0x31, 0, "", 0, 0, 24, 80);
   EXPECT_EQ(menu(windows, 0, 54, {}), 255);
   EXPECT_EQ(windows.window_count(), 1);
-  EXPECT_TRUE(testing::screen_is(machine, {}));
+  EXPECT_TRUE(rows_are(machine, {}, kAscii));
 }
 
 }  // namespace

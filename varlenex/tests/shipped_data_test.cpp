@@ -13,7 +13,6 @@
 #include <set>
 #include <sstream>
 
-#include "screen_picture.h"
 #include "varlenex/advisor_windows.h"
 #include "varlenex/engine.h"
 #include "varlenex/knowledge_base.h"

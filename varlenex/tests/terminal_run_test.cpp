@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "testing/pty_screen.h"
+#include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -24,26 +25,41 @@ class VarlenexTerminal : public ::testing::Test {
   // Types `bytes` and waits until `text` shows.
   static void step(PtyScreen& s, std::string_view bytes, std::string_view text) {
     s.send(bytes);
-    ASSERT_TRUE(s.wait_for_text(text)) << "waiting for \"" << text << "\"\n" << s.screen_text();
+    ASSERT_TRUE(s.shows(text));
   }
   testsupport::TempDir dir_;
 };
 
 TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
-  ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
-  s.settle();
-  EXPECT_EQ(s.row(0),
-            "┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐");
-  EXPECT_EQ(s.row(1),
-            "│                                                     │LOAD Knowledge Base     │");
-  EXPECT_EQ(s.row(6),
-            "│                                                     │Exit from VARLENEX      │");
-  EXPECT_EQ(s.row(7),
-            "│                                                     └────────────────────────┘");
-  EXPECT_EQ(s.row(23),
-            "└──────────────────────────────────────────────────────────────────────────────┘");
-  EXPECT_EQ(s.row(24), "  Select option with arrow key");
+  ASSERT_TRUE(s.shows("Select option with arrow key"));
+  EXPECT_TRUE(testkit::screen_is(s.rows(), R"(
+┌──────────────────────────────── VARLENEX 91 ────────┌────────────────────────┐
+│                                                     │LOAD Knowledge Base     │
+│                                                     │CONSULT Knowledge Base  │
+│                                                     │Browse HELP file        │
+│                                                     │Browse DOC files        │
+│                                                     │Browse SAMPLE output    │
+│                                                     │Exit from VARLENEX      │
+│                                                     └────────────────────────┘
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+  Select option with arrow key
+)"));
   const auto main_window = s.cell_colors(10, 10);  // blue on cyan
   EXPECT_EQ(main_window.fg.index, 4);
   EXPECT_EQ(main_window.bg.index, 6);
@@ -55,22 +71,40 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, keys::kEnter, "Knowledge Base [VARLEN.DBA] is now in memory.");
   step(s, std::string(keys::kDown) + std::string(keys::kEnter),
        "Welcome to a VARLENEX CONSULTATION");
-  ASSERT_TRUE(s.wait_for_text("describe one variable on its own")) << s.screen_text();
-  s.settle();
-  EXPECT_TRUE(s.row(0).ends_with("─────┌─────┐")) << s.row(0);
-  EXPECT_EQ(s.row(1),
-            "│                                                                        │yes  │");
-  EXPECT_EQ(s.row(2),
-            "│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │");
-  EXPECT_EQ(s.row(6),
-            "│Is it true that you want to describe one variable on its own?                 │");
+  ASSERT_TRUE(s.shows("describe one variable on its own"));
+  EXPECT_TRUE(testkit::screen_is(s.rows(), R"(
+┌──────────────────────────────── VARLENEX 91 ───────────────────────────┌─────┐
+│                                                                        │yes  │
+│        Welcome to a VARLENEX CONSULTATION to help you select a         │no   │
+│   Varlen-Stat procedure. Use menu at right to answer each question. -> │why  │
+│------------------------------------------------------------------------└─────┘
+│                                                                              │
+│Is it true that you want to describe one variable on its own?                 │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+  Select option with arrow key
+)"));
 
   step(s, std::string(keys::kDown) + std::string(keys::kEnter), "compare groups or conditions");
   step(s, keys::kEnter, "there are exactly two groups");
   step(s, keys::kEnter, "the same or matched cases were measured");
   step(s, std::string(keys::kDown) + std::string(keys::kDown) + std::string(keys::kEnter),
        "I try to show that: TWO GROUPS is a PAIRED TWO GROUPS");
-  s.settle();
   EXPECT_EQ(s.row(14),
             "┌──────────────────────────────────── WHY ─────────────────────────────────────┐");
   EXPECT_EQ(s.row(17),
@@ -102,8 +136,8 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   step(s, keys::kF3, "F3: Search text, text:");
   step(s, "PAIRED T-TEST", "F3: Search text, text: PAIRED T-TEST");
   s.send(keys::kF3);
-  ASSERT_TRUE(s.wait_until([&] { return s.row(1).starts_with("│PAIRED T-TEST"); }))
-      << s.screen_text();
+  ASSERT_TRUE(s.settles([&] { return s.row(1).starts_with("│PAIRED T-TEST"); },
+                        "PAIRED T-TEST on the first row"));
   EXPECT_TRUE(s.row(2).starts_with("│   Compares two measurements of the same")) << s.row(2);
 
   step(s, keys::kF10, "Select option with arrow key");
@@ -115,12 +149,12 @@ TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
 
 TEST_F(VarlenexTerminal, ExitPromptTakesOnlyALowerCaseY) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
-  ASSERT_TRUE(s.wait_for_text("Select option with arrow key")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Select option with arrow key"));
   std::string five_downs;
   for (int i = 0; i < 5; ++i) five_downs += keys::kDown;
   step(s, five_downs + std::string(keys::kEnter), "Are you sure? (y or n)");
   step(s, "Y", "Are you sure? (y or n) Y");
-  ASSERT_TRUE(s.wait_for_text("LOAD Knowledge Base")) << s.screen_text();
+  ASSERT_TRUE(s.shows("LOAD Knowledge Base"));
   step(s, five_downs + std::string(keys::kEnter), "Are you sure? (y or n)");
   s.send("y");
   EXPECT_EQ(s.wait_exit(), 0);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/frame.h"
-#include "screen_picture.h"
+#include "testing/screen_picture.h"
 #include "varlenex/menu.h"
 
 namespace varlenex {
@@ -12,14 +12,21 @@ namespace {
 
 using platform::Headless;
 namespace glyph = platform::glyph;
-using testing::screen_is;
+constexpr auto kAscii = testkit::Glyphs::kAscii;
 
 TEST(VarlenexWindows, FramedWindowDrawsItsFrameAndBlankInterior) {
   Headless machine;
   Windows windows(machine.platform);
   windows.make_window(1, 0x31, 0x48, "AB", 1, 2, 5, 10);
-  EXPECT_TRUE(screen_is(machine, {"", "  +---AB---+", "  |        |", "  |        |",
-                                  "  |        |", "  +--------+"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+
+  +---AB---+
+  |        |
+  |        |
+  |        |
+  +--------+
+)",
+                                 kAscii));
   const auto& screen = machine.platform.screen();
   EXPECT_EQ(screen.cell(1, 2).ch, glyph::kTopLeft);
   EXPECT_EQ(screen.cell(1, 11).ch, glyph::kTopRight);
@@ -42,15 +49,33 @@ TEST(VarlenexWindows, WriteTextBreaksWrapsAndScrolls) {
   Windows windows(machine.platform);
   windows.make_window(1, 0x07, 0, "", 0, 0, 3, 5);
   windows.write_text("abcdefgh");
-  EXPECT_TRUE(screen_is(machine, {"abcde", "fgh"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+abcde
+fgh
+)",
+                                 kAscii));
   windows.write_text("\nxy\r1\nlast");
-  EXPECT_TRUE(screen_is(machine, {"fgh", "1y", "last"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+fgh
+1y
+last
+)",
+                                 kAscii));
   // A full row followed by a line break gives no empty row.
   windows.clear_window();
   windows.write_text("12345\nX");
-  EXPECT_TRUE(screen_is(machine, {"12345", "X"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+12345
+X
+)",
+                                 kAscii));
   windows.write_text("\n\n\nZ");
-  EXPECT_TRUE(screen_is(machine, {"", "", "Z"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+
+
+Z
+)",
+                                 kAscii));
   EXPECT_EQ(windows.cursor_row(), 2);
   EXPECT_EQ(windows.cursor_column(), 1);
 }
@@ -62,7 +87,13 @@ TEST(VarlenexWindows, FieldsKeepTheCursorAndAttributesChangeAlone) {
   windows.write_text("hello");
   windows.write_field(1, 2, 4, "abcdefgh");
   windows.write_field(0, 0, 3, "X");
-  EXPECT_TRUE(screen_is(machine, {"+----------+", "|X  lo     |", "|  abcd    |", "+----------+"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------+
+|X  lo     |
+|  abcd    |
++----------+
+)",
+                                 kAscii));
   windows.set_field_attribute(1, 3, 2, 0x70);
   EXPECT_EQ(machine.attribute_at(2, 3), 0x31);
   EXPECT_EQ(machine.attribute_at(2, 4), 0x70);
@@ -82,15 +113,35 @@ TEST(VarlenexWindows, CoveredWindowKeepsItsContentsAndCursor) {
   windows.write_text("one\nab");
   windows.make_window(2, 0x17, 0, "", 1, 2, 2, 6);
   windows.write_text("TWO");
-  EXPECT_TRUE(screen_is(machine, {"one", "abTWO", ""}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+one
+abTWO
+
+)",
+                                 kAscii));
   windows.select_window(1);
-  EXPECT_TRUE(screen_is(machine, {"one", "ab", ""}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+one
+ab
+
+)",
+                                 kAscii));
   EXPECT_EQ(machine.attribute_at(1, 3), 0x31);
   windows.write_text("c");
-  EXPECT_TRUE(screen_is(machine, {"one", "abc", ""}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+one
+abc
+
+)",
+                                 kAscii));
   windows.select_window(2);
   windows.write_text("!");
-  EXPECT_TRUE(screen_is(machine, {"one", "abTWO!", ""}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+one
+abTWO!
+
+)",
+                                 kAscii));
   EXPECT_EQ(windows.active_number(), 2);
 }
 
@@ -107,10 +158,17 @@ TEST(VarlenexWindows, RemovingShowsWhatWasCoveredAndReactivatesTheMaker) {
   windows.select_window(3);
   windows.remove_window();
   EXPECT_EQ(windows.active_number(), 1);
-  EXPECT_TRUE(screen_is(machine, {"second"})) << "removal does not reorder the others";
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+second
+)",
+                                 kAscii))
+      << "removal does not reorder the others";
   windows.write_text("!");
   windows.select_window(1);
-  EXPECT_TRUE(screen_is(machine, {"first!"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+first!
+)",
+                                 kAscii));
 }
 
 TEST(VarlenexWindows, MenuOverAWindowLeavesItUnchanged) {
@@ -130,7 +188,7 @@ TEST(VarlenexWindows, MenuOverAWindowLeavesItUnchanged) {
   EXPECT_TRUE(before == after);
   EXPECT_EQ(windows.active_number(), 1);
   windows.write_text("!");
-  EXPECT_EQ(testing::screen_picture(machine)[2],
+  EXPECT_EQ(testkit::rows_of(machine, kAscii)[2],
             "|more text that is long enough to pass under the menu box ........!            |");
 }
 
@@ -144,7 +202,7 @@ TEST(VarlenexWindows, EchoedKeyIsReadWholeAndShowsItsCharacterOrABlank) {
   EXPECT_EQ(read_and_echo_key(windows), platform::Key::extended(platform::scan::kF10));
   EXPECT_EQ(read_and_echo_key(windows), platform::Key::character('c'));
   EXPECT_TRUE(machine.console.script_empty());
-  EXPECT_TRUE(screen_is(machine, {"a  c"}));
+  EXPECT_TRUE(testkit::screen_is(machine, "a  c", kAscii));
 }
 
 TEST(VarlenexWindows, MisuseIsAFatalError) {
@@ -200,14 +258,24 @@ TEST(VarlenexWindows, FatalErrorBoxWaitsForTheSpaceBar) {
   machine.console.push(platform::keys({"Enter", "x", "Esc"}));
   EXPECT_THROW(report_fatal_error(machine.platform, {1001, "Window does not fit on the screen"}),
                platform::ScriptExhausted);
-  EXPECT_TRUE(
-      screen_is(machine, {"", "", "", "", "", "", "", "", "",
-                          "              +------------------ FATAL ERROR -------------------+",
-                          "              |                                                  |",
-                          "              | 1001 Window does not fit on the screen           |",
-                          "              |                                                  |",
-                          "              | Press the space bar to end the program.          |",
-                          "              +--------------------------------------------------+"}));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+
+
+
+
+
+
+
+
+
+              +------------------ FATAL ERROR -------------------+
+              |                                                  |
+              | 1001 Window does not fit on the screen           |
+              |                                                  |
+              | Press the space bar to end the program.          |
+              +--------------------------------------------------+
+)",
+                                 kAscii));
   EXPECT_EQ(machine.attribute_at(11, 16), 0x4F);
   machine.console.push(platform::keys({"Space"}));
   report_fatal_error(machine.platform, {42, "Out of memory"});
