@@ -294,19 +294,6 @@ bool PtyScreen::program_waits() {
   return settles([] { return true; }, "the program waiting", timeout_ms);
 }
 
-bool PtyScreen::wait_for_text(std::string_view text, int timeout_ms) {
-  return static_cast<bool>(shows(text, timeout_ms));
-}
-
-bool PtyScreen::wait_until(const std::function<bool()>& condition, int timeout_ms) {
-  return static_cast<bool>(settles(condition, "the condition", timeout_ms));
-}
-
-void PtyScreen::settle(int quiet_ms, int timeout_ms) {
-  (void)settles([] { return true; }, "the program waiting", timeout_ms,
-                std::max(quiet_ms, kQuietMs));
-}
-
 std::string PtyScreen::cell_text(int r, int c) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
@@ -412,12 +399,6 @@ int PtyScreen::wait_exit(int timeout_ms) {
   while (pump(0)) {
   }
   return exit_status_;
-}
-
-std::string picture(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const auto& r : rows) text += r + "\n";
-  return text;
 }
 
 ProcessResult run_without_terminal(const std::vector<std::string>& argv, const std::string& cwd,

@@ -57,16 +57,6 @@ class PtyScreen {
   // other terminals (pixel graphics, cell sizes) that libvterm lacks.
   void answer(std::string query, std::string reply);
 
-  // Reads the program's output until some row contains `text` (UTF-8).
-  bool wait_for_text(std::string_view text, int timeout_ms = 5000);
-  // Reads the program's output until `condition` holds.
-  bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
-  // Reads until the program has written nothing for `quiet_ms`.
-  void settle(int quiet_ms = 150, int timeout_ms = 5000);
-  // (Those three are the settled waits below under their first names:
-  // they too end only on a settled screen, never on the first bytes that
-  // match. New tests use the waits below, whose failures print the screen.)
-
   // The waits. Each reads the program's output until the screen is
   // settled, that is the condition holds, the program has written nothing
   // for `kQuietMs`, it has taken every byte typed at it and it sleeps (waits
@@ -81,6 +71,11 @@ class PtyScreen {
   ::testing::AssertionResult shows(std::string_view text, int timeout_ms = kTimeoutMs);
   // Whatever the screen: the program has done what it was given.
   ::testing::AssertionResult settled(int timeout_ms = kTimeoutMs);
+
+  // Reads what the program has written, waiting at most `timeout_ms` for
+  // the first bytes; false when nothing came. For benches that time the
+  // output as it arrives; a test checks screens only after a settled wait.
+  bool read_output(int timeout_ms) { return pump(timeout_ms); }
 
   // One row (0-based) as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;
@@ -149,10 +144,6 @@ class PtyScreen {
   bool alternate_screen_ = false;
   int bells_ = 0;
 };
-
-// Rows joined by line ends (tests of the first harness compare these;
-// new tests use testkit::screen_is).
-std::string picture(const std::vector<std::string>& rows);
 
 // A program run with standard input from /dev/null and its standard output
 // and error collected: for what a program does without a terminal.

@@ -150,14 +150,14 @@ int render(const std::string& path) {
 // Bytes written for each step's key, until the output has settled.
 std::vector<size_t> bytes_per_key(ptytest::PtyScreen& term, const std::vector<Step>& steps) {
   std::vector<size_t> sizes;
-  term.settle(300);
+  (void)term.settled();
   for (const Step& step : steps) {
     // A person's key comes at any moment, not just after the program's
     // last write: a pause that is no multiple of a wait's time slices.
     ::usleep(70 * 1000);
     const size_t before = term.all_output().size();
     term.send(step.bytes);
-    term.settle(200);
+    (void)term.settled();
     sizes.push_back(term.all_output().size() - before);
   }
   return sizes;
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   }
 
   ptytest::PtyScreen real(permap_binary, dir.path());
-  if (!real.wait_for_text("Select 2 VARIABLES.")) {
+  if (!real.shows("Select 2 VARIABLES.")) {
     std::printf("permap did not reach its pick list:\n%s\n", real.screen_text().c_str());
     return 1;
   }

@@ -95,15 +95,14 @@ int main(int argc, char** argv) {
     c.write_files(dir);
     ptytest::PtyScreen screen(c.binary, dir.path());
     for (std::string_view key : c.keys) {
-      screen.settle(300);
+      (void)screen.settled();
       screen.send(key);
     }
-    if (!screen.wait_for_text(c.waiting_text)) {
+    if (!screen.shows(c.waiting_text)) {
       std::printf("%-24s did not reach the wait:\n%s\n", c.name, screen.screen_text().c_str());
       ++failures;
       continue;
     }
-    screen.settle(300);
     const SchedStat before = sched_stat(screen.pid());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const SchedStat after = sched_stat(screen.pid());

@@ -484,9 +484,9 @@ TEST_F(TerminalConsolePty, AWaitEndsOnlyOnceTheOutputHasSettled) {
   s.send("p");
   ASSERT_TRUE(s.shows("key 1: 112", 30000));
   EXPECT_EQ(s.row(22), "record 30000        pass done");
-  // The same under the first harness's name.
+  // And again: a second pass is awaited the same way.
   s.send("p");
-  ASSERT_TRUE(s.wait_for_text("key 2: 112", 30000)) << s.screen_text();
+  ASSERT_TRUE(s.shows("key 2: 112", 30000));
   EXPECT_EQ(s.row(22), "record 30000        pass done");
   // A condition that never holds fails with the screen printed.
   const auto never = s.settles([] { return false; }, "a condition that never holds", 300);

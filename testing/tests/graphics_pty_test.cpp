@@ -92,8 +92,7 @@ class GraphicsTerminal : public ::testing::Test {
 
 TEST_F(GraphicsTerminal, AUtf8TerminalWithoutPixelsShowsTheCgaModeAsBrailleWithItsTexts) {
   PtyScreen s(GRAPHICS_DEMO, dir_.path());
-  ASSERT_TRUE(s.wait_for_text("Show labels?")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("Show labels?"));
   const Framebuffer fb = expected_picture("cga");
   ASSERT_EQ(fb.mode, DisplayMode::kCga);
   const BraillePicture cells = braille_picture(fb, DotStyle::kMonochrome);
@@ -113,8 +112,7 @@ TEST_F(GraphicsTerminal, AUtf8TerminalWithoutPixelsShowsTheCgaModeAsBrailleWithI
   EXPECT_FALSE(s.cursor_visible());
 
   s.send("x");
-  ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("Back in text mode."));
   EXPECT_EQ(s.row(0), "") << "text mode shows the text screen again\n" << s.screen_text();
   EXPECT_EQ(s.row(23), "");
   s.send("x");
@@ -123,8 +121,7 @@ TEST_F(GraphicsTerminal, AUtf8TerminalWithoutPixelsShowsTheCgaModeAsBrailleWithI
 
 TEST_F(GraphicsTerminal, AForcedEgaModeShowsAsBrailleInColour) {
   PtyScreen s(GRAPHICS_DEMO, dir_.path(), {"VARLEN_DISPLAY=ega"});
-  ASSERT_TRUE(s.wait_for_text("EGA MAP")) << s.screen_text();
-  s.settle();
+  ASSERT_TRUE(s.shows("EGA MAP"));
   const Framebuffer fb = expected_picture("ega");
   const BraillePicture cells = braille_picture(fb, DotStyle::kColour);
   // The frame's corner cell is in light green (PC 10), the circle red (4).
@@ -153,8 +150,7 @@ TEST_F(GraphicsTerminal, TheDisplaySettingAndTheLocaleDecideWhichModeWorks) {
   for (const auto& c : cases) {
     PtyScreen s(GRAPHICS_DEMO, dir_.path(), c.environment);
     if (c.kitty) s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
-    ASSERT_TRUE(s.wait_for_text(c.shown)) << c.shown << "\n" << s.screen_text();
-    s.settle();
+    ASSERT_TRUE(s.shows(c.shown));
     if (c.expected != nullptr) {
       const BraillePicture cells =
           braille_picture(expected_picture(c.expected), DotStyle::kMonochrome);
@@ -169,7 +165,7 @@ TEST_F(GraphicsTerminal, TheDisplaySettingAndTheLocaleDecideWhichModeWorks) {
       EXPECT_EQ(s.all_output().find("\x1b_Ga=T"), std::string::npos) << "no image without a mode";
     }
     s.send("x");
-    ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
+    ASSERT_TRUE(s.shows("Back in text mode."));
     s.send("x");
     EXPECT_EQ(s.wait_exit(), 0);
   }
@@ -181,9 +177,8 @@ TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
   // at the picture's own size, for the terminal to scale to 80 x 25 cells.
   s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
   s.answer("\x1b[16t", "\x1b[6;20;10t");
-  ASSERT_TRUE(s.wait_until([&] { return last_kitty_image(s.all_output()).complete; }))
-      << "no image";
-  s.settle();
+  ASSERT_TRUE(
+      s.settles([&] { return last_kitty_image(s.all_output()).complete; }, "a whole kitty image"));
   const KittyImage image = last_kitty_image(s.all_output());
   const Framebuffer fb = expected_picture("ega");
   ASSERT_EQ(fb.mode, DisplayMode::kEgaVga);
@@ -212,7 +207,7 @@ TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
 
   const size_t before = s.all_output().size();
   s.send("x");
-  ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
+  ASSERT_TRUE(s.shows("Back in text mode."));
   EXPECT_NE(s.all_output().find("\x1b_Ga=d,d=A", before), std::string::npos)
       << "the image is taken away";
   s.send("x");
