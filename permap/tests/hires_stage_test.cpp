@@ -35,16 +35,6 @@ std::vector<ScriptedKey> operator+(std::vector<ScriptedKey> a, const std::vector
   return a;
 }
 
-// A screen row: each text at its 1-based column over blanks, the trailing
-// blanks left off.
-std::string line_of(std::initializer_list<std::pair<int, std::string>> pieces) {
-  std::string row(80, ' ');
-  for (const auto& [col, text] : pieces)
-    row.replace(static_cast<size_t>(col - 1), text.size(), text);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
-
 const std::vector<ScriptedKey> kYes = keys({"Enter"});
 const std::vector<ScriptedKey> kNo = keys({"Right", "Enter"});
 
@@ -95,17 +85,23 @@ class HiresStage : public ::testing::Test {
 
 TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
   run(kNo);
-  const std::string edge(59, '\xC4');
-  std::vector<std::string> expected(25);
-  expected[10] = line_of({{10, "\xDA" + edge + "\xBF"}});
-  expected[11] = line_of(
-      {{10, "\xB3"}, {18, "Want High Resolution Graphics? "}, {50, "  YES [ NO  ]"}, {70, "\xB3"}});
-  expected[12] =
-      line_of({{10, "\xB3"}, {16, "NOTE: Requires CGA,EGA,VGA or Hercules board."}, {70, "\xB3"}});
-  expected[13] = line_of(
-      {{10, "\xB3"}, {16, "Display will NOT be unit length or mean centered."}, {70, "\xB3"}});
-  expected[14] = line_of({{10, "\xC0" + edge + "\xD9"}});
-  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
+  EXPECT_TRUE(testkit::screen_is(h.platform.screen(), R"(
+
+
+
+
+
+
+
+
+
+
+         ┌───────────────────────────────────────────────────────────┐
+         │       Want High Resolution Graphics?    YES [ NO  ]       │
+         │     NOTE: Requires CGA,EGA,VGA or Hercules board.         │
+         │     Display will NOT be unit length or mean centered.     │
+         └───────────────────────────────────────────────────────────┘
+)"));
   EXPECT_EQ(attribute(11, 10), platform::make_attribute(5, 0)) << "the box";
   EXPECT_EQ(attribute(12, 18), platform::make_attribute(3, 0)) << "the question";
   EXPECT_EQ(attribute(12, 58), platform::make_attribute(0, 7)) << "NO, reversed";
@@ -168,24 +164,32 @@ TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
     EXPECT_EQ(picture().at(p.x - 5, p.y), 7) << "large circle";
   }
 
-  std::vector<std::string> expected(25);
-  expected[0] = line_of({{30, "Shops"}});
-  expected[1] = line_of({{74, "  31.50"}});
-  expected[2] = line_of({{63, "C"}});
-  expected[6] = line_of({{74, "  26.00"}});
-  expected[9] = "H";
-  expected[10] = "E";
-  expected[11] = line_of({{1, "I"}, {31, "B"}, {74, "  20.50"}});
-  expected[12] = "G";
-  expected[13] = "H";
-  expected[14] = "T";
-  expected[16] = line_of({{74, "  15.00"}});
-  expected[20] = line_of({{12, "A"}});
-  expected[21] = line_of({{74, "   9.50"}});
-  expected[22] =
-      line_of({{3, "   9.50"}, {19, "  17.63"}, {35, "  25.75"}, {51, "  33.88"}, {67, "  42.00"}});
-  expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}, {37, "WIDTH"}});
-  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
+  EXPECT_TRUE(testkit::screen_is(h.platform.screen(), R"(
+                             Shops
+                                                                           31.50
+                                                              C
+
+
+
+                                                                           26.00
+
+
+H
+E
+I                             B                                            20.50
+G
+H
+T
+
+                                                                           15.00
+
+
+
+           A
+                                                                            9.50
+     9.50           17.63           25.75           33.88           42.00
+ Go again?       YES [ NO  ]        WIDTH
+)"));
   EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "title";
   EXPECT_EQ(attribute(3, 63), platform::make_attribute(11, 0)) << "label";
   EXPECT_EQ(attribute(24, 2), platform::make_attribute(12, 0)) << "prompt";
@@ -243,24 +247,32 @@ TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
   EXPECT_EQ(picture().at(251, 120), 3) << "B's stem";
   EXPECT_EQ(picture().at(71, 163), 4) << "A's point";
 
-  std::vector<std::string> expected(25);
-  expected[0] = line_of({{42, "Shops"}});
-  expected[1] = line_of({{73, " 25 "}});
-  expected[2] = line_of({{71, "C"}});
-  expected[5] = line_of({{78, "D"}});
-  expected[6] = line_of({{78, "E"}});
-  expected[7] = line_of({{78, "P"}});
-  expected[8] = line_of({{74, "Z= "}, {78, "T"}});
-  expected[9] = line_of({{78, "H"}});
-  expected[11] = line_of({{33, "B"}});
-  expected[14] = line_of({{73, " 5 "}});
-  expected[15] = line_of({{72, " 30 "}});
-  expected[18] = line_of({{65, "Y= HEIGHT"}});
-  expected[20] = line_of({{11, "A"}});
-  expected[21] = line_of({{52, " 10 "}});
-  expected[22] = line_of({{5, " 10 "}, {22, "X= WIDTH"}, {45, " 40 "}});
-  expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}});
-  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
+  EXPECT_TRUE(testkit::screen_is(h.platform.screen(), R"(
+                                         Shops
+                                                                         25
+                                                                      C
+
+
+                                                                             D
+                                                                             E
+                                                                             P
+                                                                         Z=  T
+                                                                             H
+
+                                B
+
+
+                                                                         5
+                                                                        30
+
+
+                                                                Y= HEIGHT
+
+          A
+                                                    10
+     10              X= WIDTH                40
+ Go again?       YES [ NO  ]
+)"));
   EXPECT_EQ(attribute(1, 42), platform::make_attribute(11, 0)) << "title";
   EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
 }
@@ -270,18 +282,22 @@ TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
   EXPECT_FALSE(picture().is_graphics());
   EXPECT_EQ(shell.help_context(), 4);
-  const std::string edge(55, '\xC4');
-  std::vector<std::string> expected(25);
-  expected[6] = line_of({{12, "\xDA" + edge + "\xBF"}});
-  for (int row = 8; row <= 13; ++row) expected[row - 1] = line_of({{12, "\xB3"}, {68, "\xB3"}});
-  expected[8] = line_of({{12, "\xB3"}, {30, "System is operating in "}, {68, "\xB3"}});
-  expected[9] =
-      line_of({{12, "\xB3"}, {20, "EGA/VGA - 640 x 200 pixel 16 Color mode."}, {68, "\xB3"}});
-  expected[10] = line_of({{12, "\xB3"}, {45, "  2-D   3-D"}, {68, "\xB3"}});
-  expected[11] =
-      line_of({{12, "\xB3"}, {20, "What kind of map? "}, {45, "[ YES ] NO   "}, {68, "\xB3"}});
-  expected[13] = line_of({{12, "\xC0" + edge + "\xD9"}});
-  EXPECT_TRUE(testkit::rows_are(testkit::rows_of(h.platform.screen()), testkit::in_utf8(expected)));
+  EXPECT_TRUE(testkit::screen_is(h.platform.screen(), R"(
+
+
+
+
+
+
+           ┌───────────────────────────────────────────────────────┐
+           │                                                       │
+           │                 System is operating in                │
+           │       EGA/VGA - 640 x 200 pixel 16 Color mode.        │
+           │                                  2-D   3-D            │
+           │       What kind of map?        [ YES ] NO             │
+           │                                                       │
+           └───────────────────────────────────────────────────────┘
+)"));
   EXPECT_EQ(attribute(7, 12), platform::make_attribute(5, 0)) << "box";
   EXPECT_EQ(attribute(9, 30), platform::make_attribute(13, 0)) << "system line";
   EXPECT_EQ(attribute(10, 20), platform::make_attribute(13, 0)) << "mode description";
@@ -400,14 +416,18 @@ TEST_F(HiresStage, WithoutGraphicsTheMapRunsInText) {
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted)
       << "waits on the map-kind screen";
   ASSERT_FALSE(notice.empty()) << "the notice was shown";
-  EXPECT_EQ(notice[11], line_of({{30, "Your computer either does not have"}}));
-  EXPECT_EQ(notice[12], line_of({{30, "Hi-Res, or the Hi-Res graphics mode of"}}));
-  EXPECT_EQ(notice[13], line_of({{30, "your computer is not supported"}}));
-  EXPECT_EQ(notice[14], line_of({{30, "by this software. PRESS ANY KEY!"}}));
+  EXPECT_TRUE(testkit::rows_are(testkit::Rows(notice.begin() + 11, notice.begin() + 15),
+                                testkit::picture_rows(R"(
+                             Your computer either does not have
+                             Hi-Res, or the Hi-Res graphics mode of
+                             your computer is not supported
+                             by this software. PRESS ANY KEY!
+)")));
   EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
   EXPECT_FALSE(picture().is_graphics());
   // Go again: the map-kind screen has no mode to name.
-  EXPECT_EQ(h.row(9), line_of({{12, "\xB3"}, {20, " mode."}, {68, "\xB3"}}));
+  EXPECT_EQ(testkit::rows_of(h.platform.screen())[9],
+            "           │        mode.                                          │");
 }
 
 TEST_F(HiresStage, WithoutGraphicsTheTextsAndLabelsStand) {
