@@ -21,35 +21,38 @@ using testkit::crlf;
 using testkit::rows_are;
 constexpr auto kAscii = testkit::Glyphs::kAscii;
 
-const std::string kTopEdge =
-    "+-------------------------------- VARLENEX 91 --------+------------------------+";
 const std::string kMainTopEdge =
     "+-------------------------------- VARLENEX 91 ---------------------------------+";
-const std::string kBottomEdge =
-    "+------------------------------------------------------------------------------+";
 const std::string kHyphens(78, '-');
 
-// The main window's frame around `interior` rows, with the main menu over
-// its top right corner and the status line below.
-std::vector<std::string> main_menu_screen(std::vector<std::string> interior,
-                                          const std::string& status) {
-  static const char* const kMenu[] = {"LOAD Knowledge Base   ", "CONSULT Knowledge Base",
-                                      "Browse HELP file      ", "Browse DOC files      ",
-                                      "Browse SAMPLE output  ", "Exit from VARLENEX    "};
-  interior.resize(22);
-  std::vector<std::string> rows{kTopEdge};
-  for (int r = 0; r < 22; ++r) {
-    std::string row = "|" + interior[static_cast<size_t>(r)];
-    row.resize(79, ' ');
-    row += "|";
-    if (r < 6) row = row.substr(0, 54) + "|" + kMenu[r] + "  |";
-    if (r == 6) row = row.substr(0, 54) + "+------------------------+";
-    rows.push_back(row);
-  }
-  rows.push_back(kBottomEdge);
-  rows.push_back(status);
-  return rows;
-}
+// The main window under the main menu, as the program starts.
+constexpr std::string_view kMainMenu = R"(
++-------------------------------- VARLENEX 91 --------+------------------------+
+|                                                     |LOAD Knowledge Base     |
+|                                                     |CONSULT Knowledge Base  |
+|                                                     |Browse HELP file        |
+|                                                     |Browse DOC files        |
+|                                                     |Browse SAMPLE output    |
+|                                                     |Exit from VARLENEX      |
+|                                                     +------------------------+
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
++------------------------------------------------------------------------------+
+  Select option with arrow key
+)";
 
 const std::string kKnowledgeBase = crlf({
     R"~(rule(1,"Varlen-Stat (c)","GROUPS",[10]))~",
@@ -110,7 +113,7 @@ class VarlenexAdvisor : public ::testing::Test {
 
 TEST_F(VarlenexAdvisor, StartsWithTheMainMenuOverTheMainWindow) {
   run_with({});
-  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, kMainMenu, kAscii));
   EXPECT_EQ(machine.attribute_at(0, 0), 0x48);
   EXPECT_EQ(machine.attribute_at(0, 40), 0x48);
   EXPECT_EQ(machine.attribute_at(10, 79), 0x48);
@@ -163,33 +166,106 @@ TEST_F(VarlenexAdvisor, EscInTheMainMenuEndsAtOnce) {
 
 TEST_F(VarlenexAdvisor, ExitEndsOnlyOnALowerCaseY) {
   run_with({"Down", "Down", "Down", "Down", "Down", "Enter", "Y"});
-  EXPECT_TRUE(rows_are(
-      machine, main_menu_screen({"Are you sure? (y or n) Y"}, "  Select option with arrow key"),
-      kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++-------------------------------- VARLENEX 91 --------+------------------------+
+|Are you sure? (y or n) Y                             |LOAD Knowledge Base     |
+|                                                     |CONSULT Knowledge Base  |
+|                                                     |Browse HELP file        |
+|                                                     |Browse DOC files        |
+|                                                     |Browse SAMPLE output    |
+|                                                     |Exit from VARLENEX      |
+|                                                     +------------------------+
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
++------------------------------------------------------------------------------+
+  Select option with arrow key
+)",
+                                 kAscii));
   EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
 
   EXPECT_EQ(run_to_end({"Down", "Down", "Down", "Down", "Down", "Enter", "n", "End", "Down", "Down",
                         "Down", "Down", "Down", "Enter", "y"}),
             0);
   // The main window is gone; the status line and the blank backdrop stay.
-  std::vector<std::string> expected(24);
-  expected.push_back("  Select option with arrow key");
-  EXPECT_TRUE(rows_are(machine, expected, kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+  Select option with arrow key
+)",
+                                 kAscii));
 }
 
 TEST_F(VarlenexAdvisor, LoadConfirmsAndTextAccumulates) {
   run_with({"Enter", "Enter"});
-  EXPECT_TRUE(rows_are(machine,
-                       main_menu_screen({"", " Knowledge Base [VARLEN.DBA] is now in memory.", "",
-                                         "", " Knowledge Base [VARLEN.DBA] is now in memory."},
-                                        "  Select option with arrow key"),
-                       kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++-------------------------------- VARLENEX 91 --------+------------------------+
+|                                                     |LOAD Knowledge Base     |
+| Knowledge Base [VARLEN.DBA] is now in memory.       |CONSULT Knowledge Base  |
+|                                                     |Browse HELP file        |
+|                                                     |Browse DOC files        |
+| Knowledge Base [VARLEN.DBA] is now in memory.       |Browse SAMPLE output    |
+|                                                     |Exit from VARLENEX      |
+|                                                     +------------------------+
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
++------------------------------------------------------------------------------+
+  Select option with arrow key
+)",
+                                 kAscii));
 }
 
 TEST_F(VarlenexAdvisor, FailedLoadWritesNothing) {
   directory.dir().write("VARLEN.DBA", kKnowledgeBase + "\r\n");
   run_with({"Enter"});
-  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, kMainMenu, kAscii));
 }
 
 TEST_F(VarlenexAdvisor, ConsultationOnAnEmptyKnowledgeBaseRecommendsTheRoot) {
@@ -226,34 +302,34 @@ TEST_F(VarlenexAdvisor, QuestionShowsTheAnswerMenuAtTheTopRight) {
 
 TEST_F(VarlenexAdvisor, WhyShowsTheRuleAndTheHistoryInTheWhyWindow) {
   run_with({TO_THE_WHY});
-  const std::vector<std::string> why_screen = {
-      kMainTopEdge,
-      framed(""),
-      framed("        Welcome to a VARLENEX CONSULTATION to help you select a"),
-      framed("   Varlen-Stat procedure. Use menu at right to answer each question. ->"),
-      "|" + kHyphens + "|",
-      framed(""),
-      framed("Is it true that you compare groups? yes"),
-      framed("Is it true that the data are paired?"),
-      framed(""),
-      framed(""),
-      framed(""),
-      framed(""),
-      framed(""),
-      framed(""),
-      "+------------------------------------ WHY -------------------------------------+",
-      framed("I try to show that: GROUPS is a PAIRED T-TEST"),
-      framed("By using rule number 3"),
-      framed(" Rule 3: GROUPS is a PAIRED T-TEST"),
-      framed("     if the data are paired"),
-      framed("I have shown that: Varlen-Stat (c) is a GROUPS"),
-      framed("By using rule number 1:"),
-      framed(""),
-      framed(" Rule 1: Varlen-Stat (c) is a GROUPS"),
-      "+------------------------------------------------------------------------------+",
-      "F2:Goto line    F3:Search    S-F10:Resize window    F10:End",
-  };
-  EXPECT_TRUE(rows_are(machine, why_screen, kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++-------------------------------- VARLENEX 91 ---------------------------------+
+|                                                                              |
+|        Welcome to a VARLENEX CONSULTATION to help you select a               |
+|   Varlen-Stat procedure. Use menu at right to answer each question. ->       |
+|------------------------------------------------------------------------------|
+|                                                                              |
+|Is it true that you compare groups? yes                                       |
+|Is it true that the data are paired?                                          |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
+|                                                                              |
++------------------------------------ WHY -------------------------------------+
+|I try to show that: GROUPS is a PAIRED T-TEST                                 |
+|By using rule number 3                                                        |
+| Rule 3: GROUPS is a PAIRED T-TEST                                            |
+|     if the data are paired                                                   |
+|I have shown that: Varlen-Stat (c) is a GROUPS                                |
+|By using rule number 1:                                                       |
+|                                                                              |
+| Rule 1: Varlen-Stat (c) is a GROUPS                                          |
++------------------------------------------------------------------------------+
+F2:Goto line    F3:Search    S-F10:Resize window    F10:End
+)",
+                                 kAscii));
   EXPECT_EQ(machine.attribute_at(15, 1), 0x03);
   EXPECT_EQ(machine.attribute_at(14, 0), 0x07);
 
@@ -387,7 +463,7 @@ TEST_F(VarlenexAdvisor, HelpBrowserShowsTheHelpFileInTheMainWindow) {
   EXPECT_EQ(main_row(1), framed("Pick an item with the arrows."));
   EXPECT_EQ(row(24), "F2:Goto line    F3:Search    S-F10:Resize window    F10:End");
   run_with({"Down", "Down", "Enter", "Esc"});
-  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, kMainMenu, kAscii));
 }
 
 TEST_F(VarlenexAdvisor, DocumentChooserListsEveryAscFileAndEscLeavesNoWindow) {
@@ -403,7 +479,7 @@ TEST_F(VarlenexAdvisor, DocumentChooserListsEveryAscFileAndEscLeavesNoWindow) {
 
   run_with({"Down", "Down", "Down", "Enter", "Esc", "Down", "Down", "Down", "Enter", "Esc", "Down",
             "Down", "Down", "Enter", "Esc"});
-  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, kMainMenu, kAscii));
 
   run_with({"Down", "Down", "Down", "Enter", "End", "Enter"});
   EXPECT_EQ(main_row(0), framed("T-TESTS IN DETAIL"));
@@ -420,7 +496,7 @@ TEST_F(VarlenexAdvisor, SampleChooserShowsOutputFiles) {
 
   std::filesystem::remove("TTEST.OTP");
   run_with({"Down", "Down", "Down", "Down", "Enter"});
-  EXPECT_TRUE(rows_are(machine, main_menu_screen({}, "  Select option with arrow key"), kAscii))
+  EXPECT_TRUE(testkit::screen_is(machine, kMainMenu, kAscii))
       << "no file: the chooser comes and goes";
 }
 
