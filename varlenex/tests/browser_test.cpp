@@ -14,7 +14,6 @@ namespace {
 
 using platform::Headless;
 using testkit::crlf;
-using testkit::rows_are;
 constexpr auto kAscii = testkit::Glyphs::kAscii;
 
 std::string twelve_lines() {
@@ -39,29 +38,38 @@ class VarlenexViewer : public ::testing::Test {
     machine.console.push(platform::keys(keys));
     testkit::run_until_keys_run_out([&] { view_text(windows, text); });
   }
-  std::vector<std::string> framed(std::initializer_list<std::string> interior) {
-    std::vector<std::string> rows{"+----------- DOC ------------+"};
-    for (const auto& line : interior)
-      rows.push_back("|" + line + std::string(28 - line.size(), ' ') + "|");
-    while (rows.size() < 6) rows.push_back("|                            |");
-    rows.push_back("+----------------------------+");
-    return rows;
-  }
-  std::vector<std::string> with_key_line(std::vector<std::string> rows,
-                                         const std::string& key_line) {
-    rows.resize(24);
-    rows.push_back(key_line);
-    return rows;
-  }
 };
 
 TEST_F(VarlenexViewer, ShowsTheTextFromItsFirstLineWithTheKeySummary) {
   view({});
-  EXPECT_TRUE(
-      rows_are(machine,
-               with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
-                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
-               kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------- DOC ------------+
+|line 1                      |
+|line 2                      |
+|line 3                      |
+|line 4 needle               |
+|line 5                      |
++----------------------------+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+F2:Goto line    F3:Search    S-F10:Resize window    F10:End
+)",
+                                 kAscii));
   EXPECT_EQ(machine.attribute_at(24, 0), Windows::kKeyLineAttribute);
   EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
 }
@@ -75,11 +83,34 @@ TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
   view({"F3", "needle", "F3"});
   // The first place is on the screen already: the view stays, the cursor
   // and the highlight go there.
-  EXPECT_TRUE(
-      rows_are(machine,
-               with_key_line(framed({"line 1", "line 2", "line 3", "line 4 needle", "line 5"}),
-                             "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
-               kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------- DOC ------------+
+|line 1                      |
+|line 2                      |
+|line 3                      |
+|line 4 needle               |
+|line 5                      |
++----------------------------+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+F2:Goto line    F3:Search    S-F10:Resize window    F10:End
+)",
+                                 kAscii));
   EXPECT_EQ(machine.platform.screen().row(), 4);
   EXPECT_EQ(machine.platform.screen().col(), 8);
   EXPECT_EQ(machine.attribute_at(4, 8), 0x13);
@@ -87,10 +118,34 @@ TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
   EXPECT_EQ(machine.attribute_at(4, 14), 0x31);
 
   view({"F3", "needle", "F3", "F3", "F3"});  // F3 again offers the text typed before
-  EXPECT_TRUE(rows_are(machine,
-                       with_key_line(framed({"line 10 needle", "line 11", "line 12"}),
-                                     "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
-                       kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------- DOC ------------+
+|line 10 needle              |
+|line 11                     |
+|line 12                     |
+|                            |
+|                            |
++----------------------------+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+F2:Goto line    F3:Search    S-F10:Resize window    F10:End
+)",
+                                 kAscii));
   view({"F3", "needle", "F3", "F3", "F3", "F3", "F3"});
   EXPECT_EQ(testkit::rows_of(machine, kAscii)[1], "|line 4 needle               |")
       << "round to the start";
@@ -129,28 +184,66 @@ TEST_F(VarlenexViewer, EndsWithF10OrEscAndGivesTheWindowBack) {
     machine.console.push(platform::keys({"PgDn", "F3", "needle", "F3", end}));
     view_text(windows, twelve_lines());
     EXPECT_TRUE(machine.console.script_empty());
-    EXPECT_TRUE(rows_are(machine, framed({"before"}), kAscii)) << end;
+    EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------- DOC ------------+
+|before                      |
+|                            |
+|                            |
+|                            |
+|                            |
++----------------------------+
+)",
+                                   kAscii))
+        << end;
     EXPECT_EQ(windows.cursor_column(), 6);
   }
 }
 
 TEST_F(VarlenexViewer, ShiftF10ResizesTheWindowUntilTheViewerEnds) {
   view({"ShiftF10", "Up", "Left", "Left", "Enter"});
-  std::vector<std::string> expected{"+---------- DOC -----------+"};
-  for (const char* line : {"line 1", "line 2", "line 3", "line 4 needle"})
-    expected.push_back("|" + std::string(line) + std::string(26 - std::string(line).size(), ' ') +
-                       "|");
-  expected.push_back("+--------------------------+");
-  EXPECT_TRUE(rows_are(
-      machine,
-      with_key_line(expected, "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
-      kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++---------- DOC -----------+
+|line 1                    |
+|line 2                    |
+|line 3                    |
+|line 4 needle             |
++--------------------------+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+F2:Goto line    F3:Search    S-F10:Resize window    F10:End
+)",
+                                 kAscii));
 }
 
 TEST_F(VarlenexViewer, ResizedWindowGetsItsSizeBackWhenTheViewerEnds) {
   machine.console.push(platform::keys({"ShiftF10", "Up", "Esc", "Esc"}));
   view_text(windows, twelve_lines());
-  EXPECT_TRUE(rows_are(machine, framed({"before"}), kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------- DOC ------------+
+|before                      |
+|                            |
+|                            |
+|                            |
+|                            |
++----------------------------+
+)",
+                                 kAscii));
   EXPECT_EQ(windows.outer_height(), 7);
   EXPECT_EQ(windows.outer_width(), 30);
 }
@@ -171,10 +264,34 @@ TEST_F(VarlenexFiles, DocumentEndsAtItsEndOfFileMark) {
   EXPECT_FALSE(read_file_text("NONE.ASC").has_value());
   machine.console.push(platform::keys({"Down", "Down", "Down"}));
   testkit::run_until_keys_run_out([&] { show_document(windows, "MARK.ASC"); });
-  EXPECT_TRUE(rows_are(machine,
-                       with_key_line(framed({"first", "second"}),
-                                     "F2:Goto line    F3:Search    S-F10:Resize window    F10:End"),
-                       kAscii));
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
++----------- DOC ------------+
+|first                       |
+|second                      |
+|                            |
+|                            |
+|                            |
++----------------------------+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+F2:Goto line    F3:Search    S-F10:Resize window    F10:End
+)",
+                                 kAscii));
   EXPECT_FALSE(show_document(windows, "NONE.ASC"));
 }
 
