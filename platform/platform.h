@@ -51,6 +51,9 @@ class Platform {
 
   // Ends this program and starts `program` in the current directory.
   [[noreturn]] void hand_off(const std::string& program);
+  // Ends this program's use of the terminal, runs `program` to its end and
+  // then starts `then` in this one's place.
+  [[noreturn]] void hand_off_and_come_back(const std::string& program, const std::string& then);
   // Gives the terminal back (normal end).
   void shutdown() { console_.shutdown(); }
 

@@ -1,0 +1,117 @@
+#include "platform/package.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+bool same_without_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// `name` in `folder`: the exact name first, then the first entry (in byte
+// order) that matches it without regard to case.
+std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  const std::string prefix = folder + "/";
+  if (is_regular_file(prefix + name)) return prefix + name;
+  std::vector<std::string> matches;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (same_without_case(entry->d_name, name)) matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(matches.begin(), matches.end());
+  for (const auto& match : matches) {
+    if (is_regular_file(prefix + match)) return prefix + match;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string program_directory() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  std::string binary(path, static_cast<size_t>(length));
+  const size_t slash = binary.rfind('/');
+  return slash == 0 ? "/" : binary.substr(0, slash);
+}
+
+std::string package_share_directory() {
+  const std::string folder = program_directory() + "/../share/varlen";
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) != nullptr) return resolved;
+  return folder;
+}
+
+std::optional<std::string> find_package_file(const std::string& name) {
+  if (auto here = find_in_folder(".", name)) return here->substr(2);
+  return find_in_folder(package_share_directory(), name);
+}
+
+bool enter_folder_with_package_file(const std::string& name) {
+  if (find_in_folder(".", name)) return true;
+  const std::string share = package_share_directory();
+  if (!find_in_folder(share, name)) return false;
+  return ::chdir(share.c_str()) == 0;
+}
+
+std::optional<std::string> package_program(const std::string& name) {
+  const std::string path = program_directory() + "/" + name;
+  if (is_regular_file(path) && ::access(path.c_str(), X_OK) == 0) return path;
+  return std::nullopt;
+}
+
+void put_program_directory_on_path() {
+  const std::string folder = program_directory();
+  const auto path = environment_value("PATH");
+  if (path && (*path == folder || path->starts_with(folder + ":"))) return;
+  set_environment_value("PATH", path && !path->empty() ? folder + ":" + *path : folder);
+}
+
+std::optional<std::string> environment_value(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+void set_environment_value(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void remove_environment_value(const std::string& name) {
+  ::unsetenv(name.c_str());
+}
+
+std::string current_directory() {
+  char path[PATH_MAX];
+  if (::getcwd(path, sizeof path) == nullptr) return ".";
+  return path;
+}
+
+void enter_directory(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) throw Failure(kPathNotFound);
+}
+
+}  // namespace platform
