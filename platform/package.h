@@ -34,6 +34,22 @@ std::optional<std::string> environment_value(const std::string& name);
 void set_environment_value(const std::string& name, const std::string& value);
 void remove_environment_value(const std::string& name);
 
+// A file the user named on the command line, anywhere (files.h keeps to the
+// current directory). Fails with the file error codes.
+std::string read_file_at(const std::string& path);
+// Written to a temporary name beside it, then renamed.
+void write_file_at(const std::string& path, const std::string& bytes);
+
+// Modification time (ns since the epoch) of a file in the current
+// directory, found as find_file finds it; 0 when there is none.
+long long file_modified_ns(const std::string& name);
+// Regular files in `folder` modified at or after `since_ns`, sorted.
+std::vector<std::string> files_changed_since(const std::string& folder, long long since_ns);
+// Regular files in `folder`; -1 when it is no folder.
+long count_files(const std::string& folder);
+// The wall clock in the same unit as the modification times.
+long long clock_now_ns();
+
 // The absolute current directory.
 std::string current_directory();
 // Enters `folder`; fails with 76 when it cannot be entered.
