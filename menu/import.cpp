@@ -138,12 +138,12 @@ std::string csv_from_matrix(std::string_view dpm) {
     }
   }
   std::vector<std::string> header{"OBJECT"};
-  for (int j = 1; j <= state.variable_count; ++j) header.push_back(state.backup.variable_names[j]);
+  for (int j = 1; j <= state.variable_count; ++j) header.push_back(state.working.variable_names[j]);
   std::string csv = csv_row(header);
   for (int i = 1; i <= state.object_count; ++i) {
-    std::vector<std::string> row{state.backup.object_names[i]};
+    std::vector<std::string> row{state.working.object_names[i]};
     for (int j = 1; j <= state.variable_count; ++j)
-      row.push_back(float_text(state.backup.at(i, j)));
+      row.push_back(float_text(state.working.at(i, j)));
     csv += csv_row(row);
   }
   return csv;

@@ -8,6 +8,7 @@
 #include "menu/command_line.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
+#include "menu/look.h"
 #include "permap/data_matrix.h"
 #include "permap/run_state.h"
 #include "platform/failure.h"
@@ -25,10 +26,6 @@ namespace {
 namespace scan = platform::scan;
 namespace keycode = platform::keycode;
 
-// Colours by role, those of the other programs' screens.
-constexpr int kPageFg = 7, kPageBg = 1;  // the normal colours
-constexpr int kItemFg = 7, kItemBg = 4;
-constexpr int kHighlightFg = 0, kHighlightBg = 7;
 constexpr int kBoxTop = 7, kBoxBottom = 18;
 constexpr int kListRows = kBoxBottom - kBoxTop - 1;
 constexpr int kJobsLeft = 3, kJobsRight = 34;
@@ -42,7 +39,7 @@ constexpr char kKeys[] = " Enter:Choose   Esc:Back   F1:Help   F10:Quit";
 const std::string kReadRoute = "READ THE REPORT";
 const std::string kImport = "IMPORT A CSV FILE";
 const std::string kRoute = "ROUTE";
-const std::string kQuit = "QUIT";
+const std::string kQuitItem = "QUIT";
 
 struct DataSet {
   std::string name;   // without extension, as the hand-over carries it
@@ -91,7 +88,7 @@ std::vector<DataSet> data_sets() {
 class Menu {
  public:
   explicit Menu(platform::Platform& platform)
-      : platform_(platform), screen_(platform, toolkit::Program::kStatplot) {}
+      : platform_(platform), screen_(platform, menu_look()) {}
 
   int run() {
     route_ = starting_route();
@@ -104,7 +101,7 @@ class Menu {
       if (choice.outcome != Outcome::kChosen) return 0;  // Esc at the top, F10
       current = choice.index;
       const std::string& item = items[static_cast<size_t>(current)];
-      if (item == kQuit) return 0;
+      if (item == kQuitItem) return 0;
       if (item == kReadRoute) {
         read_route_file();
       } else if (item == kImport) {
@@ -126,12 +123,12 @@ class Menu {
     items.push_back(kReadRoute);
     items.push_back(kImport);
     items.push_back(kRoute + ": " + route_);
-    items.push_back(kQuit);
+    items.push_back(kQuitItem);
     return items;
   }
 
   void draw_page() {
-    screen_.color(kPageFg, kPageBg, kPageBg);
+    screen_.normal_page();
     screen_.clear();
     toolkit::draw_box(screen_, 1, 3, 1, 79);
     screen_.locate(2, (80 - static_cast<int>(std::string(kTitle).size())) / 2);
@@ -159,13 +156,13 @@ class Menu {
   void put_key_line(std::string_view text) {
     std::string line(text);
     line.resize(79, ' ');
-    screen_.color(kHighlightFg, kHighlightBg);
+    screen_.color(colours().message);
     put(kKeyRow, 1, line);
-    screen_.normal_colors();
+    screen_.normal_colours();
   }
 
   void draw_list_box(int left, int right, std::string_view caption) {
-    screen_.normal_colors();
+    screen_.normal_colours();
     toolkit::draw_box(screen_, kBoxTop, kBoxBottom, left, right);
     put(kBoxTop, left + 2, caption);
   }
@@ -187,7 +184,7 @@ class Menu {
   }
 
   void show_messages() {
-    screen_.normal_colors();
+    screen_.normal_colours();
     for (int r = 0; r < kMessageRows; ++r) {
       std::string line =
           r < static_cast<int>(messages_.size()) ? messages_[static_cast<size_t>(r)] : "";
@@ -217,14 +214,10 @@ class Menu {
         const int index = top + r;
         std::string text = index < count ? " " + items[static_cast<size_t>(index)] : "";
         text.resize(static_cast<size_t>(width), ' ');
-        if (index == current) {
-          screen_.color(kHighlightFg, kHighlightBg);
-        } else {
-          screen_.color(kItemFg, kItemBg);
-        }
+        screen_.color(index == current ? colours().highlight : colours().item);
         put(kBoxTop + 1 + r, left + 2, text);
       }
-      screen_.normal_colors();
+      screen_.normal_colours();
       screen_.locate(kBoxTop + 1 + current - top, left + 2);
       const platform::Key key = platform_.wait_key();
       if (key.ch == keycode::kEnter) return {Outcome::kChosen, current};
@@ -255,9 +248,9 @@ class Menu {
     for (;;) {
       std::string line = prompt + text;
       line.resize(78, ' ');
-      screen_.color(kHighlightFg, kHighlightBg);
+      screen_.color(colours().message);
       put(kPromptRow, 2, line);
-      screen_.normal_colors();
+      screen_.normal_colours();
       screen_.locate(kPromptRow, std::min(2 + static_cast<int>(prompt.size() + text.size()), 79));
       const platform::Key key = platform_.wait_key();
       if (key.ch == keycode::kEnter) break;
@@ -276,7 +269,7 @@ class Menu {
   }
 
   void clear_prompt() {
-    screen_.normal_colors();
+    screen_.normal_colours();
     put(kPromptRow, 2, std::string(78, ' '));
   }
 
@@ -462,6 +455,8 @@ class Menu {
          line.size() > 77 ? line.substr(77, 77) : ""});
     return Outcome::kBack;
   }
+
+  const toolkit::Palette& colours() const { return screen_.look().colours; }
 
   platform::Platform& platform_;
   toolkit::Screen screen_;

@@ -14,11 +14,10 @@ using Where = std::source_location;
 // than four characters fails with code 5.
 std::string data_matrix_file_name(const std::string& data_set_name, Where where = Where::current());
 
-// Fills map title, data set name, route device and the route-is-file flag
-// from PASALONG.FNM.
+// Fills map title, data set name and route device from PASALONG.FNM.
 void read_hand_over(RunState& state, Where where = Where::current());
 
-// Reads the data matrix named by the data set name into both copies.
+// Reads the data matrix named by the data set name into the working matrix.
 void read_data_matrix(RunState& state, Where where = Where::current());
 // The same from the file's bytes.
 void parse_data_matrix(RunState& state, std::string bytes, Where where = Where::current());

@@ -1,4 +1,4 @@
-#include "permap/session.h"
+#include "permap/permap.h"
 #include "platform/program_options.h"
 #include "platform/terminal_main.h"
 

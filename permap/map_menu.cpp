@@ -36,8 +36,8 @@ int item_column(int item) {
 }
 
 void show_item(toolkit::Screen& screen, int row, int item, const std::vector<std::string>& items,
-               int foreground, int background) {
-  screen.color(foreground, background);
+               toolkit::Colours colours) {
+  screen.color(colours);
   screen.locate(row, item_column(item));
   screen.print(items[item - 1]);
 }
@@ -56,35 +56,35 @@ int choice_bar(toolkit::Screen& screen, int row, const std::vector<std::string>&
   }
   screen.print(" ]");
 
+  const toolkit::Palette& colours = screen.look().colours;
   int current = 1;
-  show_item(screen, row, current, items, 0, 7);
+  show_item(screen, row, current, items, colours.highlight);
   for (;;) {
     const platform::Key key = screen.platform().wait_key();
     if (!key.is_extended()) {
       if (key.ch != platform::keycode::kEnter) continue;
-      screen.color(7, 1, 1);
+      screen.normal_page();
       return current;
     }
     if (key.scan != platform::scan::kRight && key.scan != platform::scan::kLeft) continue;
-    show_item(screen, row, current, items, 7, 1);
+    show_item(screen, row, current, items, colours.normal);
     if (key.scan == platform::scan::kRight) {
       current = current == count ? 1 : current + 1;
     } else {
       current = current == 1 ? count : current - 1;
     }
-    show_item(screen, row, current, items, 0, 7);
+    show_item(screen, row, current, items, colours.highlight);
   }
 }
 
-void draw_two_d_map(Session& session, int rows) {
+void draw_two_d_map(toolkit::ProgramShell& shell, RunState& state, int rows) {
   // A check point just before the clear lets the console catch up now, so
   // that the terminal gets the cleared and redrawn map as one change (only
   // the cells that differ) and never a blank frame in between.
-  session.platform.check_point();
-  session.screen.clear();
-  RunState& s = session.state;
-  for (const std::string& line : two_d_map_lines(s.working, s.object_count, rows))
-    session.channel.write_line(line);
+  shell.platform().check_point();
+  shell.screen().clear();
+  for (const std::string& line : two_d_map_lines(state.working, state.object_count, rows))
+    shell.channel().write_line(line);
 }
 
 namespace {
@@ -95,53 +95,47 @@ const std::vector<std::string> kMenuItems{"* ROTATE ", "* ZOOM ", "* UNDO ", "* 
 
 // The prompt at column 1 of `row`, then a 4-wide input field; the typed
 // text read as a number (text that is not a number gives 0).
-float prompted_number(Session& session, int row, std::string_view prompt) {
-  session.screen.locate(row, 1);
-  session.screen.print(prompt);
-  return toolkit::parse_number(toolkit::input_field(session.screen, 4));
+float prompted_number(toolkit::Screen& screen, int row, std::string_view prompt) {
+  screen.locate(row, 1);
+  screen.print(prompt);
+  return toolkit::parse_number(toolkit::input_field(screen, 4));
 }
 
-void print_map(Session& session) {
-  RunState& s = session.state;
-  session.channel.close();
-  if (s.route_is_file) {
-    session.channel.open_append(s.route_device);
-  } else {
-    session.channel.open_printer();
-  }
-  draw_two_d_map(session, kPaperMapRows);
-  session.channel.close();
-  session.channel.open_screen();
+void print_map(toolkit::ProgramShell& shell, RunState& state) {
+  shell.channel().close();
+  shell.channel().open_route(state.route_device);
+  draw_two_d_map(shell, state, kPaperMapRows);
+  shell.channel().close();
+  shell.channel().open_screen();
 }
 
 }  // namespace
 
-void run_map_menu(Session& session) {
-  RunState& s = session.state;
-  s.help_context = 2;
-  session.screen.color(7, 1, 1);
-  build_two_d_coordinates(s.working, s.object_count);
-  session.channel.close();
-  session.channel.open_screen();
-  draw_two_d_map(session, kScreenMapRows);
+void run_map_menu(toolkit::ProgramShell& shell, RunState& state) {
+  toolkit::Screen& screen = shell.screen();
+  screen.normal_page();
+  build_two_d_coordinates(state.working, state.object_count);
+  shell.channel().close();
+  shell.channel().open_screen();
+  draw_two_d_map(shell, state, kScreenMapRows);
 
   for (;;) {
-    switch (choice_bar(session.screen, kBarRow, kMenuItems)) {
+    switch (choice_bar(screen, kBarRow, kMenuItems)) {
       case kRotate:
-        rotate_map(s.working, s.object_count,
-                   prompted_number(session, 22, "ENTER ANGLE OF ROTATION IN DEGREES: "));
+        rotate_map(state.working, state.object_count,
+                   prompted_number(screen, 22, "ENTER ANGLE OF ROTATION IN DEGREES: "));
         break;
       case kZoom: {
-        const float y_factor = prompted_number(session, 22, "ENTER ZOOM FACTOR FOR Y AXIS: ");
-        const float x_factor = prompted_number(session, 23, "ENTER ZOOM FACTOR FOR X AXIS: ");
-        zoom_map(s.working, s.object_count, y_factor, x_factor);
+        const float y_factor = prompted_number(screen, 22, "ENTER ZOOM FACTOR FOR Y AXIS: ");
+        const float x_factor = prompted_number(screen, 23, "ENTER ZOOM FACTOR FOR X AXIS: ");
+        zoom_map(state.working, state.object_count, y_factor, x_factor);
         break;
       }
-      case kUndo: build_two_d_coordinates(s.working, s.object_count); break;
-      case kPrint: print_map(session); break;
-      case kEnd: session.channel.close(); return;
+      case kUndo: build_two_d_coordinates(state.working, state.object_count); break;
+      case kPrint: print_map(shell, state); break;
+      case kEnd: shell.channel().close(); return;
     }
-    draw_two_d_map(session, kScreenMapRows);
+    draw_two_d_map(shell, state, kScreenMapRows);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "permap/run_state.h"
-#include "permap/session.h"
+#include "toolkit/program_shell.h"
 #include "toolkit/screen_kit.h"
 
 namespace permap {
@@ -25,11 +25,11 @@ void zoom_map(DataMatrix& working, int object_count, float y_factor, float x_fac
 int choice_bar(toolkit::Screen& screen, int row, const std::vector<std::string>& items);
 
 // Clears the screen and writes the map of `rows` rows on the report channel.
-void draw_two_d_map(Session& session, int rows);
+void draw_two_d_map(toolkit::ProgramShell& shell, RunState& state, int rows);
 
 // From the menu's start (coordinates rebuilt, map on the screen) until END,
 // which closes the report channel. Also where the help key restarts the
 // two-dimensional stage.
-void run_map_menu(Session& session);
+void run_map_menu(toolkit::ProgramShell& shell, RunState& state);
 
 }  // namespace permap

@@ -1,9 +1,10 @@
 // The two map paths of permap, from the chosen variables (and objects) to
-// the finished map. The flow enters them; the end sequence follows.
+// the finished map.
+#include "permap/map_paths.h"
+
 #include "permap/coordinates.h"
 #include "permap/map_menu.h"
 #include "permap/reports.h"
-#include "permap/session.h"
 
 namespace permap {
 
@@ -29,23 +30,21 @@ void copy_chosen_variables(RunState& s) {
 
 }  // namespace
 
-void run_two_d_path(Session& session) {
-  RunState& s = session.state;
-  copy_chosen_variables(s);
-  build_two_d_coordinates(s.working, s.object_count);
-  session.screen.clear();
-  vectors_report(session);
-  s.help_context = 2;
-  run_map_menu(session);
-  session.channel.close();
+void prepare_two_d_map(toolkit::ProgramShell& shell, RunState& state) {
+  copy_chosen_variables(state);
+  build_two_d_coordinates(state.working, state.object_count);
+  shell.screen().clear();
+  vectors_report(shell, state);
 }
 
-void run_three_d_path(Session& session) {
-  RunState& s = session.state;
-  original_matrix_report(session);
-  s.help_context = 3;
-  s.map_objects = compute_three_d_coordinates(s.working, s.object_count);
-  coordinate_report(session);
+void two_d_map_stage(toolkit::ProgramShell& shell, RunState& state) {
+  run_map_menu(shell, state);
+  shell.channel().close();
+}
+
+void three_d_map_stage(toolkit::ProgramShell& shell, RunState& state) {
+  state.map_objects = compute_three_d_coordinates(state.working, state.object_count);
+  coordinate_report(shell, state);
 }
 
 }  // namespace permap

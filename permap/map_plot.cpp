@@ -40,6 +40,10 @@ int two_d_map_column(float norm_x) {
 }
 
 std::vector<std::string> two_d_map_lines(DataMatrix& working, int object_count, int rows) {
+  for (int j = 1; j <= object_count; ++j) {
+    working.at(j, kNormY) = clamped(working.at(j, kNormY));
+    working.at(j, kNormX) = clamped(working.at(j, kNormX));
+  }
   std::vector<std::string> lines;
   lines.push_back(std::string(35, ' ') + "+1");
   const int axis_row = rows / 2;
@@ -48,12 +52,8 @@ std::vector<std::string> two_d_map_lines(DataMatrix& working, int object_count, 
     overlay(line, kVerticalAxisColumn, ".", 1);
     if (r == axis_row) line = "-1" + std::string(72, '.') + "+1";
     for (int j = 1; j <= object_count; ++j) {
-      float& norm_y = working.at(j, kNormY);
-      float& norm_x = working.at(j, kNormX);
-      norm_y = clamped(norm_y);
-      norm_x = clamped(norm_x);
-      if (two_d_map_row(norm_y, rows) != r) continue;
-      overlay(line, two_d_map_column(norm_x), working.object_names[j], kLabelCount);
+      if (two_d_map_row(working.at(j, kNormY), rows) != r) continue;
+      overlay(line, two_d_map_column(working.at(j, kNormX)), working.object_names[j], kLabelCount);
     }
     lines.push_back(std::move(line));
   }

@@ -109,73 +109,64 @@ std::vector<std::string> coordinate_table_lines(const ThreeDAxisNames& names,
 
 namespace {
 
-void write_lines(Session& session, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) session.channel.write_line(line);
-}
-
-void switch_channel(Session& session) {
-  toolkit::switch_report_channel(session.state.report_switch, session.channel,
-                                 session.state.route_device);
+void write_lines(toolkit::ProgramShell& shell, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) shell.channel().write_line(line);
 }
 
 // "<heading> <data title> [<data file name>]" and a line holding one blank.
-void write_report_heading(Session& session, std::string_view heading) {
-  const RunState& s = session.state;
-  session.channel.write_line(std::string(heading) + s.data_title + " [" + s.data_set_name + "]");
-  session.channel.write_line(" ");
+void write_report_heading(toolkit::ProgramShell& shell, const RunState& s,
+                          std::string_view heading) {
+  shell.channel().write_line(std::string(heading) + s.data_title + " [" + s.data_set_name + "]");
+  shell.channel().write_line(" ");
 }
 
 ThreeDAxisNames three_d_axis_names(const RunState& s) {
   return {s.working.variable_names[1], s.working.variable_names[2], s.working.variable_names[3]};
 }
 
-void write_coordinate_table(Session& session) {
-  write_lines(session,
-              coordinate_table_lines(three_d_axis_names(session.state), session.state.map_objects));
+void write_coordinate_table(toolkit::ProgramShell& shell, const RunState& s) {
+  write_lines(shell, coordinate_table_lines(three_d_axis_names(s), s.map_objects));
 }
 
 }  // namespace
 
-void original_matrix_report(Session& session) {
-  RunState& s = session.state;
+void original_matrix_report(toolkit::ProgramShell& shell, RunState& s) {
   do {
-    switch_channel(session);
-    write_report_heading(session, "ORIGINAL MATRIX FOR ");
-    write_lines(session, matrix_listing_lines(s.working, 3, s.object_count));
-  } while (s.report_switch.screen_pass());
+    shell.switch_report_channel(s.route_device);
+    write_report_heading(shell, s, "ORIGINAL MATRIX FOR ");
+    write_lines(shell, matrix_listing_lines(s.working, 3, s.object_count));
+  } while (shell.report_switch().screen_pass());
 }
 
-void vectors_report(Session& session) {
-  RunState& s = session.state;
+void vectors_report(toolkit::ProgramShell& shell, RunState& s) {
   const bool with_legend = s.object_count >= kLegendThreshold;
   do {
-    switch_channel(session);
-    write_report_heading(session, "ORIGINAL & UNIT LENGTH VECTORS FOR ");
-    write_lines(session, matrix_listing_lines(s.working, 4, s.object_count));
-    if (with_legend) write_lines(session, legend_lines(s.working.object_names, s.object_count));
-  } while (s.report_switch.screen_pass());
+    shell.switch_report_channel(s.route_device);
+    write_report_heading(shell, s, "ORIGINAL & UNIT LENGTH VECTORS FOR ");
+    write_lines(shell, matrix_listing_lines(s.working, 4, s.object_count));
+    if (with_legend) write_lines(shell, legend_lines(s.working.object_names, s.object_count));
+  } while (shell.report_switch().screen_pass());
   if (with_legend)
     for (int j = 1; j <= s.object_count; ++j) s.working.object_names[j] = one_character_label(j);
-  session.screen.clear();
+  shell.screen().clear();
 }
 
-void coordinate_report(Session& session) {
-  session.screen.clear();
-  switch_channel(session);
-  write_coordinate_table(session);
-  resume_three_d_output(session);
+void coordinate_report(toolkit::ProgramShell& shell, RunState& s) {
+  shell.screen().clear();
+  shell.switch_report_channel(s.route_device);
+  write_coordinate_table(shell, s);
+  resume_three_d_output(shell, s);
 }
 
-void resume_three_d_output(Session& session) {
-  RunState& s = session.state;
+void resume_three_d_output(toolkit::ProgramShell& shell, RunState& s) {
   for (;;) {
-    write_lines(session, three_d_map_lines(s.data_title, three_d_axis_names(s), s.map_objects));
-    if (s.report_switch.state() == 1) return;
-    session.screen.locate(24, 5);
-    session.screen.print("PRESS ANY KEY TO ROUTE TO " + s.route_device);
-    toolkit::wait_any_key(session.screen);
-    switch_channel(session);
-    write_coordinate_table(session);
+    write_lines(shell, three_d_map_lines(s.data_title, three_d_axis_names(s), s.map_objects));
+    if (shell.report_switch().state() == 1) return;
+    shell.screen().locate(24, 5);
+    shell.screen().print("PRESS ANY KEY TO ROUTE TO " + s.route_device);
+    toolkit::wait_any_key(shell.screen());
+    shell.switch_report_channel(s.route_device);
+    write_coordinate_table(shell, s);
   }
 }
 

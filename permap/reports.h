@@ -2,13 +2,13 @@
 // permap's reports, each written twice on the report channel (the screen
 // pass, then the route pass): the original matrix and the coordinate report
 // of the three-dimensional map, the vectors report of the two-dimensional
-// one. The line builders are pure; the writers take the session.
+// one. The line builders are pure; the writers take the shell and the run state.
 #include <string>
 #include <vector>
 
 #include "permap/map_plot.h"
 #include "permap/run_state.h"
-#include "permap/session.h"
+#include "toolkit/program_shell.h"
 
 namespace permap {
 
@@ -32,15 +32,15 @@ std::vector<std::string> coordinate_table_lines(const ThreeDAxisNames& names,
 
 // The reports. Each starts with a switch of the report channel and leaves
 // it open on the route device with the switch at 1.
-void original_matrix_report(Session& session);
+void original_matrix_report(toolkit::ProgramShell& shell, RunState& state);
 // Also replaces the object names by their one-character labels when the
 // data set has 25 or more objects, and clears the screen.
-void vectors_report(Session& session);
+void vectors_report(toolkit::ProgramShell& shell, RunState& state);
 // Clears the screen, then writes the table and the map on both passes,
 // waiting for a key between them.
-void coordinate_report(Session& session);
+void coordinate_report(toolkit::ProgramShell& shell, RunState& state);
 // The coordinate report from its map on ("TITLE IS: "), on whatever the
 // channel is open to: where the help key restarts the three-dimensional stage.
-void resume_three_d_output(Session& session);
+void resume_three_d_output(toolkit::ProgramShell& shell, RunState& state);
 
 }  // namespace permap

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/report_channel.h"
-
 namespace permap {
 
-constexpr int kMaxObjects = 50;  // the size of the backup copy
+constexpr int kMaxObjects = 50;  // the most objects a data matrix may hold
 constexpr int kMaxVariables = 20;
 constexpr int kWorkingObjects = 40;  // the working tables grow to N beyond this
 constexpr int kMaxChosenObjects = 10;
@@ -44,19 +42,14 @@ struct RunState {
   std::string map_title;
   std::string data_set_name;  // becomes the .DPM name once the data is read
   std::string route_device;
-  bool route_is_file = true;
 
-  // Help context: 0 start, 1 selection, 2 2-D map, 3 3-D map, 4/5 hi-res.
-  int16_t help_context = 0;
   std::string selection_hint;
 
   // From the data matrix file.
   std::string data_title;
   int16_t object_count = 0;    // N, later the number of chosen objects
   int16_t variable_count = 0;  // M
-  int16_t copied_object_count = 0;
   DataMatrix working;
-  DataMatrix backup;
 
   // Selection: slots 1.. in list order; 0 means never filled.
   std::array<int16_t, kMaxChosenVariables + 1> variable_choice{};
@@ -65,8 +58,6 @@ struct RunState {
   int16_t export_variable_count = 0;
 
   std::vector<MapObject> map_objects;  // 1-based, entry 0 unused
-
-  toolkit::ReportSwitch report_switch{0};
 
   MapKind kind() const {
     if (map_title == "LABELED 2-D MAP") return MapKind::kTwoD;

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/failure.h"
-#include "statplot/single_arithmetic.h"
+#include "toolkit/checked_math.h"
 
 namespace statplot {
+
+using toolkit::single_divide;
 
 namespace {
 

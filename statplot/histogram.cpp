@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "platform/failure.h"
-#include "statplot/single_arithmetic.h"
+#include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
 namespace statplot {
+
+using toolkit::int_part;
+using toolkit::single_divide;
 
 namespace {
 

@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "platform/failure.h"
-#include "statplot/single_arithmetic.h"
+#include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
 namespace statplot {
+
+using toolkit::int_part;
+using toolkit::single_divide;
+using toolkit::single_sqrt;
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "platform/failure.h"
-#include "statplot/single_arithmetic.h"
+#include "toolkit/checked_math.h"
 
 namespace statplot {
+
+using toolkit::int_part;
 
 namespace {
 

@@ -30,19 +30,6 @@ Group group_of(int code) {
   return code < platform::kOutOfPaper ? Group::kComputation : Group::kDisk;
 }
 
-struct Texts {
-  std::string_view first_line, out_of_memory, printer, computation, disk;
-};
-
-Texts texts_for(Program program) {
-  if (program == Program::kPermap) {
-    return {"ERROR LINE # ", "OUT OF MEMORY !", "CHECK  PRINTER!!!", "COMPUTATION ERROR # ",
-            "DISK RELATED ERROR # "};
-  }
-  return {"ERROR LINE IS ", "OUT OF MEMORY !!", "CHECK PRINTER!!!", "COMPUTATION ERROR!! ",
-          "DISK RELATED ERROR!! "};
-}
-
 // Marks the trap busy; a failure inside it becomes TrapFailed.
 class Busy {
  public:
@@ -59,31 +46,28 @@ class Busy {
 }  // namespace
 
 void ErrorTrap::show_first_line(const platform::Failure& failure) {
-  const Texts texts = texts_for(screen_.program());
+  const TrapLook& look = screen_.look().trap;
   const auto& where = failure.where();
-  // The trap's output goes to the screen only; permap goes back to text mode
-  // first (the text screen is always what this console shows). The screen
-  // is cleared before the colours change, so only the message lines and the
-  // border are red.
+  // The trap's output goes to the screen only, and the text screen is always
+  // what this console shows. The screen is cleared before the colours
+  // change, so only the message lines and the border are red.
   screen_.clear();
-  screen_.color(7, 4, 4);
-  screen_.locate(11, 35);
+  screen_.page_color(screen_.look().colours.error);
+  screen_.locate(look.row, look.column);
   screen_.platform().beep();
-  screen_.print(texts.first_line);
+  screen_.print(look.first_line);
   screen_.print(standard_number_text(step_number(where)));
   screen_.end_line();
-  if (screen_.program() == Program::kPermap) {
-    screen_.locate(12, 35);
-    screen_.print("Error address is: ");
+  screen_.locate(look.row + 1, look.column);
+  if (!look.address_line.empty()) {
+    screen_.print(look.address_line);
     screen_.print(standard_number_text(static_cast<float>(code_address(where))));
     screen_.end_line();
-  } else {
-    screen_.locate(12, 35);
   }
 }
 
 ErrorTrap::Action ErrorTrap::handle(const platform::Failure& failure) {
-  if (screen_.program() == Program::kPermap && probe_phase_) {
+  if (probe_phase_) {
     probe_failed = 1;
     return Action::kNext;
   }
@@ -93,9 +77,9 @@ ErrorTrap::Action ErrorTrap::handle(const platform::Failure& failure) {
     const bool f1_was_armed = screen_.platform().f1_armed();
     screen_.platform().arm_f1(false);
     show_first_line(failure);
-    const Texts texts = texts_for(screen_.program());
+    const TrapLook& texts = screen_.look().trap;
     const int code = failure.code();
-    screen_.locate(13, 35);
+    screen_.locate(texts.row + 2, texts.column);
     Action action = Action::kAbandon;
     switch (group_of(code)) {
       case Group::kOutOfMemory:

@@ -1,8 +1,8 @@
 #pragma once
-// The one error trap of permap and statplot: every run-time failure ends
-// here. It shows the red error screen and decides how the run goes on:
-// retry the step (printer out of paper), skip it (permap's high-resolution
-// probe phase), or abandon to the return-to-MAIN prompt.
+// The one error trap of a program: every run-time failure ends here. It
+// shows the red error screen in the screen's look and decides how the run
+// goes on: retry the step (printer out of paper), skip it (during a probe
+// phase), or abandon to the return-to-MAIN prompt.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -30,7 +30,7 @@ class ErrorTrap {
  public:
   enum class Action { kRetry, kNext, kAbandon };
 
-  ErrorTrap(Screen& screen) : screen_(screen) {}
+  explicit ErrorTrap(Screen& screen) : screen_(screen) {}
 
   // Shows the failure in the program's form and says how to go on.
   Action handle(const platform::Failure& failure);
@@ -56,8 +56,8 @@ class ErrorTrap {
     }
   }
 
-  // statplot's routes: a failure in `step` shows the first line of the red
-  // screen and then runs `refusal` (the plot's refusal line) instead of the
+  // A routed step: a failure in `step` shows the first line of the red
+  // screen and then runs `refusal` (a plot's refusal line) instead of the
   // code test; the report goes on.
   template <class Step, class Refusal>
   void run_routed(Step&& step, Refusal&& refusal) {
@@ -76,8 +76,8 @@ class ErrorTrap {
     }
   }
 
-  // permap's high-resolution probe phase: failures set the flag and the
-  // step is skipped, silently.
+  // A probe phase (the high-resolution map's adapter probe and drawing):
+  // failures set the flag and the step is skipped, silently.
   void set_probe_phase(bool on) { probe_phase_ = on; }
   bool probe_phase() const { return probe_phase_; }
   int16_t probe_failed = 0;

@@ -1,6 +1,7 @@
 #include "toolkit/item_reader.h"
 
 #include "platform/failure.h"
+#include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
 namespace toolkit {

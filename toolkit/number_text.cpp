@@ -253,11 +253,4 @@ float parse_number(std::string_view text, std::source_location where) {
   return negative ? -value : value;
 }
 
-int16_t to_int16(double v, std::source_location where) {
-  const double r = std::round(v);
-  if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
-    throw platform::Failure(platform::kOverflow, where);
-  return static_cast<int16_t>(r);
-}
-
 }  // namespace toolkit

@@ -35,9 +35,4 @@ std::string masked_value(float v);
 float parse_number(std::string_view text,
                    std::source_location where = std::source_location::current());
 
-// Rounds to the nearest integer, halves away from zero, as storing into a
-// 16-bit count does. Outside -32768..32767 (or not a number) fails with
-// code 6 at `where`.
-int16_t to_int16(double v, std::source_location where = std::source_location::current());
-
 }  // namespace toolkit

@@ -12,15 +12,6 @@ namespace {
 constexpr uint8_t kTopLeft = 218, kHorizontal = 196, kTopRight = 191, kVertical = 179,
                   kBottomLeft = 192, kBottomRight = 217, kLightShade = 176;
 
-struct PickColours {
-  int page_fg, page_bg;  // page, title box, list box, message line blanking
-};
-
-PickColours pick_colours(Program program) {
-  return program == Program::kPermap ? PickColours{1, 3} : PickColours{0, 5};
-}
-
-constexpr int kItemFg = 7, kItemBg = 4, kHighlightFg = 0, kHighlightBg = 7;
 constexpr int kMaxWindow = 16;
 constexpr int kItemColumn = 33;
 constexpr std::string_view kSelected = " SELECTED";
@@ -41,10 +32,6 @@ void Screen::color(int foreground, int background) {
 void Screen::color(int foreground, int background, int border) {
   color(foreground, background);
   platform_.screen().set_border(static_cast<uint8_t>(border & 0x0F));
-}
-
-void Screen::normal_colors() {
-  color(7, 1);
 }
 
 void Screen::print(std::string_view text, Where where) {
@@ -81,12 +68,12 @@ void draw_box(Screen& screen, int top, int bottom, int left, int right, Where wh
 }
 
 void reverse_message(Screen& screen, std::string_view text, Where where) {
-  screen.color(0, 7);
+  screen.color(screen.look().colours.message);
   screen.print(text, where);
-  if (screen.program() == Program::kStatplot) {
-    screen.color(7, 1, 1);
+  if (screen.look().message_sets_border) {
+    screen.normal_page();
   } else {
-    screen.normal_colors();
+    screen.normal_colours();
   }
 }
 
@@ -99,7 +86,7 @@ std::string input_field(Screen& screen, int width, Where where) {
   screen.locate(row, start, where);
   screen.print(std::string(static_cast<size_t>(width + 1), ' '), where);
   screen.end_line(where);
-  if (screen.program() == Program::kStatplot) {
+  if (screen.look().input_field_keeps_text) {
     screen.locate(row, start, where);
     screen.print(typed, where);
   }
@@ -122,8 +109,8 @@ void wait_any_key(Screen& screen, Where where) {
 
 namespace {
 
-// The state and drawing of one pick list; the two public forms differ only
-// in the marks and in what Enter, End and Up do.
+// The state and drawing of one pick list. The two modes differ only in the
+// marks and in what Enter and Up do.
 class PickList {
  public:
   PickList(Screen& screen, std::string_view title, const std::vector<std::string>& items,
@@ -133,7 +120,8 @@ class PickList {
         n_(static_cast<int>(items.size())),
         h_(std::min(n_, kMaxWindow)),
         marks_(items.size() + 1, 0),
-        colours_(pick_colours(screen.program())),
+        colours_(screen.look().colours),
+        options_(screen.look().pick_list),
         where_(where) {
     if (n_ < 1) throw platform::Failure(platform::kIllegalFunctionCall, where);
     page_colours(true);
@@ -145,8 +133,6 @@ class PickList {
     draw_box(screen_, 4, 5 + h_, 20, 60, where_);
     full_repaint();
   }
-
-  bool permap() const { return screen_.program() == Program::kPermap; }
 
   // Returns true when the list closes.
   bool handle(const platform::Key& key) {
@@ -166,15 +152,16 @@ class PickList {
   const std::vector<int>& marks() const { return marks_; }
 
  private:
+  bool multi_mark() const { return options_.mode == PickListOptions::Mode::kMultiMark; }
   void page_colours(bool with_border) {
     if (with_border) {
-      screen_.color(colours_.page_fg, colours_.page_bg, colours_.page_bg);
+      screen_.page_color(colours_.page);
     } else {
-      screen_.color(colours_.page_fg, colours_.page_bg);
+      screen_.color(colours_.page);
     }
   }
-  void item_colours() { screen_.color(kItemFg, kItemBg); }
-  void highlight_colours() { screen_.color(kHighlightFg, kHighlightBg); }
+  void item_colours() { screen_.color(colours_.item); }
+  void highlight_colours() { screen_.color(colours_.highlight); }
   int first_visible() const { return c_ - r_ + 1; }
   int line_row(int k) const { return 4 + k; }
   const std::string& text(int item) const { return items_[static_cast<size_t>(item - 1)]; }
@@ -202,7 +189,7 @@ class PickList {
       }
       print_item(k, item);
       item_colours();
-      const bool marked = permap() && marks_[static_cast<size_t>(item)] == 1;
+      const bool marked = multi_mark() && marks_[static_cast<size_t>(item)] == 1;
       screen_.print(marked ? kSelected : kNoMark, where_);
     }
     page_colours(false);
@@ -235,7 +222,7 @@ class PickList {
       c_ = n_;
       r_ = h_;
       end_of_list_ = true;
-      if (!permap()) page_colours(true);
+      if (options_.page_colours_after_message) page_colours(true);
     } else if (r_ > h_) {
       r_ = h_;
       full_repaint();
@@ -245,7 +232,7 @@ class PickList {
   }
 
   void up() {
-    if (permap() && end_of_list_) {
+    if (multi_mark() && end_of_list_) {
       end_of_list_ = false;
       marks_[static_cast<size_t>(n_)] = 0;
       full_repaint();
@@ -262,7 +249,7 @@ class PickList {
       r_ = 1;
       full = true;
     }
-    if (permap()) marks_[static_cast<size_t>(c_)] = 0;
+    if (multi_mark()) marks_[static_cast<size_t>(c_)] = 0;
     if (full) {
       full_repaint();
     } else {
@@ -271,7 +258,7 @@ class PickList {
   }
 
   bool enter() {
-    if (permap()) {
+    if (multi_mark()) {
       marks_[static_cast<size_t>(c_)] = 1;
       mark_repaint();
       return false;
@@ -288,58 +275,35 @@ class PickList {
   int r_ = 1;
   bool end_of_list_ = false;
   std::vector<int> marks_;
-  PickColours colours_;
+  Palette colours_;
+  PickListOptions options_;
   Where where_;
 };
 
 }  // namespace
 
-std::vector<int> pick_list_marks(Screen& screen, std::string_view title,
-                                 const std::vector<std::string>& items, Where where) {
+PickResult pick_list(Screen& screen, std::string_view title, const std::vector<std::string>& items,
+                     Where where) {
   PickList list(screen, title, items, where);
   while (!list.handle(screen.platform().wait_key(where))) {
   }
   // The caller clears the screen next; in the normal colours, not in those
   // of the last repaint, so that what follows does not look like an error.
-  screen.normal_colors();
-  return list.marks();
+  screen.normal_colours();
+  return {list.current(), list.marks()};
 }
 
-int pick_list_choice(Screen& screen, std::string_view title, const std::vector<std::string>& items,
-                     Where where) {
-  PickList list(screen, title, items, where);
-  while (!list.handle(screen.platform().wait_key(where))) {
-  }
-  screen.normal_colors();
-  return list.current();
-}
-
-int yes_no_toggle(Screen& screen, int row, int col, ToggleLook look, Where where) {
-  const bool statplot = screen.program() == Program::kStatplot;
-  const bool coloured = look == ToggleLook::kColour;
-  // Each state is three pieces: before (in whatever colours are current),
-  // the reversed word, after.
+int yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, Where where) {
+  const ToggleOptions& options = screen.look().toggle;
+  const bool coloured = rendering == ToggleRendering::kColour;
   auto show = [&](bool yes) {
+    const ToggleOptions::Pieces& pieces = yes ? options.yes : options.no;
     screen.locate(row, col, where);
-    std::string_view before, word, after;
-    if (statplot) {
-      before = yes ? "[ " : "[ YES ";
-      word = yes ? "YES" : "NO";
-      after = yes ? " NO ]" : " ]";
-    } else {
-      before = yes ? "[ " : "  YES [ ";
-      word = yes ? "YES" : "NO ";
-      after = yes ? " ] NO   " : " ]";
-    }
-    screen.print(before, where);
-    if (coloured) screen.color(0, 7);
-    screen.print(word, where);
-    if (statplot) {
-      screen.color(7, 1);
-    } else if (coloured) {
-      screen.color(7, 0);
-    }
-    screen.print(after, where);
+    screen.print(pieces.before, where);
+    if (coloured) screen.color(screen.look().colours.message);
+    screen.print(pieces.word, where);
+    if (coloured) screen.color(options.after);
+    screen.print(pieces.after, where);
   };
   int answer = 1;
   show(true);
@@ -354,7 +318,7 @@ int yes_no_toggle(Screen& screen, int row, int col, ToggleLook look, Where where
       show(answer == 1);
     }
   }
-  if (statplot) screen.normal_colors();
+  if (options.normal_colours_on_return) screen.normal_colours();
   return answer;
 }
 

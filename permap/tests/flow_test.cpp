@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "permap/data_matrix.h"
-#include "permap/session.h"
+#include "permap/permap.h"
 #include "permap/tests/map_paths_test_support.h"
 #include "platform/headless.h"
 

@@ -100,7 +100,7 @@ TEST(PermapMapMenu, ChoiceBarColumnsHighlightAndWrap) {
   };
   for (const BarCase& c : cases) {
     platform::Headless h;
-    toolkit::Screen screen(h.platform, toolkit::Program::kPermap);
+    toolkit::Screen screen(h.platform, toolkit::Look::permap());
     screen.color(7, 1);
     screen.locate(24, 1);
     screen.print(std::string(80, 'X'));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map_paths_test_support.h"
-#include "permap/session.h"
+#include "permap/permap.h"
 #include "platform/headless.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "permap/permap.h"
 #include "permap/run_state.h"
-#include "permap/session.h"
 #include "platform/failure.h"
 #include "platform/headless.h"
 #include "testing/temp_dir.h"

@@ -14,7 +14,7 @@ namespace {
 using platform::Failure;
 using platform::Headless;
 using toolkit::ErrorTrap;
-using toolkit::Program;
+using toolkit::Look;
 using toolkit::Screen;
 
 std::string at(const Headless& h, int row1, int col1, size_t count) {
@@ -34,27 +34,27 @@ Failure failure_here(int16_t code, std::source_location where = std::source_loca
 TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
   struct Case {
     int16_t code;
-    Program program;
+    Look look;
     std::string third_line;
     ErrorTrap::Action action;
   };
   const std::vector<Case> cases = {
-      {7, Program::kPermap, "OUT OF MEMORY ! 7", ErrorTrap::Action::kAbandon},
-      {27, Program::kPermap, "CHECK  PRINTER!!!", ErrorTrap::Action::kRetry},
-      {11, Program::kPermap, "COMPUTATION ERROR #  11", ErrorTrap::Action::kAbandon},
-      {24, Program::kPermap, "COMPUTATION ERROR #  24", ErrorTrap::Action::kAbandon},
-      {53, Program::kPermap, "DISK RELATED ERROR #  53", ErrorTrap::Action::kAbandon},
-      {57, Program::kPermap, "DISK RELATED ERROR #  57", ErrorTrap::Action::kAbandon},
-      {28, Program::kPermap, "DISK RELATED ERROR #  28", ErrorTrap::Action::kAbandon},
-      {7, Program::kStatplot, "OUT OF MEMORY !! 7", ErrorTrap::Action::kAbandon},
-      {27, Program::kStatplot, "CHECK PRINTER!!!", ErrorTrap::Action::kRetry},
-      {5, Program::kStatplot, "COMPUTATION ERROR!!  5", ErrorTrap::Action::kAbandon},
-      {62, Program::kStatplot, "DISK RELATED ERROR!!  62", ErrorTrap::Action::kAbandon},
+      {7, Look::permap(), "OUT OF MEMORY ! 7", ErrorTrap::Action::kAbandon},
+      {27, Look::permap(), "CHECK  PRINTER!!!", ErrorTrap::Action::kRetry},
+      {11, Look::permap(), "COMPUTATION ERROR #  11", ErrorTrap::Action::kAbandon},
+      {24, Look::permap(), "COMPUTATION ERROR #  24", ErrorTrap::Action::kAbandon},
+      {53, Look::permap(), "DISK RELATED ERROR #  53", ErrorTrap::Action::kAbandon},
+      {57, Look::permap(), "DISK RELATED ERROR #  57", ErrorTrap::Action::kAbandon},
+      {28, Look::permap(), "DISK RELATED ERROR #  28", ErrorTrap::Action::kAbandon},
+      {7, Look::statplot(), "OUT OF MEMORY !! 7", ErrorTrap::Action::kAbandon},
+      {27, Look::statplot(), "CHECK PRINTER!!!", ErrorTrap::Action::kRetry},
+      {5, Look::statplot(), "COMPUTATION ERROR!!  5", ErrorTrap::Action::kAbandon},
+      {62, Look::statplot(), "DISK RELATED ERROR!!  62", ErrorTrap::Action::kAbandon},
   };
   for (const auto& c : cases) {
     Headless h;
-    Screen screen(h.platform, c.program);
-    screen.normal_colors();
+    Screen screen(h.platform, c.look);
+    screen.normal_colours();
     ErrorTrap trap(screen);
     EXPECT_EQ(trap.handle(Failure(c.code)), c.action) << c.code;
     EXPECT_EQ(trimmed_from(h, 13, 35), c.third_line);
@@ -69,7 +69,7 @@ TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
 
 TEST(ToolkitErrorTrap, FirstLinesNameTheFailingCallSite) {
   Headless h;
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   ErrorTrap trap(screen);
   const Failure failure = failure_here(11);
   trap.handle(failure);
@@ -80,7 +80,7 @@ TEST(ToolkitErrorTrap, FirstLinesNameTheFailingCallSite) {
   EXPECT_EQ(toolkit::code_address(failure.where()), toolkit::code_address(failure_here(5).where()));
 
   Headless s;
-  Screen statplot(s.platform, Program::kStatplot);
+  Screen statplot(s.platform, Look::statplot());
   ErrorTrap statplot_trap(statplot);
   statplot_trap.handle(failure);
   EXPECT_EQ(trimmed_from(s, 11, 35), "ERROR LINE IS  " + std::to_string(line));
@@ -89,7 +89,7 @@ TEST(ToolkitErrorTrap, FirstLinesNameTheFailingCallSite) {
 
 TEST(ToolkitErrorTrap, RunRetriesSkipsOrAbandons) {
   Headless h;
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   ErrorTrap trap(screen);
   int attempts = 0;
   trap.run([&] {
@@ -113,7 +113,7 @@ TEST(ToolkitErrorTrap, RunRetriesSkipsOrAbandons) {
 
 TEST(ToolkitErrorTrap, StatplotRouteShowsOnlyTheFirstLine) {
   Headless h;
-  Screen screen(h.platform, Program::kStatplot);
+  Screen screen(h.platform, Look::statplot());
   ErrorTrap trap(screen);
   bool refused = false;
   trap.run_routed([] { throw Failure(11); }, [&] { refused = true; });
@@ -145,7 +145,7 @@ class ToolkitReportChannel : public ::testing::Test {
 
 TEST_F(ToolkitReportChannel, PrinterOutOfPaperIsRetriedWithTheMessageEachTime) {
   Headless h;
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   ErrorTrap trap(screen);
   toolkit::ReportChannel channel(screen, trap);
   h.printer.run_out_of_paper(2);
@@ -160,7 +160,7 @@ TEST_F(ToolkitReportChannel, PrinterOutOfPaperIsRetriedWithTheMessageEachTime) {
 
 TEST_F(ToolkitReportChannel, PrinterFailureInsideARoutedPlotGoesToItsRefusal) {
   Headless h;
-  Screen screen(h.platform, Program::kStatplot);
+  Screen screen(h.platform, Look::statplot());
   ErrorTrap trap(screen);
   toolkit::ReportChannel channel(screen, trap);
   channel.open_route("LPT1:");
@@ -183,7 +183,7 @@ TEST_F(ToolkitReportChannel, RouteFileIsAppendedAndPassesComeScreenFirst) {
     old << "OLD\r\n";
   }
   Headless h;
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   ErrorTrap trap(screen);
   toolkit::ReportChannel channel(screen, trap);
   toolkit::ReportSwitch report_switch(0);
@@ -211,7 +211,7 @@ TEST_F(ToolkitReportChannel, SwitchFlipsAndOnlyExactLpt1IsThePrinter) {
 
   Headless h;
   h.printer.fail_open_with(24);
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   ErrorTrap trap(screen);
   toolkit::ReportChannel channel(screen, trap);
   try {
@@ -233,7 +233,7 @@ namespace {
 
 TEST(ToolkitErrorTrap, AFailureInsideTheTrapEndsWithAClearMessage) {
   platform::Headless h;
-  toolkit::Screen screen(h.platform, toolkit::Program::kPermap);
+  toolkit::Screen screen(h.platform, toolkit::Look::permap());
   toolkit::ErrorTrap trap(screen);
   // A second failure reported while the trap draws its screen.
   bool reentered = false;

@@ -11,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "testing/test_text.h"
+#include "toolkit/checked_math.h"
 
 namespace {
 

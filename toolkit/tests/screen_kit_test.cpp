@@ -11,7 +11,7 @@ namespace {
 
 using platform::Headless;
 using platform::keys;
-using toolkit::Program;
+using toolkit::Look;
 using toolkit::Screen;
 
 constexpr uint8_t attr(int fg, int bg) {
@@ -34,7 +34,7 @@ std::vector<std::string> numbered_items(int n) {
 
 TEST(ToolkitBox, DrawsCornersEdgesAndLeavesInside) {
   Headless h;
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   screen.locate(11, 53);
   screen.print("inside");
   toolkit::draw_box(screen, 10, 14, 10, 70);
@@ -52,16 +52,20 @@ TEST(ToolkitBox, DrawsCornersEdgesAndLeavesInside) {
 
 TEST(ToolkitBox, DegenerateBoxes) {
   Headless h;
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   toolkit::draw_box(screen, 5, 6, 1, 2);  // no side rows, no edge between corners
   EXPECT_EQ(cells(h, 5, 1, 3), "\xDA\xBF ");
   EXPECT_EQ(cells(h, 6, 1, 3), "\xC0\xD9 ");
 }
 
 TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
-  for (Program program : {Program::kPermap, Program::kStatplot}) {
+  struct Case {
+    Look look;
+    int border;  // after the message: the page's (1) or left as it was (5)
+  };
+  for (const Case& c : {Case{Look::permap(), 5}, Case{Look::statplot(), 1}}) {
     Headless h;
-    Screen screen(h.platform, program);
+    Screen screen(h.platform, c.look);
     screen.color(3, 5, 5);
     screen.locate(3, 75);
     toolkit::reverse_message(screen, "0123456789");
@@ -69,7 +73,7 @@ TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
     EXPECT_EQ(cells(h, 4, 1, 4), "6789");
     EXPECT_EQ(attr_at(h, 4, 4), attr(0, 7));
     EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
-    EXPECT_EQ(h.platform.screen().border(), program == Program::kStatplot ? 1 : 5);
+    EXPECT_EQ(h.platform.screen().border(), c.border);
     EXPECT_EQ(screen.row(), 4);
     EXPECT_EQ(screen.col(), 5);
   }
@@ -77,19 +81,19 @@ TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
 
 TEST(ToolkitInputField, PermapBlanksTheFieldStatplotKeepsTheText) {
   struct Case {
-    Program program;
+    Look look;
     std::string after;
   };
   for (const Case& c :
-       {Case{Program::kPermap, "ANGLE:       "}, Case{Program::kStatplot, "ANGLE: 123  "}}) {
+       {Case{Look::permap(), "ANGLE:       "}, Case{Look::statplot(), "ANGLE: 123  "}}) {
     Headless h;
     h.console.push(keys({"12x", "Backspace", "3", "Left", "Enter"}));
-    Screen screen(h.platform, c.program);
+    Screen screen(h.platform, c.look);
     screen.locate(22, 1);
     screen.print("ANGLE: ");
     EXPECT_EQ(toolkit::input_field(screen, 4), "123");
     EXPECT_EQ(cells(h, 22, 1, static_cast<int>(c.after.size())), c.after);
-    if (c.program == Program::kPermap) {
+    if (!c.look.input_field_keeps_text) {
       EXPECT_EQ(screen.row(), 23);
       EXPECT_EQ(screen.col(), 1);
     }
@@ -99,7 +103,7 @@ TEST(ToolkitInputField, PermapBlanksTheFieldStatplotKeepsTheText) {
 TEST(ToolkitInputField, LongerLineIsReturnedWhole) {
   Headless h;
   h.console.push(keys({"123456", "Enter"}));
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   screen.locate(22, 8);
   EXPECT_EQ(toolkit::input_field(screen, 4), "123456");
   // Only width + 1 cells are blanked; the rest of a long line stays.
@@ -109,7 +113,7 @@ TEST(ToolkitInputField, LongerLineIsReturnedWhole) {
 TEST(ToolkitInputField, ShowsLightShadeWhileTyping) {
   Headless h;
   h.console.push(keys({"7"}));
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   screen.locate(5, 10);
   EXPECT_THROW(toolkit::input_field(screen, 4), platform::ScriptExhausted);
   EXPECT_EQ(cells(h, 5, 10, 4), "7\xB0\xB0\xB0");
@@ -118,7 +122,7 @@ TEST(ToolkitInputField, ShowsLightShadeWhileTyping) {
 TEST(ToolkitWaitKey, TakesAnyKeyIncludingExtended) {
   Headless h;
   h.console.push(keys({"F5", "x"}));
-  Screen screen(h.platform, Program::kStatplot);
+  Screen screen(h.platform, Look::statplot());
   toolkit::wait_any_key(screen);
   EXPECT_EQ(h.platform.wait_key().ch, 'x');
 }
@@ -137,9 +141,9 @@ std::vector<std::string> window_lines(const Headless& h, int lines) {
 TEST(ToolkitPickList, LayoutOfTitleBoxAndList) {
   Headless h;
   h.console.push(keys({"End"}));
-  Screen screen(h.platform, Program::kPermap);
+  Screen screen(h.platform, Look::permap());
   const std::string title = "Select 2 VARIABLES.   ENTER to keep. [\x19] to drop.";
-  auto marks = toolkit::pick_list_marks(screen, title, numbered_items(3));
+  auto marks = toolkit::pick_list(screen, title, numbered_items(3)).marks;
   EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 0}));
   // Title centred at (80 - 49) / 2 = 15, reversed.
   EXPECT_EQ(cells(h, 2, 15, 49), title);
@@ -175,8 +179,8 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
   for (const auto& c : cases) {
     Headless h;
     for (auto name : c.script) h.console.push(keys({name}));
-    Screen screen(h.platform, Program::kPermap);
-    EXPECT_EQ(toolkit::pick_list_marks(screen, "T", numbered_items(4)), c.marks);
+    Screen screen(h.platform, Look::permap());
+    EXPECT_EQ(toolkit::pick_list(screen, "T", numbered_items(4)).marks, c.marks);
     EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
   }
 }
@@ -184,8 +188,8 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
 TEST(ToolkitPickList, MarkRepaintAndBlankedMarkField) {
   Headless h;
   h.console.push(keys({"Down", "Down", "Enter", "Up", "Down"}));
-  Screen screen(h.platform, Program::kPermap);
-  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)),
+  Screen screen(h.platform, Look::permap());
+  EXPECT_THROW(toolkit::pick_list(screen, "T", numbered_items(20)).marks,
                platform::ScriptExhausted);
   // Item 3 is still marked but its field was blanked by the Down repaint.
   EXPECT_EQ(window_lines(h, 4), (std::vector<std::string>{"ITEM1", "ITEM2", "ITEM3", "ITEM4"}));
@@ -198,8 +202,8 @@ TEST(ToolkitPickList, ScrollsOneLineAtATimeAndFullRepaintShowsMarks) {
   for (int i = 0; i < 14; ++i) script.push_back("Down");  // to item 17: one scroll
   Headless* hp = &h;
   for (auto name : script) hp->console.push(keys({name}));
-  Screen screen(h.platform, Program::kPermap);
-  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(20)),
+  Screen screen(h.platform, Look::permap());
+  EXPECT_THROW(toolkit::pick_list(screen, "T", numbered_items(20)).marks,
                platform::ScriptExhausted);
   auto lines = window_lines(h, 16);
   EXPECT_EQ(lines.front(), "ITEM2");
@@ -212,8 +216,8 @@ TEST(ToolkitPickList, ScrollsOneLineAtATimeAndFullRepaintShowsMarks) {
 TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
   Headless h;
   h.console.push(keys({"Down", "Down", "Enter", "Down"}));
-  Screen screen(h.platform, Program::kPermap);
-  EXPECT_THROW(toolkit::pick_list_marks(screen, "T", numbered_items(3)), platform::ScriptExhausted);
+  Screen screen(h.platform, Look::permap());
+  EXPECT_THROW(toolkit::pick_list(screen, "T", numbered_items(3)).marks, platform::ScriptExhausted);
   const std::string message = " END OF LIST. PRESS [End] KEY TO EXIT. PRESS UP ARROW TO CONTINUE. ";
   EXPECT_EQ(cells(h, 22, 8, static_cast<int>(message.size())), message);
   EXPECT_EQ(attr_at(h, 22, 8), attr(0, 7));
@@ -222,8 +226,8 @@ TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
   // Up clears the last mark and the message without moving; the next Up moves.
   Headless h2;
   h2.console.push(keys({"Down", "Down", "Enter", "Down", "Down", "Up", "End"}));
-  Screen screen2(h2.platform, Program::kPermap);
-  EXPECT_EQ(toolkit::pick_list_marks(screen2, "T", numbered_items(3)),
+  Screen screen2(h2.platform, Look::permap());
+  EXPECT_EQ(toolkit::pick_list(screen2, "T", numbered_items(3)).marks,
             (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(cells(h2, 22, 8, 5), "     ");
   EXPECT_EQ(attr_at(h2, 7, 33), attr(0, 7));
@@ -244,14 +248,14 @@ TEST(ToolkitPickList, StatplotSingleChoice) {
   for (const auto& c : cases) {
     Headless h;
     for (auto name : c.script) h.console.push(keys({name}));
-    Screen screen(h.platform, Program::kStatplot);
-    EXPECT_EQ(toolkit::pick_list_choice(screen, "Locate", numbered_items(3)), c.chosen);
+    Screen screen(h.platform, Look::statplot());
+    EXPECT_EQ(toolkit::pick_list(screen, "Locate", numbered_items(3)).current, c.chosen);
     EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
   }
   Headless h;
   h.console.push(keys({"Down", "Enter"}));
-  Screen screen(h.platform, Program::kStatplot);
-  toolkit::pick_list_choice(screen, "Locate", numbered_items(3));
+  Screen screen(h.platform, Look::statplot());
+  toolkit::pick_list(screen, "Locate", numbered_items(3)).current;
   EXPECT_EQ(window_lines(h, 2)[1], "ITEM2 SELECTED");
   EXPECT_EQ(attr_at(h, 10, 5), attr(0, 5));
 }
@@ -271,8 +275,8 @@ TEST(ToolkitToggle, PermapStatesAndKeys) {
   for (const auto& c : cases) {
     Headless h;
     for (auto name : c.script) h.console.push(keys({name}));
-    Screen screen(h.platform, Program::kPermap);
-    screen.normal_colors();
+    Screen screen(h.platform, Look::permap());
+    screen.normal_colours();
     EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
     EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
     const int word = c.answer == 1 ? 42 : 48;
@@ -283,8 +287,8 @@ TEST(ToolkitToggle, PermapStatesAndKeys) {
 TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
   Headless h;
   h.console.push(keys({"Right", "Enter"}));
-  Screen screen(h.platform, Program::kStatplot);
-  screen.normal_colors();
+  Screen screen(h.platform, Look::statplot());
+  screen.normal_colours();
   EXPECT_EQ(toolkit::yes_no_toggle(screen, 3, 1), 0);
   EXPECT_EQ(cells(h, 3, 1, 10), "[ YES NO ]");
   EXPECT_EQ(attr_at(h, 3, 7), attr(0, 7));
@@ -293,9 +297,9 @@ TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
 
   Headless mono;
   mono.console.push(keys({"Right", "Enter"}));
-  Screen mono_screen(mono.platform, Program::kPermap);
+  Screen mono_screen(mono.platform, Look::permap());
   mono_screen.color(15, 0);
-  EXPECT_EQ(toolkit::yes_no_toggle(mono_screen, 3, 1, toolkit::ToggleLook::kMonochrome), 0);
+  EXPECT_EQ(toolkit::yes_no_toggle(mono_screen, 3, 1, toolkit::ToggleRendering::kMonochrome), 0);
   for (int col = 1; col <= 13; ++col) EXPECT_EQ(attr_at(mono, 3, col), attr(15, 0));
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+// How the toolkit's screens look and behave in one program: colours by
+// role, the behaviour of the pick list and of the YES/NO toggle, the error
+// trap's texts and places, and the return-to-MAIN prompt. A program hands
+// its look to the toolkit once; no widget asks which program is running.
+#include <string_view>
+
+namespace toolkit {
+
+// A foreground on a background, PC colour numbers.
+struct Colours {
+  int foreground;
+  int background;
+};
+
+// Colours by role. Where a role colours a whole page, the border takes its
+// background.
+struct Palette {
+  Colours normal;     // the page the flows write on
+  Colours page;       // the pick list's page, boxes and message line
+  Colours item;       // pick list items and their mark fields
+  Colours highlight;  // the item under the highlight, a chosen menu word
+  Colours message;    // reverse-video messages, the toggle's word
+  Colours error;      // the error trap's screen
+  Colours prompt;     // the return-to-MAIN prompt
+};
+
+struct PickListOptions {
+  enum class Mode {
+    kMultiMark,     // Enter marks and the list stays open; Up drops marks; End leaves
+    kSingleChoice,  // Enter or End leaves with the highlighted item
+  };
+  Mode mode;
+  // The page colours are set again after the end-of-list message.
+  bool page_colours_after_message;
+
+  static PickListOptions multi_mark() { return {Mode::kMultiMark, false}; }
+  static PickListOptions single_choice() { return {Mode::kSingleChoice, true}; }
+};
+
+struct ToggleOptions {
+  // One state of the field: before the word (current colours), the word
+  // (message colours), after it.
+  struct Pieces {
+    std::string_view before, word, after;
+  };
+  Pieces yes, no;
+  Colours after;  // the piece after the word
+  bool normal_colours_on_return;
+
+  // The brackets move to the chosen word: "[ YES ] NO   ", "  YES [ NO  ]".
+  static ToggleOptions moving_brackets() {
+    return {{"[ ", "YES", " ] NO   "}, {"  YES [ ", "NO ", " ]"}, {7, 0}, false};
+  }
+  // The brackets stay and only the reverse word moves: "[ YES NO ]".
+  static ToggleOptions moving_word() {
+    return {{"[ ", "YES", " NO ]"}, {"[ YES ", "NO", " ]"}, {7, 1}, true};
+  }
+};
+
+// The error trap's red screen: the first line at (row, column), the code
+// address (when the program shows one) below it, the message of the code's
+// group below that.
+struct TrapLook {
+  std::string_view first_line;
+  std::string_view address_line;  // empty: the row stays blank
+  std::string_view out_of_memory, printer, computation, disk;
+  int row, column;
+};
+
+// The last screen of a run: " Press any key to return to MAIN ".
+struct ReturnPromptLook {
+  int row, column;
+  bool normal_page_before_clear;  // when no trap message is to stay above it
+  bool normal_page_after_prompt;
+  bool f1_is_a_key;  // F1 ends the run like any key; otherwise it is passed over
+  Colours leaving;   // set as the page before the hand-off
+  bool clear_on_leaving;
+};
+
+struct Look {
+  Palette colours;
+  // A reverse-video message ends with the normal colours as the whole
+  // page, border included; otherwise the border is left alone.
+  bool message_sets_border;
+  // The input field shows the typed text once Enter is pressed.
+  bool input_field_keeps_text;
+  PickListOptions pick_list;
+  ToggleOptions toggle;
+  TrapLook trap;
+  ReturnPromptLook return_prompt;
+
+  // The two programs' presets.
+  static Look permap();
+  static Look statplot();
+};
+
+}  // namespace toolkit

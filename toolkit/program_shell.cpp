@@ -1,0 +1,124 @@
+#include "toolkit/program_shell.h"
+
+#include <new>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::string_view kReturnPrompt = " Press any key to return to MAIN ";
+constexpr const char* kMainProgram = "MAIN.EXE";
+
+bool belongs(const Stage& stage) {
+  return !stage.when || stage.when();
+}
+
+}  // namespace
+
+ProgramShell::ProgramShell(platform::Platform& platform, const Look& look, HelpHandler help)
+    : platform_(platform),
+      screen_(platform, look),
+      trap_(screen_),
+      channel_(screen_, trap_),
+      help_(std::move(help)) {}
+
+void ProgramShell::switch_report_channel(const std::string& route_device, Where where) {
+  toolkit::switch_report_channel(report_switch_, channel_, route_device, where);
+}
+
+void ProgramShell::run(const std::vector<Stage>& stages) {
+  platform_.arm_f1(static_cast<bool>(help_));
+  Resume from{0, false};
+  for (;;) from = run_from(stages, from);
+}
+
+ProgramShell::Resume ProgramShell::run_from(const std::vector<Stage>& stages, Resume from) {
+  Ending ending = Ending::kFinished;
+  try {
+    try {
+      run_stages(stages, from);
+    } catch (const std::bad_alloc&) {
+      throw platform::Failure(platform::kOutOfMemory);
+    }
+  } catch (const platform::F1Pressed&) {
+    if (const auto resume = after_help(stages)) return *resume;
+  } catch (const Abandoned&) {
+    ending = Ending::kTrapMessageShown;
+  } catch (const platform::Failure& failure) {
+    trap_.handle(failure);
+    ending = Ending::kTrapMessageShown;
+  }
+  // F1 can still come while the prompt waits, when it is not a key there.
+  for (;;) {
+    try {
+      return_to_main(ending);
+    } catch (const platform::F1Pressed&) {
+      if (const auto resume = after_help(stages)) return *resume;
+      ending = Ending::kFinished;
+    }
+  }
+}
+
+void ProgramShell::run_stages(const std::vector<Stage>& stages, Resume from) {
+  for (std::size_t i = from.index; i < stages.size(); ++i) {
+    const Stage& stage = stages[i];
+    if (!belongs(stage)) continue;
+    help_context_ = stage.help_context;
+    const bool restart = i == from.index && from.at_restart && stage.restart;
+    if (restart) {
+      stage.restart();
+    } else {
+      stage.run();
+    }
+  }
+}
+
+std::optional<ProgramShell::Resume> ProgramShell::after_help(const std::vector<Stage>& stages) {
+  if (!help_) return std::nullopt;
+  const AfterHelp next = help_();
+  // Trapped again for the stage that follows.
+  platform_.arm_f1(true);
+  if (next == AfterHelp::kReturnToMain) return std::nullopt;
+  // The last stage of this run whose help context is reached; before any
+  // (help context 0) the first stage that has a help context.
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const int16_t context = stages[i].help_context;
+    if (!belongs(stages[i]) || context == 0) continue;
+    if (context <= help_context_ || !found) found = i;
+    if (context > help_context_) break;
+  }
+  if (!found) return std::nullopt;
+  return Resume{*found, true};
+}
+
+void ProgramShell::return_to_main(Ending ending) {
+  const ReturnPromptLook& look = screen_.look().return_prompt;
+  // A printer job reaches its spooler only now; its failure is the trap's
+  // message above the prompt.
+  if (close_at_end_of_run(channel_, trap_)) ending = Ending::kTrapMessageShown;
+  if (look.f1_is_a_key) platform_.arm_f1(false);
+  if (ending == Ending::kFinished) {
+    if (look.normal_page_before_clear) screen_.normal_page();
+    screen_.clear();
+  }
+  screen_.locate(look.row, look.column);
+  screen_.color(screen_.look().colours.prompt);
+  screen_.print(kReturnPrompt);
+  if (look.normal_page_after_prompt) screen_.normal_page();
+  if (look.f1_is_a_key) {
+    wait_any_key(screen_);
+  } else {
+    // F1 belongs to the help key, never the end of the run.
+    while (platform_.wait_key() == platform::Key::extended(platform::scan::kF1)) {
+    }
+  }
+  screen_.page_color(look.leaving);
+  if (look.clear_on_leaving) screen_.clear();
+  platform_.hand_off(kMainProgram);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,101 @@
+#pragma once
+// The shell of a program built on the toolkit: it owns the platform, the
+// screen, the error trap, the report channel and its switch, runs the
+// program's stages in order, and is the one place that the run's non-local
+// exits reach: the F1 event, the trap's abandon, a failure and running out
+// of memory. It ends every run with the return-to-MAIN prompt and the
+// hand-off to MAIN.EXE.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/error_trap.h"
+#include "toolkit/look.h"
+#include "toolkit/report_channel.h"
+#include "toolkit/screen_kit.h"
+
+namespace toolkit {
+
+using Step = std::function<void()>;
+
+// One stage of a program's flow. While it runs, its help context is
+// current; the F1 help resumes a run at the restart point of the stage
+// whose help context is current.
+struct Stage {
+  int16_t help_context = 0;
+  Step run;
+  // Where a restart enters; empty: at `run`'s beginning.
+  Step restart = {};
+  // Whether the stage belongs to this run; empty: always.
+  std::function<bool()> when = {};
+};
+
+// What the program's help handler asks for once F1 has been handled.
+enum class AfterHelp {
+  kResumeStage,   // at the restart point of the current stage
+  kReturnToMain,  // to the return-to-MAIN prompt, on a cleared screen
+};
+// Called when F1 is pressed; empty: F1 is not trapped and reaches the
+// program as an ordinary key.
+using HelpHandler = std::function<AfterHelp()>;
+
+class ProgramShell {
+ public:
+  ProgramShell(platform::Platform& platform, const Look& look, HelpHandler help = {});
+  ProgramShell(const ProgramShell&) = delete;
+  ProgramShell& operator=(const ProgramShell&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+  Screen& screen() { return screen_; }
+  ErrorTrap& trap() { return trap_; }
+  ReportChannel& channel() { return channel_; }
+  ReportSwitch& report_switch() { return report_switch_; }
+
+  // 0 until the first stage starts; each stage sets its own, and a stage
+  // that goes through more than one sets the later ones itself.
+  int16_t help_context() const { return help_context_; }
+  void set_help_context(int16_t context) { help_context_ = context; }
+
+  // The next output pass: flips the switch and reopens the channel, on the
+  // screen for the screen pass, on `route_device` for the route pass.
+  void switch_report_channel(const std::string& route_device, Where where = Where::current());
+
+  // Runs the stages that belong to this run in order, from the first one's
+  // beginning, to the hand-off. A stage may end the run with a hand-off of
+  // its own. F1 during the first stage (help context 0) resumes at the
+  // first stage that has one.
+  [[noreturn]] void run(const std::vector<Stage>& stages);
+
+ private:
+  // Where the stage loop goes on: stage `index`, at its restart point or
+  // at its beginning.
+  struct Resume {
+    std::size_t index;
+    bool at_restart;
+  };
+  enum class Ending { kFinished, kTrapMessageShown };
+
+  // Runs from `from` to the hand-off; returns only where F1's help asks the
+  // run to resume.
+  Resume run_from(const std::vector<Stage>& stages, Resume from);
+  void run_stages(const std::vector<Stage>& stages, Resume from);
+  // After F1: the help handler, then the resume point, or none for the
+  // return to MAIN.
+  std::optional<Resume> after_help(const std::vector<Stage>& stages);
+  [[noreturn]] void return_to_main(Ending ending);
+
+  platform::Platform& platform_;
+  Screen screen_;
+  ErrorTrap trap_;
+  ReportChannel channel_;
+  // Any value but -1 makes the first pass the screen pass.
+  ReportSwitch report_switch_{1};
+  HelpHandler help_;
+  int16_t help_context_ = 0;
+};
+
+}  // namespace toolkit

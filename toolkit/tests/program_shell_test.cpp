@@ -1,0 +1,220 @@
+#include "toolkit/program_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace {
+
+using platform::Headless;
+using platform::keys;
+using toolkit::AfterHelp;
+using toolkit::Look;
+using toolkit::ProgramShell;
+using toolkit::Stage;
+
+constexpr const char* kPrompt = " Press any key to return to MAIN ";
+
+// Runs the shell to its hand-off; the program it hands off to.
+std::string run_to_hand_off(ProgramShell& shell, const std::vector<Stage>& stages) {
+  try {
+    shell.run(stages);
+  } catch (const platform::ProgramEnded& ended) {
+    return ended.next_program;
+  }
+}
+
+// The screen when the prompt was first shown.
+struct PromptWatch {
+  explicit PromptWatch(Headless& h) {
+    h.console.on_present = [this](const platform::TextScreen& screen) {
+      if (!seen && screen.row_text(13).find("Press any key") != std::string::npos) {
+        seen = true;
+        at_prompt = screen;
+      }
+    };
+  }
+  bool seen = false;
+  platform::TextScreen at_prompt;
+};
+
+std::string trimmed(const platform::TextScreen& screen, int row1) {
+  std::string text = screen.row_text(row1 - 1);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+TEST(ToolkitProgramShell, RunsTheStagesThatBelongInOrderWithTheirHelpContexts) {
+  Headless h;
+  h.console.push(keys({"x"}));
+  PromptWatch watch(h);
+  ProgramShell shell(h.platform, Look::permap());
+  std::vector<std::string> log;
+  auto stage = [&](const char* name) {
+    return [&, name] { log.push_back(name + std::to_string(shell.help_context())); };
+  };
+  const std::vector<Stage> stages = {
+      {0, stage("start")},
+      {1, stage("select")},
+      {2, stage("flat"), {}, [] { return false; }},
+      {3, stage("deep"), stage("restart"), [] { return true; }},
+  };
+  EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
+  EXPECT_EQ(log, (std::vector<std::string>{"start0", "select1", "deep3"}));
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
+  EXPECT_EQ(trimmed(watch.at_prompt, 1), "");
+  EXPECT_EQ(watch.at_prompt.cell(13, 27).attr, platform::make_attribute(0, 7));
+}
+
+// A failure, the trap's abandon and running out of memory all end on the red
+// screen with the prompt below it; later stages do not run.
+TEST(ToolkitProgramShell, FailuresEndOnTheTrapsScreenAboveThePrompt) {
+  struct Case {
+    std::string what;
+    std::function<void(ProgramShell&)> failing;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"failure", [](ProgramShell&) { throw platform::Failure(53); }, "DISK RELATED ERROR #  53"},
+      {"abandon",
+       [](ProgramShell& shell) { shell.trap().run([] { throw platform::Failure(11); }); },
+       "COMPUTATION ERROR #  11"},
+      {"out of memory", [](ProgramShell&) { throw std::bad_alloc(); }, "OUT OF MEMORY ! 7"},
+  };
+  for (const Case& c : cases) {
+    Headless h;
+    h.console.push(keys({"x"}));
+    PromptWatch watch(h);
+    ProgramShell shell(h.platform, Look::permap());
+    bool later = false;
+    const std::vector<Stage> stages = {{1, [&] { c.failing(shell); }}, {2, [&] { later = true; }}};
+    EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE") << c.what;
+    EXPECT_FALSE(later) << c.what;
+    ASSERT_TRUE(watch.seen) << c.what;
+    EXPECT_EQ(trimmed(watch.at_prompt, 13), std::string(34, ' ') + c.message) << c.what;
+    EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt) << c.what;
+    EXPECT_EQ(h.console.beeps(), 1) << c.what;
+  }
+}
+
+// Stages of help contexts 0 to 4 (2 not in this run); F1 is pressed once,
+// in stage `pressed_in`, after it has set `context_then` when that is given.
+struct ResumeCase {
+  int pressed_in;
+  std::optional<int16_t> context_then;
+  std::vector<std::string> log;
+};
+
+TEST(ToolkitProgramShell, HelpResumesAtTheRestartPointOfTheCurrentStage) {
+  const std::vector<ResumeCase> cases = {
+      {0, {}, {"run0", "help0", "restart1", "run3", "run4"}},  // 0 resumes as 1
+      {1, {}, {"run0", "run1", "help1", "restart1", "run3", "run4"}},
+      {3, {}, {"run0", "run1", "run3", "help3", "restart3", "run4"}},
+      {4, 5, {"run0", "run1", "run3", "run4", "help5", "restart4"}},  // 5 resumes as 4
+      {3, 2, {"run0", "run1", "run3", "help2", "restart1", "run3", "run4"}},
+  };
+  for (const ResumeCase& c : cases) {
+    Headless h;
+    h.console.push(keys({"F1", "x"}));
+    std::vector<std::string> log;
+    ProgramShell* shell = nullptr;
+    ProgramShell real(h.platform, Look::permap(), [&] {
+      log.push_back("help" + std::to_string(shell->help_context()));
+      return AfterHelp::kResumeStage;
+    });
+    shell = &real;
+    bool pressed = false;
+    auto stage = [&](int n) {
+      return [&, n] {
+        log.push_back("run" + std::to_string(n));
+        if (n != c.pressed_in || pressed) return;
+        pressed = true;
+        if (c.context_then) real.set_help_context(*c.context_then);
+        real.platform().wait_key();  // F1 is trapped: it never arrives as a key
+        ADD_FAILURE() << "F1 was not trapped";
+      };
+    };
+    auto restart = [&](int n) { return [&, n] { log.push_back("restart" + std::to_string(n)); }; };
+    const std::vector<Stage> stages = {
+        {0, stage(0)},
+        {1, stage(1), restart(1)},
+        {2, stage(2), restart(2), [] { return false; }},
+        {3, stage(3), restart(3)},
+        {4, stage(4), restart(4)},
+    };
+    EXPECT_EQ(run_to_hand_off(real, stages), "MAIN.EXE") << "F1 in stage " << c.pressed_in;
+    EXPECT_EQ(log, c.log) << "F1 in stage " << c.pressed_in;
+    EXPECT_TRUE(h.platform.f1_armed()) << "the trap on F1 is armed again";
+  }
+}
+
+TEST(ToolkitProgramShell, HelpThatReturnsToMainEndsOnAClearedNormalPage) {
+  Headless h;
+  h.console.push(keys({"F1"}));
+  // The prompt's key: taken only by a blocking wait, never at a check point.
+  h.console.push(platform::key_after_polls("F1", 1 << 30));
+  PromptWatch watch(h);
+  ProgramShell shell(h.platform, Look::statplot(), [] { return AfterHelp::kReturnToMain; });
+  bool later = false;
+  const std::vector<Stage> stages = {
+      {0,
+       [&] {
+         shell.screen().print("HALF A REPORT");
+         shell.platform().wait_key();
+       }},
+      {0, [&] { later = true; }},
+  };
+  EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
+  EXPECT_FALSE(later);
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(trimmed(watch.at_prompt, 1), "");
+  EXPECT_EQ(watch.at_prompt.cell(0, 0).attr, platform::make_attribute(7, 1));
+  EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
+  // This look leaves the prompt standing, in the normal page colours.
+  EXPECT_EQ(h.platform.screen().row_text(13).substr(27, 33), kPrompt);
+  EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 1));
+  EXPECT_EQ(h.platform.screen().border(), 1);
+}
+
+TEST(ToolkitProgramShell, WithoutAHelpHandlerF1IsAKeyThatThePromptPassesOver) {
+  Headless h;
+  h.console.push(keys({"F1", "F1"}));
+  ProgramShell shell(h.platform, Look::permap());
+  std::optional<platform::Key> first;
+  const std::vector<Stage> stages = {{1, [&] { first = shell.platform().wait_key(); }}};
+  // The prompt passes over the second F1 and waits on: the script runs out.
+  EXPECT_THROW(shell.run(stages), platform::ScriptExhausted);
+  EXPECT_EQ(first, platform::Key::extended(platform::scan::kF1));
+
+  Headless h2;
+  h2.console.push(keys({"F1", "x"}));
+  ProgramShell shell2(h2.platform, Look::permap());
+  EXPECT_EQ(run_to_hand_off(shell2, {{1, [] {}}}), "MAIN.EXE");
+  // This look clears the screen in 7 on 0 before the hand-off.
+  EXPECT_EQ(trimmed(h2.platform.screen(), 14), "");
+  EXPECT_EQ(h2.platform.screen().attribute(), platform::make_attribute(7, 0));
+  EXPECT_EQ(h2.platform.screen().border(), 0);
+}
+
+TEST(ToolkitProgramShell, PrinterJobFailingAtTheEndShowsTheTrapAboveThePrompt) {
+  Headless h;
+  h.console.push(keys({"x"}));
+  PromptWatch watch(h);
+  h.printer.fail_handing_over(1, platform::kDeviceIoError);
+  ProgramShell shell(h.platform, Look::statplot());
+  const std::vector<Stage> stages = {{0, [&] {
+                                        shell.channel().open_route("LPT1:");
+                                        shell.channel().write_line("REPORT");
+                                      }}};
+  EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(trimmed(watch.at_prompt, 13), std::string(34, ' ') + "DISK RELATED ERROR!!  57");
+  EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
+}
+
+}  // namespace
