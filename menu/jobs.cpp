@@ -118,8 +118,13 @@ std::vector<std::string> run_report(const RunRecord& record, const AfterRun& aft
     } else {
       const long before = record.route_lines < 0 ? 0 : record.route_lines;
       const long gained = after.route_lines - before;
-      lines.push_back(record.route + " gained " + plural(gained, "line", "lines") + ", now " +
-                      plural(after.route_lines, "line", "lines") + ". Choose READ THE REPORT.");
+      if (gained > 0) {
+        lines.push_back(record.route + " gained " + plural(gained, "line", "lines") + ", now " +
+                        plural(after.route_lines, "line", "lines") + ". Choose READ THE REPORT.");
+      } else {
+        lines.push_back(record.route + ": no new lines (" +
+                        plural(after.route_lines, "line", "lines") + ").");
+      }
     }
   }
   if (after.saved_maps >= 0 && record.saved_maps >= 0 && after.saved_maps > record.saved_maps) {

@@ -170,8 +170,12 @@ class Menu {
   void draw_data_overview() {
     draw_list_box(kDataLeft, kDataRight, " DATA SETS HERE ");
     std::vector<std::string> lines;
-    for (const auto& m : matrices()) lines.push_back(m.shown + "   matrix, permap");
-    for (const auto& d : data_sets()) lines.push_back(d.name + "   data set, statplot");
+    auto padded = [](std::string name) {
+      name.resize(std::max<size_t>(name.size() + 1, 15), ' ');
+      return name;
+    };
+    for (const auto& m : matrices()) lines.push_back(padded(m.shown) + "matrix for permap");
+    for (const auto& d : data_sets()) lines.push_back(padded(d.name) + "data set for statplot");
     if (lines.empty()) {
       lines = {"None. Choose IMPORT A CSV FILE,", "or start in a folder with .DPM",
                "or .HDG/.DAT/.ELS files."};

@@ -43,6 +43,8 @@ class Launcher {
   // The console has been shut down when this is called. Does not return on
   // a real system.
   [[noreturn]] virtual void exec(const std::string& program) = 0;
+  // Where exec would find `program`; nothing when it is nowhere.
+  virtual std::optional<std::string> locate(const std::string& program) = 0;
   // Runs `program` to its end, then starts `then` in place of this one (a
   // program that does not hand back, started from one that wants to come
   // back). Where programs cannot be waited for, it is just exec(program).

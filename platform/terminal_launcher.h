@@ -28,6 +28,9 @@ class TerminalLauncher : public Launcher {
   // Execs the program with no arguments. Not found: a message on standard
   // error and exit status 127; found but not startable: 126.
   [[noreturn]] void exec(const std::string& program) override;
+  std::optional<std::string> locate(const std::string& program) override {
+    return find_program(program);
+  }
   // Waits for `program` with the interrupt and quit signals ignored (they
   // are the child's), whatever its exit status, then execs `then`.
   [[noreturn]] void run_then_exec(const std::string& program, const std::string& then) override;
