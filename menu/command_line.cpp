@@ -65,9 +65,14 @@ CommandResult import(const std::vector<std::string>& args) {
   if (kind.empty()) return usage("import needs --matrix or --dataset");
   if (input.empty() || name.empty()) return usage("import needs a CSV file and a NAME");
   if (has_title && kind == "--dataset") return usage("--title is for --matrix");
+  std::string csv;
   try {
     check_data_set_name(name);
-    const std::string csv = read_input(input);
+    csv = read_input(input);
+  } catch (const ImportError& error) {
+    return refused(error.what());
+  }
+  try {
     if (kind == "--matrix") {
       const std::string dpm = matrix_from_csv(csv, has_title ? title : file_part(input));
       write_output(name + ".DPM", dpm);
@@ -90,8 +95,9 @@ CommandResult export_csv(const std::vector<std::string>& args) {
   const std::string out = args.size() == 3 ? args[2] : base_name(matrix) + ".csv";
   try {
     std::string csv;
+    const std::string dpm = read_input(matrix);
     try {
-      csv = csv_from_matrix(read_input(matrix));
+      csv = csv_from_matrix(dpm);
     } catch (const ImportError& error) {
       throw ImportError(matrix + ": " + error.what());
     }
