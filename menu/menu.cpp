@@ -40,6 +40,7 @@ const std::string kReadRoute = "READ THE REPORT";
 const std::string kImport = "IMPORT A CSV FILE";
 const std::string kRoute = "ROUTE";
 const std::string kQuitItem = "QUIT";
+const std::string kCopySamples = "COPY THE SAMPLES HERE";
 
 struct DataSet {
   std::string name;   // without extension, as the hand-over carries it
@@ -102,7 +103,9 @@ class Menu {
       current = choice.index;
       const std::string& item = items[static_cast<size_t>(current)];
       if (item == kQuitItem) return 0;
-      if (item == kReadRoute) {
+      if (item == kCopySamples) {
+        copy_samples();
+      } else if (item == kReadRoute) {
         read_route_file();
       } else if (item == kImport) {
         if (import_csv() == Outcome::kQuit) return 0;
@@ -123,6 +126,8 @@ class Menu {
     items.push_back(kReadRoute);
     items.push_back(kImport);
     items.push_back(kRoute + ": " + route_);
+    if (matrices().empty() && data_sets().empty() && !samples().empty())
+      items.push_back(kCopySamples);
     items.push_back(kQuitItem);
     return items;
   }
@@ -179,6 +184,7 @@ class Menu {
     if (lines.empty()) {
       lines = {"None. Choose IMPORT A CSV FILE,", "or start in a folder with .DPM",
                "or .HDG/.DAT/.ELS files."};
+      if (!samples().empty()) lines.push_back("Or choose COPY THE SAMPLES HERE.");
     }
     for (int r = 0; r < kListRows && r < static_cast<int>(lines.size()); ++r) {
       put(kBoxTop + 1 + r, kDataLeft + 2,
@@ -389,6 +395,26 @@ class Menu {
     } catch (const platform::Failure&) {
     }
     return kDefaultRoute;
+  }
+
+  // --- the samples --------------------------------------------------------
+
+  static std::string samples_folder() { return platform::package_share_directory() + "/samples"; }
+  static std::vector<std::string> samples() { return platform::files_in(samples_folder()); }
+
+  void copy_samples() {
+    int copied = 0;
+    for (const auto& name : samples()) {
+      try {
+        platform::replace_file(name, platform::read_file_at(samples_folder() + "/" + name));
+        ++copied;
+      } catch (const platform::Failure& failure) {
+        say({"Cannot copy " + name + " here: " + platform::failure_words(failure.code()) + "."});
+        return;
+      }
+    }
+    say({std::to_string(copied) + " sample files copied from " + samples_folder() + ".",
+         "CARS and CITIES are matrices for the maps; NILE, LONGLEY and GARDEN data sets."});
   }
 
   // --- the route ----------------------------------------------------------

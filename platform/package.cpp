@@ -185,6 +185,10 @@ std::vector<std::string> files_changed_since(const std::string& folder, long lon
   return names;
 }
 
+std::vector<std::string> files_in(const std::string& folder) {
+  return files_changed_since(folder, 0);
+}
+
 long count_files(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return -1;
