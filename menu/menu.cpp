@@ -203,8 +203,19 @@ class Menu {
     }
   }
 
-  void say(std::vector<std::string> lines) {
-    messages_ = std::move(lines);
+  // Lines longer than the message rows are wrapped at their blanks.
+  void say(const std::vector<std::string>& lines) {
+    constexpr size_t kWidth = 77;
+    messages_.clear();
+    for (std::string rest : lines) {
+      while (rest.size() > kWidth) {
+        size_t cut = rest.rfind(' ', kWidth);
+        if (cut == std::string::npos || cut == 0) cut = kWidth;
+        messages_.push_back(rest.substr(0, cut));
+        rest = rest.substr(cut + (rest[cut] == ' ' ? 1 : 0));
+      }
+      messages_.push_back(rest);
+    }
     show_messages();
   }
 
@@ -253,7 +264,7 @@ class Menu {
 
   // A line typed on the prompt row after `prompt`; Esc gives nothing.
   std::optional<std::string> ask(const std::string& prompt, const std::string& suggestion = "") {
-    say(messages_);
+    show_messages();
     std::string text = suggestion;
     for (;;) {
       std::string line = prompt + text;
@@ -481,8 +492,7 @@ class Menu {
     std::string line = result ? (result->status == 0 ? result->output : result->error) : "";
     while (!line.empty() && line.back() == '\n') line.pop_back();
     if (line.starts_with("varlen: ")) line = line.substr(8);
-    say({line.size() > 77 ? line.substr(0, 77) : line,
-         line.size() > 77 ? line.substr(77, 77) : ""});
+    say({line});
     return Outcome::kBack;
   }
 
