@@ -13,6 +13,7 @@ std::string failure_words(int16_t code) {
     case kDivisionByZero: return "division by zero";
     case kDeviceTimeout: return "no printer answers (no lp or lpr, and VARLEN_LPT1 not set)";
     case kOutOfPaper: return "the printer is out of paper";
+    case 50: return "the fields do not fit in the record length";
     case kBadFileNumber: return "a file that is not open";
     case kFileNotFound: return "no such file";
     case kBadFileMode: return "a file opened the wrong way";
