@@ -31,8 +31,8 @@ enum ErrorCode : int16_t {
 // calls take it as a defaulted argument), so the trap can name the step.
 class Failure : public std::runtime_error {
  public:
-  Failure(int16_t code, std::source_location where = std::source_location::current(),
-          const std::string& detail = {})
+  explicit Failure(int16_t code, std::source_location where = std::source_location::current(),
+                   const std::string& detail = {})
       : std::runtime_error(detail.empty() ? "error " + std::to_string(code) : detail),
         code_(code),
         where_(where),

@@ -1,23 +1,14 @@
 #pragma once
 // The 80 x 25 text screen: the one truth about what is shown. Consoles only
 // copy it to a terminal. Characters are code page 437 bytes.
-#include <array>
 #include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
 
+#include "platform/cell_grid.h"
+
 namespace platform {
-
-struct Cell {
-  uint8_t ch = ' ';
-  uint8_t attr = 0x07;  // background in the high four bits, foreground low
-  bool operator==(const Cell&) const = default;
-};
-
-constexpr uint8_t make_attribute(int foreground, int background) {
-  return static_cast<uint8_t>(((background & 0x0F) << 4) | (foreground & 0x0F));
-}
 
 class TextScreen {
  public:
@@ -29,17 +20,22 @@ class TextScreen {
 
   TextScreen();
 
-  const Cell& cell(int row, int col) const { return cells_[row][col]; }
+  // A blank cell for a position off the screen.
+  const Cell& cell(int row, int col) const { return grid_.at(row, col); }
   // 0-based; writes outside the screen are dropped.
-  void set_cell(int row, int col, Cell cell);
+  void set_cell(int row, int col, Cell cell) { grid_.set(row, col, cell); }
+  // The cells themselves, for drawing whole frames and windows. Printing
+  // and the cursor go through the calls below.
+  CellGrid& grid() { return grid_; }
+  const CellGrid& grid() const { return grid_; }
 
   // 0-based cursor. A position off the screen fails with code 5.
   void locate(int row, int col, std::source_location where = std::source_location::current());
-  int row() const { return row_; }
-  int col() const { return col_; }
+  int row() const { return grid_.row(); }
+  int col() const { return grid_.col(); }
   // True after a glyph landed in the last column: the cursor stays on it
   // until the next glyph wraps.
-  bool wrap_pending() const { return wrap_pending_; }
+  bool wrap_pending() const { return grid_.wrap_pending(); }
 
   void set_attribute(uint8_t attr) { attr_ = attr; }
   uint8_t attribute() const { return attr_; }
@@ -50,7 +46,7 @@ class TextScreen {
   // LF moves down a row; every other byte is a glyph. Text wraps at the
   // last column with the wrap pending until the next glyph, and printing
   // below the scroll area scrolls it.
-  void print(std::string_view text);
+  void print(std::string_view text) { grid_.print(text, attr_); }
   // Blanks the whole screen in the current attribute; cursor to the top left.
   void clear();
 
@@ -58,15 +54,10 @@ class TextScreen {
   void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
 
   // The characters of one row as a string of 80 bytes.
-  std::string row_text(int row) const;
+  std::string row_text(int row) const { return grid_.row_text(row); }
 
  private:
-  void line_feed();
-
-  std::array<std::array<Cell, kCols>, kRows> cells_{};
-  int row_ = 0;
-  int col_ = 0;
-  bool wrap_pending_ = false;
+  CellGrid grid_{kRows, kCols, Cell{}, LineFeed::kDownOnly, kScrollBottom};
   bool cursor_visible_ = true;
   uint8_t attr_ = 0x07;
   uint8_t border_ = 0;

@@ -77,11 +77,9 @@ void ProgramShell::run_stages(const std::vector<Stage>& stages, Resume from) {
 }
 
 std::optional<ProgramShell::Resume> ProgramShell::after_help(const std::vector<Stage>& stages) {
-  if (!help_) return std::nullopt;
-  const AfterHelp next = help_();
-  // Trapped again for the stage that follows.
+  if (!help_ || help_() == AfterHelp::kReturnToMain) return std::nullopt;
+  // Trapped again for the stage that resumes.
   platform_.arm_f1(true);
-  if (next == AfterHelp::kReturnToMain) return std::nullopt;
   // The last stage of this run whose help context is reached; before any
   // (help context 0) the first stage that has a help context.
   std::optional<std::size_t> found;

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/frame.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr uint8_t kTopLeft = 218, kHorizontal = 196, kTopRight = 191, kVertical = 179,
-                  kBottomLeft = 192, kBottomRight = 217, kLightShade = 176;
+using platform::glyph::kBottomLeft, platform::glyph::kBottomRight, platform::glyph::kHorizontal,
+    platform::glyph::kLightShade, platform::glyph::kTopLeft, platform::glyph::kTopRight,
+    platform::glyph::kVertical;
 
 constexpr int kMaxWindow = 16;
 constexpr int kItemColumn = 33;

@@ -35,8 +35,8 @@ void carry_out(int choice, Windows& windows, KnowledgeBase& knowledge_base) {
 // True when the user confirms with a lower-case y.
 bool confirm_exit(Windows& windows) {
   windows.clear_window();
-  windows.write_text(exit_prompt);
-  return read_and_echo_key(windows) == 'y';
+  windows.write_text(kExitPrompt);
+  return read_and_echo_key(windows) == kConfirmKey;
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ void advisor_main_loop(Windows& windows, KnowledgeBase& knowledge_base) {
   for (;;) {
     windows.select_window(window_number::kStatusLine);
     windows.clear_window();
-    windows.write_text(main_menu_status);
+    windows.write_text(kMainMenuStatus);
     windows.select_window(window_number::kMain);
     const int choice =
-        menu(windows, main_menu_position.row, main_menu_position.column, main_menu_items);
+        menu(windows, kMainMenuPosition.row, kMainMenuPosition.column, kMainMenuItems);
     if (choice == menu_result::kEscape) return;
     if (choice == main_choice::kExit) {
       if (confirm_exit(windows)) {

@@ -19,6 +19,6 @@ void make_start_windows(Windows& windows);
 // it by throwing EndProgram.
 void advisor_main_loop(Windows& windows, KnowledgeBase& knowledge_base);
 
-inline constexpr const char* exit_prompt = "Are you sure? (y or n) ";
+inline constexpr const char* kExitPrompt = "Are you sure? (y or n) ";
 
 }  // namespace varlenex

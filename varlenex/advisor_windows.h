@@ -33,20 +33,20 @@ inline constexpr WindowLayout kStartWindows[] = {
     {window_number::kBackdrop, 0x07, 0, "", 0, 0, 25, 80},
 };
 
-inline const Position main_menu_position{0, 54};
-inline const std::vector<std::string> main_menu_items{
+inline const Position kMainMenuPosition{0, 54};
+inline const std::vector<std::string> kMainMenuItems{
     "LOAD Knowledge Base", "CONSULT Knowledge Base", "Browse HELP file",
     "Browse DOC files",    "Browse SAMPLE output",   "Exit from VARLENEX"};
 namespace main_choice {
 constexpr int kLoad = 1, kConsult = 2, kHelp = 3, kDocuments = 4, kSamples = 5, kExit = 6;
 }  // namespace main_choice
 
-inline const Position answer_menu_position{0, 73};
-inline const std::vector<std::string> answer_menu_items{"yes", "no", "why"};
+inline const Position kAnswerMenuPosition{0, 73};
+inline const std::vector<std::string> kAnswerMenuItems{"yes", "no", "why"};
 namespace answer_choice {
 constexpr int kYes = 1, kNo = 2, kWhy = 3;
 }  // namespace answer_choice
 
-inline const std::string main_menu_status = "  Select option with arrow key  ";
+inline const std::string kMainMenuStatus = "  Select option with arrow key  ";
 
 }  // namespace varlenex

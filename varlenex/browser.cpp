@@ -20,33 +20,26 @@ namespace {
 namespace scan = platform::scan;
 namespace keycode = platform::keycode;
 
-// A key press as read_char gives it: a character, or 0 and a scan code.
-struct RawKey {
-  int ch = 0;
-  int scan = 0;
-  bool is(int scan_code) const { return ch == 0 && scan == scan_code; }
-};
+using platform::Key;
 
-RawKey read_raw_key(Windows& windows) {
-  const int c = windows.read_char();
-  if (c == 0) return {0, windows.read_char()};
-  return {c, 0};
-}
+constexpr Key kEnter = Key::character(keycode::kEnter);
+constexpr Key kEsc = Key::character(keycode::kEsc);
+constexpr Key kBackspace = Key::character(keycode::kBackspace);
 
 uint8_t reversed(uint8_t attribute) {
   return static_cast<uint8_t>(((attribute & 0x0F) << 4) | (attribute >> 4));
 }
 
-// A line typed after `prompt` on the key line; Enter or the key with scan
-// code `finish_scan` ends it, Esc gives nothing.
+// A line typed after `prompt` on the key line; Enter or `finish` ends it,
+// Esc gives nothing.
 std::optional<std::string> read_prompted(Windows& windows, const std::string& prompt,
-                                         std::string text, int finish_scan, bool digits_only) {
+                                         std::string text, Key finish, bool digits_only) {
   for (;;) {
     windows.show_key_line(prompt + text, true);
-    const RawKey key = read_raw_key(windows);
-    if (key.ch == keycode::kEnter || key.is(finish_scan)) return text;
-    if (key.ch == keycode::kEsc) return std::nullopt;
-    if (key.ch == keycode::kBackspace) {
+    const Key key = windows.wait_key();
+    if (key == kEnter || key == finish) return text;
+    if (key == kEsc) return std::nullopt;
+    if (key == kBackspace) {
       if (!text.empty()) text.pop_back();
       continue;
     }
@@ -60,11 +53,11 @@ std::optional<std::string> read_prompted(Windows& windows, const std::string& pr
 // Shift-F10: the cursor keys grow and shrink the active window from its
 // top left corner until Shift-F10, Enter or Esc.
 void resize_interactively(Windows& windows, const std::function<void()>& redraw) {
-  windows.show_key_line(resize_keys);
+  windows.show_key_line(kResizeKeys);
   for (;;) {
-    const RawKey key = read_raw_key(windows);
-    if (key.is(scan::kShiftF10) || key.ch == keycode::kEnter || key.ch == keycode::kEsc) return;
-    if (key.ch != 0) continue;
+    const Key key = windows.wait_key();
+    if (key == Key::extended(scan::kShiftF10) || key == kEnter || key == kEsc) return;
+    if (!key.is_extended()) continue;
     int height = windows.outer_height(), width = windows.outer_width();
     switch (key.scan) {
       case scan::kUp: --height; break;
@@ -87,7 +80,7 @@ void resize_interactively(Windows& windows, const std::function<void()>& redraw)
 
 class Viewer {
  public:
-  Viewer(Windows& windows, std::string_view text) : windows_(windows) {
+  explicit Viewer(Windows& windows, std::string_view text) : windows_(windows) {
     for (std::string_view line : split_lines(text)) lines_.push_back(expand_tabs(line));
     if (lines_.empty()) lines_.emplace_back();
     for (const auto& line : lines_) longest_ = std::max(longest_, static_cast<int>(line.size()));
@@ -96,11 +89,10 @@ class Viewer {
   void run() {
     for (;;) {
       render();
-      const RawKey key = read_raw_key(windows_);
+      const Key key = windows_.wait_key();
       match_.reset();
-      if (key.ch == keycode::kEsc || key.is(scan::kF10)) return;
-      if (key.ch != 0) continue;
-      move(key.scan);
+      if (key == kEsc || key == Key::extended(scan::kF10)) return;
+      if (key.is_extended()) move(key.scan);
     }
   }
 
@@ -113,7 +105,7 @@ class Viewer {
   int width() const { return windows_.interior_width(); }
   int line_count() const { return static_cast<int>(lines_.size()); }
 
-  void move(int scan_code) {
+  void move(uint8_t scan_code) {
     switch (scan_code) {
       case scan::kUp: line_ = std::max(line_ - 1, 0); break;
       case scan::kDown: line_ = std::min(line_ + 1, line_count() - 1); break;
@@ -137,7 +129,7 @@ class Viewer {
   }
 
   void go_to_line() {
-    const auto typed = read_prompted(windows_, goto_prompt, "", scan::kF2, true);
+    const auto typed = read_prompted(windows_, kGotoPrompt, "", Key::extended(scan::kF2), true);
     if (!typed || typed->empty()) return;
     const long number = std::strtol(typed->c_str(), nullptr, 10);
     line_ = static_cast<int>(std::clamp<long>(number - 1, 0, line_count() - 1));
@@ -147,7 +139,8 @@ class Viewer {
 
   // The next place after the cursor, going round to the start of the text.
   void search() {
-    const auto typed = read_prompted(windows_, search_prompt, search_text_, scan::kF3, false);
+    const auto typed =
+        read_prompted(windows_, kSearchPrompt, search_text_, Key::extended(scan::kF3), false);
     if (!typed) return;
     search_text_ = *typed;
     if (search_text_.empty()) return;
@@ -178,7 +171,7 @@ class Viewer {
   }
 
   void render() {
-    windows_.show_key_line(viewer_keys);
+    windows_.show_key_line(kViewerKeys);
     keep_cursor_visible();
     const uint8_t attribute = windows_.screen_attribute();
     for (int r = 0; r < height(); ++r) {
@@ -211,7 +204,7 @@ class Viewer {
 
 class Chooser {
  public:
-  Chooser(Windows& windows, std::vector<std::string> names)
+  explicit Chooser(Windows& windows, std::vector<std::string> names)
       : windows_(windows), names_(std::move(names)) {
     for (const auto& name : names_) longest_ = std::max(longest_, static_cast<int>(name.size()));
   }
@@ -219,11 +212,10 @@ class Chooser {
   std::optional<std::string> run() {
     for (;;) {
       render();
-      const RawKey key = read_raw_key(windows_);
-      if (key.ch == keycode::kEnter) return names_[static_cast<size_t>(current_)];
-      if (key.ch == keycode::kEsc) return std::nullopt;
-      if (key.ch != 0) continue;
-      move(key.scan);
+      const Key key = windows_.wait_key();
+      if (key == kEnter) return names_[static_cast<size_t>(current_)];
+      if (key == kEsc) return std::nullopt;
+      if (key.is_extended()) move(key.scan);
     }
   }
 
@@ -237,7 +229,7 @@ class Chooser {
   }
   int columns() const { return std::max(windows_.interior_width() / column_width(), 1); }
 
-  void move(int scan_code) {
+  void move(uint8_t scan_code) {
     const int page = columns() * windows_.interior_height();
     int target = current_;
     switch (scan_code) {
@@ -256,7 +248,7 @@ class Chooser {
   }
 
   void render() {
-    windows_.show_key_line(chooser_keys);
+    windows_.show_key_line(kChooserKeys);
     const int height = windows_.interior_height(), width = windows_.interior_width();
     const int cw = column_width(), cols = columns();
     const int current_row = current_ / cols;
@@ -286,7 +278,7 @@ class Chooser {
 // contents and cursor and takes the key line away.
 template <class Work>
 auto borrowing_window(Windows& windows, Work work) {
-  const Windows::InteriorCopy before = windows.copy_interior();
+  const platform::CellGrid before = windows.copy_interior();
   const int height = windows.outer_height(), width = windows.outer_width();
   auto result = work();
   if (windows.outer_height() != height || windows.outer_width() != width)
@@ -340,7 +332,7 @@ bool show_document(Windows& windows, const std::string& name) {
 }
 
 bool browse_help(Windows& windows) {
-  return show_document(windows, help_file);
+  return show_document(windows, kHelpFile);
 }
 
 bool browse_documents(Windows& windows) {

@@ -13,12 +13,12 @@ class Windows;
 // file cannot be opened.
 std::optional<std::string> read_file_text(const std::string& name);
 
-inline const std::string viewer_keys =
+inline const std::string kViewerKeys =
     "F2:Goto line    F3:Search    S-F10:Resize window    F10:End";
-inline const std::string search_prompt = "F3: Search text, text: ";
-inline const std::string goto_prompt = "F2: Go to line: ";
-inline const std::string resize_keys = "Resize: cursor keys change the size    S-F10 or Enter:Done";
-inline const std::string chooser_keys =
+inline const std::string kSearchPrompt = "F3: Search text, text: ";
+inline const std::string kGotoPrompt = "F2: Go to line: ";
+inline const std::string kResizeKeys = "Resize: cursor keys change the size    S-F10 or Enter:Done";
+inline const std::string kChooserKeys =
     "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort";
 
 // Shows `text` in the active window from its first line until F10 or Esc.
@@ -37,8 +37,8 @@ constexpr size_t kMostFilesListed = 250;
 // cannot be read.
 bool show_document(Windows& windows, const std::string& name);
 
-inline const std::string help_file = "AA-HELP.ASC";
-inline const std::string index_file = "AA-INDEX.ASC";
+inline const std::string kHelpFile = "AA-HELP.ASC";
+inline const std::string kIndexFile = "AA-INDEX.ASC";
 
 bool browse_help(Windows& windows);
 bool browse_documents(Windows& windows);

@@ -1,10 +1,11 @@
 #include "varlenex/engine.h"
 
-#include "varlenex/windows.h"
+#include "varlenex/fatal_error.h"
 
 namespace varlenex {
 
 bool Engine::descend(const History& history, const std::string& category) {
+  consultant_.check_point();
   const std::vector<Rule> rules = knowledge_base_.rules_of(category);
   if (rules.empty()) {
     consultant_.recommend(category);
@@ -13,14 +14,20 @@ bool Engine::descend(const History& history, const std::string& category) {
   // Rules that lead back to a category above keep the walk going until the
   // stack runs out; stop it as the fatal error it is.
   if (history.size() >= kDeepestHistory) {
-    raise_fatal(fatal::kTreeTooDeep, "Category tree too deep (do rules form a cycle?)");
+    raise_fatal(fatal::kTreeTooDeep, "Category tree too deep (rules in a cycle?)");
   }
+  // Every rule of a failed category failed on an answer, a missing condition
+  // or a failed subcategory, none of which changes later in the consultation
+  // (the texts sharing a number are all asked together); entered again, it
+  // would fail the same way without a question.
+  if (failed_categories_.contains(category)) return false;
   for (const Rule& rule : rules) {
     if (!check_conditions(rule.number, history, rule.conditions)) continue;
     History deeper{rule.number};
     deeper.insert(deeper.end(), history.begin(), history.end());
     if (descend(deeper, rule.subcategory)) return true;
   }
+  failed_categories_.insert(category);
   return false;
 }
 

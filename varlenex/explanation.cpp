@@ -2,11 +2,6 @@
 
 #include <vector>
 
-#include "varlenex/advisor_windows.h"
-#include "varlenex/browser.h"
-#include "varlenex/menu.h"
-#include "varlenex/windows.h"
-
 namespace varlenex {
 
 namespace {
@@ -61,23 +56,6 @@ std::string why_text(const KnowledgeBase& knowledge_base, int16_t rule, const Hi
   return "I try to show that: " + rule_phrase(knowledge_base.first_rule(rule)) +
          "\nBy using rule number " + std::to_string(rule) + rule_text(knowledge_base, rule) +
          history_text(knowledge_base, history);
-}
-
-int explain(Windows& windows, const KnowledgeBase& knowledge_base, int16_t rule,
-            const History& history) {
-  windows.select_window(window_number::kWhy);
-  view_text(windows, why_text(knowledge_base, rule, history));
-
-  windows.select_window(window_number::kWhat);
-  const std::optional<std::string> glossary = read_file_text(glossary_file);
-  view_text(windows, glossary ? *glossary : glossary_file + " cannot be read.");
-
-  windows.select_window(window_number::kStatusLine);
-  windows.clear_window();
-  windows.write_text(explanation_status);
-
-  windows.select_window(window_number::kMain);
-  return menu(windows, answer_menu_position.row, answer_menu_position.column, answer_menu_items);
 }
 
 }  // namespace varlenex

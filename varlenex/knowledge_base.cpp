@@ -6,8 +6,8 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "toolkit/checked_math.h"
 #include "varlenex/text_lines.h"
-#include "varlenex/windows.h"
 
 namespace varlenex {
 
@@ -20,7 +20,7 @@ struct BadLine {
   std::string why;
 };
 
-enum class FieldType { number, text, list };
+enum class FieldType { kNumber, kText, kList };
 using FieldValue = std::variant<int16_t, std::string, std::vector<int16_t>>;
 
 struct KindTemplate {
@@ -31,13 +31,13 @@ struct KindTemplate {
 const std::array<KindTemplate, 7>& kind_templates() {
   using enum FieldType;
   static const std::array<KindTemplate, 7> kTemplates{{
-      {"rule", {number, text, text, list}},
-      {"cond", {number, text}},
-      {"yes", {number}},
-      {"no", {number}},
-      {"data_file", {text}},
-      {"fact", {number, text, text}},
-      {"topic", {text}},
+      {"rule", {kNumber, kText, kText, kList}},
+      {"cond", {kNumber, kText}},
+      {"yes", {kNumber}},
+      {"no", {kNumber}},
+      {"data_file", {kText}},
+      {"fact", {kNumber, kText, kText}},
+      {"topic", {kText}},
   }};
   return kTemplates;
 }
@@ -59,7 +59,8 @@ class FieldReader {
       throw BadLine{std::string("expected ") + what + " at column " + std::to_string(pos_ + 1)};
   }
 
-  // Blanks may stand in front of a number, and only there.
+  // Blanks may stand in front of a number, and only there. The file's
+  // numbers stop at 32767 on both sides, one short of the 16-bit range.
   int16_t number() {
     while (take(' ')) {
     }
@@ -73,7 +74,7 @@ class FieldReader {
       ++digits;
     }
     if (digits == 0) throw BadLine{"malformed number at column " + std::to_string(pos_ + 1)};
-    return static_cast<int16_t>(negative ? -value : value);
+    return toolkit::to_int16(negative ? -value : value);
   }
 
   // The opening quote comes at once; \n, \\ and \" are the escapes, and a
@@ -110,9 +111,9 @@ class FieldReader {
 
   FieldValue field(FieldType type) {
     switch (type) {
-      case FieldType::number: return number();
-      case FieldType::text: return text();
-      case FieldType::list: return list();
+      case FieldType::kNumber: return number();
+      case FieldType::kText: return text();
+      case FieldType::kList: return list();
     }
     return {};
   }
@@ -219,9 +220,10 @@ void KnowledgeBase::add(Fact fact) {
   std::visit(
       [this](auto&& f) {
         using T = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<T, Rule>)
+        if constexpr (std::is_same_v<T, Rule>) {
+          rules_by_category_[f.category].push_back(rules_.size());
           rules_.push_back(std::move(f));
-        else if constexpr (std::is_same_v<T, Condition>)
+        } else if constexpr (std::is_same_v<T, Condition>)
           conditions_.push_back(std::move(f));
         else if constexpr (std::is_same_v<T, YesAnswer>)
           yes_.push_back(f);
@@ -239,9 +241,9 @@ void KnowledgeBase::add(Fact fact) {
 
 std::vector<Rule> KnowledgeBase::rules_of(std::string_view category) const {
   std::vector<Rule> found;
-  for (const auto& rule : rules_) {
-    if (rule.category == category) found.push_back(rule);
-  }
+  const auto indexed = rules_by_category_.find(std::string(category));
+  if (indexed == rules_by_category_.end()) return found;
+  for (const size_t position : indexed->second) found.push_back(rules_[position]);
   return found;
 }
 
@@ -291,17 +293,15 @@ LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base)
   return {true, 0, {}};
 }
 
-bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows) {
+bool read_knowledge_base(KnowledgeBase& knowledge_base) {
   knowledge_base.clear();
   std::string text;
   try {
-    text = platform::read_text_file(knowledge_base_file);
+    text = platform::read_text_file(kKnowledgeBaseFile);
   } catch (const platform::Failure&) {
     return false;
   }
-  if (!add_facts(text, knowledge_base).complete) return false;
-  windows.write_text("\n" + load_confirmation + "\n\n");
-  return true;
+  return add_facts(text, knowledge_base).complete;
 }
 
 }  // namespace varlenex

@@ -7,16 +7,15 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 namespace varlenex {
 
-class Windows;
-
 // Every consultation starts at this category.
-inline const std::string root_category = "Varlen-Stat (c)";
-inline const std::string knowledge_base_file = "VARLEN.DBA";
+inline const std::string kRootCategory = "Varlen-Stat (c)";
+inline const std::string kKnowledgeBaseFile = "VARLEN.DBA";
 
 // A case of `category` is of `subcategory` when every listed condition holds.
 struct Rule {
@@ -108,6 +107,8 @@ class KnowledgeBase {
   std::vector<DataFile> data_files_;
   std::vector<CategoryFact> category_facts_;
   std::vector<Topic> topics_;
+  // Positions in rules_ of each category's rules, in file order.
+  std::unordered_map<std::string, std::vector<size_t>> rules_by_category_;
 };
 
 // Adds the facts of a whole file's text to `knowledge_base`, line by line,
@@ -120,11 +121,9 @@ struct LoadOutcome {
 };
 LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base);
 
-// The main menu's LOAD: empties the knowledge base, reads VARLEN.DBA and, on
-// success, writes the confirmation to the active window.
-bool load_knowledge_base(KnowledgeBase& knowledge_base, Windows& windows);
-
-inline const std::string load_confirmation =
-    " Knowledge Base [VARLEN.DBA] is now in memory.             ";
+// Empties `knowledge_base` and reads VARLEN.DBA into it. True when the
+// whole file was read; a file that cannot be opened, is empty or holds a
+// line that cannot be read gives false, keeping the facts before that line.
+bool read_knowledge_base(KnowledgeBase& knowledge_base);
 
 }  // namespace varlenex

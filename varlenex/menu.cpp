@@ -12,18 +12,18 @@ namespace {
 constexpr int kMenuWindowNumber = 3;
 
 constexpr std::array<std::pair<uint8_t, KeyKind>, 9> kScanKinds{{
-    {15, KeyKind::btab},
-    {83, KeyKind::del},
-    {82, KeyKind::ins},
-    {72, KeyKind::up},
-    {80, KeyKind::down},
-    {75, KeyKind::left},
-    {77, KeyKind::right},
-    {71, KeyKind::home},
-    {79, KeyKind::end},
+    {platform::scan::kShiftTab, KeyKind::kBtab},
+    {platform::scan::kDel, KeyKind::kDel},
+    {platform::scan::kIns, KeyKind::kIns},
+    {platform::scan::kUp, KeyKind::kUp},
+    {platform::scan::kDown, KeyKind::kDown},
+    {platform::scan::kLeft, KeyKind::kLeft},
+    {platform::scan::kRight, KeyKind::kRight},
+    {platform::scan::kHome, KeyKind::kHome},
+    {platform::scan::kEnd, KeyKind::kEnd},
 }};
-// 59 to 68 are F1 to F10; 69 follows the same rule.
-constexpr uint8_t kFirstFunctionScan = 59, kLastFunctionScan = 69;
+// F1 to F10; the scan code after them, 69, follows the same rule.
+constexpr uint8_t kFirstFunctionScan = platform::scan::kF1, kLastFunctionScan = 69;
 
 const char* kind_name(KeyKind kind) {
   static constexpr std::array<const char*, 17> kNames{
@@ -31,22 +31,14 @@ const char* kind_name(KeyKind kind) {
       "home", "ftast", "up",    "down", "left", "right", "tegn", "otherspec"};
   return kNames[static_cast<size_t>(kind)];
 }
-}  // namespace
-
-std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
-  out << kind_name(key.kind);
-  if (key.kind == KeyKind::ftast) out << '(' << key.function_number << ')';
-  if (key.kind == KeyKind::tegn) out << '(' << static_cast<int>(key.character) << ')';
-  return out;
-}
 
 KeyPress classify_character(uint8_t code) {
   switch (code) {
-    case 13: return {KeyKind::cr};
-    case 27: return {KeyKind::esc};
-    case 3: return {KeyKind::break_};
-    case 8: return {KeyKind::bdel};
-    default: return {KeyKind::tegn, 0, code};
+    case platform::keycode::kEnter: return {KeyKind::kCr};
+    case platform::keycode::kEsc: return {KeyKind::kEsc};
+    case platform::keycode::kCtrlC: return {KeyKind::kBreak};
+    case platform::keycode::kBackspace: return {KeyKind::kBdel};
+    default: return {KeyKind::kTegn, 0, code};
   }
 }
 
@@ -55,15 +47,26 @@ KeyPress classify_scan_code(uint8_t scan) {
     if (code == scan) return {kind};
   }
   if (scan >= kFirstFunctionScan && scan <= kLastFunctionScan) {
-    return {KeyKind::ftast, scan - kFirstFunctionScan + 1};
+    return {KeyKind::kFtast, scan - kFirstFunctionScan + 1};
   }
-  return {KeyKind::otherspec};
+  return {KeyKind::kOtherspec};
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
+  out << kind_name(key.kind);
+  if (key.kind == KeyKind::kFtast) out << '(' << key.function_number << ')';
+  if (key.kind == KeyKind::kTegn) out << '(' << static_cast<int>(key.character) << ')';
+  return out;
+}
+
+KeyPress classify_key(platform::Key key) {
+  return key.is_extended() ? classify_scan_code(key.scan) : classify_character(key.ch);
 }
 
 KeyPress read_key(Windows& windows) {
-  const int c = windows.read_char();
-  if (c == 0) return classify_scan_code(static_cast<uint8_t>(windows.read_char()));
-  return classify_character(static_cast<uint8_t>(c));
+  return classify_key(windows.wait_key());
 }
 
 Position fit_window(int row, int column, int height, int width) {
@@ -91,17 +94,17 @@ int menu(Windows& windows, int row, int column, const std::vector<std::string>& 
     windows.set_field_attribute(current, 0, field, kMenuHighlight);
     windows.place_cursor(current, 0);
     const KeyPress key = read_key(windows);
-    if (key.kind == KeyKind::esc) {
+    if (key.kind == KeyKind::kEsc) {
       result = menu_result::kEscape;
       break;
     }
-    if (key.kind == KeyKind::cr || (key.kind == KeyKind::ftast && key.function_number == 10)) {
+    if (key.kind == KeyKind::kCr || (key.kind == KeyKind::kFtast && key.function_number == 10)) {
       result = current + 1;
       break;
     }
-    const int step = key.kind == KeyKind::up && current > 0             ? -1
-                     : key.kind == KeyKind::down && current < count - 1 ? 1
-                                                                        : 0;
+    const int step = key.kind == KeyKind::kUp && current > 0             ? -1
+                     : key.kind == KeyKind::kDown && current < count - 1 ? 1
+                                                                         : 0;
     if (step != 0) {
       windows.set_field_attribute(current, 0, field, kMenuAttribute);
       current += step;

@@ -5,45 +5,46 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
 
-// The seventeen kinds of key press. `tab` is one of them, but the key reader
-// gives Tab as the character 9.
+// The seventeen kinds of key press. `kTab` is one of them, but the key
+// reader gives Tab as the character 9.
 enum class KeyKind {
-  cr,
-  esc,
-  break_,
-  tab,
-  btab,
-  del,
-  bdel,
-  ins,
-  end,
-  home,
-  ftast,
-  up,
-  down,
-  left,
-  right,
-  tegn,
-  otherspec
+  kCr,
+  kEsc,
+  kBreak,
+  kTab,
+  kBtab,
+  kDel,
+  kBdel,
+  kIns,
+  kEnd,
+  kHome,
+  kFtast,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kTegn,
+  kOtherspec
 };
 
 struct KeyPress {
-  KeyKind kind = KeyKind::otherspec;
-  int function_number = 0;  // ftast: 1 for F1 ... 10 for F10
-  uint8_t character = 0;    // tegn
+  KeyKind kind = KeyKind::kOtherspec;
+  int function_number = 0;  // kFtast: 1 for F1 ... 10 for F10
+  uint8_t character = 0;    // kTegn
   bool operator==(const KeyPress&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const KeyPress& key);
 
-// The kind of a plain character code, and of a scan code that followed a 0.
-KeyPress classify_character(uint8_t code);
-KeyPress classify_scan_code(uint8_t scan);
+// The kind of a key press: a character by its code, an extended key by its
+// scan code.
+KeyPress classify_key(platform::Key key);
 
-// Reads one key press through `read_char` and classifies it.
+// Waits for one key press and classifies it.
 KeyPress read_key(Windows& windows);
 
 struct Position {

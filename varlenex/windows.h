@@ -3,9 +3,9 @@
 // the platform's 80 x 25 cell model. Positions are 0-based; every position
 // given to an operation is relative to the interior of the active window.
 //
-// Each window keeps its own cells (frame and interior), so a covered window
-// loses nothing; the screen is composed from the window stack, back to front,
-// after every change.
+// Each window keeps the cells of its interior, so a covered window loses
+// nothing; the screen is composed from the window stack, back to front,
+// frames drawn from their attributes and titles, after every change.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,41 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cell_grid.h"
 #include "platform/platform.h"
-#include "platform/screen.h"
+#include "varlenex/fatal_error.h"
 
 namespace varlenex {
-
-// An internal error of the window facility. The program reports it in a
-// message box with its four-digit number and text, waits for the space bar
-// and ends.
-struct FatalError {
-  int number;
-  std::string text;
-};
-
-namespace fatal {
-constexpr int kWindowOffScreen = 1001;
-constexpr int kWindowNumber = 1002;
-constexpr int kNoSuchWindow = 1003;
-constexpr int kFieldPastEdge = 1004;
-constexpr int kCursorOutside = 1005;
-constexpr int kNoActiveWindow = 1006;
-constexpr int kOutOfMemory = 2001;
-constexpr int kTreeTooDeep = 2002;
-}  // namespace fatal
-
-[[noreturn]] void raise_fatal(int number, std::string text);
-
-// Shows `error` in a message box over the whole screen and waits for the
-// space bar.
-void report_fatal_error(platform::Platform& platform, const FatalError& error);
-
-// Box-drawing characters of code page 437.
-namespace box {
-constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
-                  kHorizontal = 196, kVertical = 179;
-}
 
 class Windows {
  public:
@@ -78,12 +48,8 @@ class Windows {
   void write_field(int row, int column, int length, std::string_view text);
   void set_field_attribute(int row, int column, int length, uint8_t attribute);
   void place_cursor(int row, int column);
-  // Waits for a key press; a key without a character gives 0 and the next
-  // call gives its scan code.
-  int read_char();
-  // One whole key press as a character: 0 for a key without a character,
-  // whose scan code is then dropped.
-  int read_key_character();
+  // Waits for a key press, without echo.
+  platform::Key wait_key() { return platform_.wait_key(); }
 
   // Interior size and cursor of the active window.
   int interior_height() const;
@@ -93,18 +59,10 @@ class Windows {
   int active_number() const;
   uint8_t screen_attribute() const;
   int window_count() const { return static_cast<int>(stack_.size()); }
-  // The cells of the active window's interior, row by row; `restore_interior`
-  // puts back cells and cursor taken from a window of the same size.
-  struct InteriorCopy {
-    int height = 0;
-    int width = 0;
-    std::vector<platform::Cell> cells;
-    int cursor_row = 0;
-    int cursor_column = 0;
-    bool wrap_pending = false;
-  };
-  InteriorCopy copy_interior() const;
-  void restore_interior(const InteriorCopy& copy);
+  // The active window's interior with its cursor; `restore_interior` puts
+  // back cells and cursor taken from a window of the same size.
+  platform::CellGrid copy_interior() const;
+  void restore_interior(const platform::CellGrid& copy);
   // Outer size of the active window, and a new outer size with the same top
   // left corner; the frame is drawn again and the interior is cleared.
   int outer_height() const;
@@ -127,23 +85,19 @@ class Windows {
   Window& active();
   const Window& active() const;
   void check_field(const Window& window, int row, int column, int length) const;
-  void new_line(Window& window);
   void compose();
 
   platform::Platform& platform_;
   std::vector<std::unique_ptr<Window>> stack_;  // back to front
   Window* active_ = nullptr;
-  std::optional<int> pending_scan_;
   std::optional<std::string> key_line_;
   bool key_line_is_prompt_ = false;
 };
 
 // Reads one key press without echo and writes its character at the cursor
 // of the active window; a key without a character shows as a blank.
-int read_and_echo_key(Windows& windows);
-
-// The top edge of a framed window `width` cells wide: the corners, the
-// title centred as written and cut to width - 2, horizontal lines around it.
-std::string frame_top_edge(std::string_view title, int width);
+platform::Key read_and_echo_key(Windows& windows);
+// What confirms a "(y or n)" prompt: a lower-case y; an upper-case Y does not.
+inline constexpr platform::Key kConfirmKey = platform::Key::character('y');
 
 }  // namespace varlenex

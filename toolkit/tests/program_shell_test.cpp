@@ -29,11 +29,11 @@ std::string run_to_hand_off(ProgramShell& shell, const std::vector<Stage>& stage
   }
 }
 
-// The screen when the prompt was first shown.
+// The screen as it was last shown with the prompt on it.
 struct PromptWatch {
   explicit PromptWatch(Headless& h) {
     h.console.on_present = [this](const platform::TextScreen& screen) {
-      if (!seen && screen.row_text(13).find("Press any key") != std::string::npos) {
+      if (screen.row_text(13).find("Press any key") != std::string::npos) {
         seen = true;
         at_prompt = screen;
       }
@@ -102,6 +102,29 @@ TEST(ToolkitProgramShell, FailuresEndOnTheTrapsScreenAboveThePrompt) {
   }
 }
 
+// After the red screen: permap's prompt leaves the red border, statplot's
+// sets the normal page again once the prompt is written.
+TEST(ToolkitProgramShell, ThePromptBelowTheTrapKeepsOrResetsThePage) {
+  struct Case {
+    Look look;
+    int border_at_prompt;
+    std::string message;
+  };
+  for (const Case& c : {Case{Look::permap(), 4, "DISK RELATED ERROR #  53"},
+                        Case{Look::statplot(), 1, "DISK RELATED ERROR!!  53"}}) {
+    Headless h;
+    h.console.push(keys({"x"}));
+    PromptWatch watch(h);
+    ProgramShell shell(h.platform, c.look);
+    EXPECT_EQ(run_to_hand_off(shell, {{1, [] { throw platform::Failure(53); }}}), "MAIN.EXE");
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(trimmed(watch.at_prompt, 13), std::string(34, ' ') + c.message);
+    EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
+    EXPECT_EQ(watch.at_prompt.cell(13, 27).attr, platform::make_attribute(0, 7));
+    EXPECT_EQ(watch.at_prompt.border(), c.border_at_prompt) << c.message;
+  }
+}
+
 // Stages of help contexts 0 to 4 (2 not in this run); F1 is pressed once,
 // in stage `pressed_in`, after it has set `context_then` when that is given.
 struct ResumeCase {
@@ -151,6 +174,25 @@ TEST(ToolkitProgramShell, HelpResumesAtTheRestartPointOfTheCurrentStage) {
     EXPECT_EQ(log, c.log) << "F1 in stage " << c.pressed_in;
     EXPECT_TRUE(h.platform.f1_armed()) << "the trap on F1 is armed again";
   }
+}
+
+TEST(ToolkitProgramShell, HelpAtThePromptResumesTheLastStage) {
+  Headless h;
+  // Both keys are for blocking waits: the prompt's.
+  h.console.push(platform::key_after_polls("F1", 1 << 30));
+  h.console.push(platform::key_after_polls("x", 1 << 30));
+  std::vector<std::string> log;
+  ProgramShell* shell = nullptr;
+  ProgramShell real(h.platform, Look::permap(), [&] {
+    log.push_back("help" + std::to_string(shell->help_context()));
+    return AfterHelp::kResumeStage;
+  });
+  shell = &real;
+  auto note = [&](std::string what) { return [&log, what] { log.push_back(what); }; };
+  const std::vector<Stage> stages = {{1, note("run1"), note("restart1")},
+                                     {2, note("run2"), note("restart2")}};
+  EXPECT_EQ(run_to_hand_off(real, stages), "MAIN.EXE");
+  EXPECT_EQ(log, (std::vector<std::string>{"run1", "run2", "help2", "restart2"}));
 }
 
 TEST(ToolkitProgramShell, HelpThatReturnsToMainEndsOnAClearedNormalPage) {

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "screen_picture.h"
 #include "varlenex/knowledge_base.h"
@@ -47,9 +52,15 @@ class ScriptedConsultant : public Consultant {
     return answer;
   }
   void recommend(const std::string& category) override { recommended.push_back(category); }
+  void check_point() override {
+    if (++steps > step_budget) throw StepBudgetSpent{};
+  }
 
   std::vector<Question> asked;
   std::vector<std::string> recommended;
+  struct StepBudgetSpent {};
+  long steps = 0;
+  long step_budget = 1'000'000;
 
  private:
   std::map<std::string, std::vector<bool>> answers_;
@@ -74,7 +85,7 @@ TEST(VarlenexEngine, EmptyKnowledgeBaseRecommendsTheRoot) {
   KnowledgeBase kb;
   ScriptedConsultant user({});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_TRUE(user.asked.empty());
   EXPECT_EQ(user.recommended, std::vector<std::string>{"Varlen-Stat (c)"});
 }
@@ -103,7 +114,7 @@ TEST(VarlenexEngine, BacktracksDepthFirstAndNeverAsksAnAnsweredConditionAgain) {
                            {"twenty-two", {yes}},
                            {"twenty-three", {no}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   const std::vector<Question> expected = {
       {{}, 1, 10, "ten"},
       {{1}, 3, 20, "twenty"},
@@ -129,7 +140,7 @@ TEST(VarlenexEngine, FailsWhenNoChainReachesARecommendation) {
   });
   ScriptedConsultant user({{"ten", {no}}});
   Engine engine(kb, user);
-  EXPECT_FALSE(engine.descend({}, root_category));
+  EXPECT_FALSE(engine.descend({}, kRootCategory));
   EXPECT_EQ(texts_of(user.asked), std::vector<std::string>{"ten"});
   EXPECT_TRUE(user.recommended.empty());
 }
@@ -168,7 +179,7 @@ TEST(VarlenexEngine, NegatedConditionIsNeverAskedAndFollowsItsPositive) {
     KnowledgeBase fresh = kb;
     ScriptedConsultant user({{"the data are paired", {c.paired}}, {"forty", {no}}});
     Engine engine(fresh, user);
-    EXPECT_TRUE(engine.descend({}, root_category));
+    EXPECT_TRUE(engine.descend({}, kRootCategory));
     EXPECT_EQ(texts_of(user.asked), c.asked);
     EXPECT_EQ(user.recommended, std::vector<std::string>{c.recommended});
     EXPECT_FALSE(fresh.has_yes(31) || fresh.has_no(31)) << "the negation got an answer of its own";
@@ -183,7 +194,7 @@ TEST(VarlenexEngine, NegationBeforeItsPositiveHoldsUnaskedAndThePositiveIsAskedA
   });
   ScriptedConsultant user({{"the data are paired", {yes}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(user.asked, (std::vector<Question>{{{}, 1, 30, "the data are paired"}}));
   EXPECT_EQ(user.recommended, std::vector<std::string>{"X"});
 }
@@ -199,7 +210,7 @@ TEST(VarlenexEngine, NegationWithoutAMatchingConditionIsAskedWhole) {
                            {"nothing is missing", {yes}},
                            {"not_paired data", {yes}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(texts_of(user.asked),
             (std::vector<std::string>{"not a thing nobody wrote", "nothing is missing",
                                       "not_paired data"}));
@@ -244,7 +255,7 @@ TEST(VarlenexEngine, SecondTextOfADuplicateNumberIsAskedBeforeTheRuleIsGivenUp) 
     KnowledgeBase kb = knowledge_base_of(facts);
     ScriptedConsultant user(c.answers);
     Engine engine(kb, user);
-    EXPECT_TRUE(engine.descend({}, root_category)) << c.what;
+    EXPECT_TRUE(engine.descend({}, kRootCategory)) << c.what;
     EXPECT_EQ(texts_of(user.asked), c.asked) << c.what;
     EXPECT_EQ(user.recommended, std::vector<std::string>{c.recommended}) << c.what;
     EXPECT_EQ(kb.yes_answers().size(), c.yes_answers) << c.what;
@@ -260,7 +271,7 @@ TEST(VarlenexEngine, RuleNamingAConditionWithoutTextNeverApplies) {
   });
   ScriptedConsultant user({{"ten", {yes}}});
   Engine engine(kb, user);
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(user.recommended, std::vector<std::string>{"Y"});
 }
 
@@ -270,7 +281,7 @@ TEST(VarlenexEngine, EmptyConditionListAlwaysApplies) {
   ScriptedConsultant user({});
   Engine engine(kb, user);
   EXPECT_TRUE(engine.check_conditions(1, {}, {}));
-  EXPECT_TRUE(engine.descend({}, root_category));
+  EXPECT_TRUE(engine.descend({}, kRootCategory));
   EXPECT_EQ(user.recommended, std::vector<std::string>{"B"});
 }
 
@@ -280,10 +291,195 @@ TEST(VarlenexEngine, RulesLeadingBackUpAreStoppedAsAFatalError) {
   ScriptedConsultant user({});
   Engine engine(kb, user);
   try {
-    engine.descend({}, root_category);
+    engine.descend({}, kRootCategory);
     FAIL() << "the cycle was not stopped";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.number, fatal::kTreeTooDeep);
+  }
+}
+
+std::string level(int k) {
+  return k == 0 ? kRootCategory : "Level " + std::to_string(k);
+}
+
+// Two rules from each level to the next and one question at the bottom:
+// 2^depth paths, 2 * depth + 1 rules.
+std::string two_way_tree(int depth) {
+  std::string text;
+  for (int k = 0; k < depth; ++k) {
+    for (int twin = 1; twin <= 2; ++twin) {
+      text += "rule(" + std::to_string(2 * k + twin) + ",\"" + level(k) + "\",\"" + level(k + 1) +
+              "\",[])\r\n";
+    }
+  }
+  text += "rule(" + std::to_string(2 * depth + 1) + ",\"" + level(depth) + "\",\"Answer\",[1])\r\n";
+  return text + "cond(1,\"the bottom question holds\")\r\n";
+}
+
+TEST(VarlenexEngine, DeepTwoWayTreeAnsweredNoEntersEachCategoryAtMostTwice) {
+  for (const int depth : {1, 5, 40, 300}) {
+    KnowledgeBase kb;
+    ASSERT_TRUE(add_facts(two_way_tree(depth), kb).complete);
+    ScriptedConsultant user({{"the bottom question holds", {no}}});
+    // Far below the 2^depth entries of a walk that tries every path again.
+    user.step_budget = 2L * static_cast<long>(kb.rules().size());
+    Engine engine(kb, user);
+    bool recommended = true;
+    ASSERT_NO_THROW(recommended = engine.descend({}, kRootCategory)) << "depth " << depth;
+    EXPECT_FALSE(recommended) << "depth " << depth;
+    EXPECT_EQ(texts_of(user.asked), std::vector<std::string>{"the bottom question holds"});
+    EXPECT_EQ(user.steps, 2L * depth + 1) << "depth " << depth;
+  }
+}
+
+TEST(VarlenexEngine, LooksForAStopRequestAtEveryCategoryItEnters) {
+  // Rules leading back up: without the look, only the depth limit ends it.
+  KnowledgeBase kb = knowledge_base_of(
+      {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~"});
+  ScriptedConsultant user({});
+  user.step_budget = 10;
+  Engine engine(kb, user);
+  EXPECT_THROW(engine.descend({}, kRootCategory), ScriptedConsultant::StepBudgetSpent);
+  EXPECT_EQ(user.steps, 11);
+}
+
+// The plain depth-first walk that tries every path again, remembering
+// nothing but the answers: what the engine must do, only slower.
+class PlainWalk {
+ public:
+  explicit PlainWalk(KnowledgeBase& kb, std::function<bool(int16_t, const std::string&)> answer)
+      : kb_(kb), answer_(std::move(answer)) {}
+
+  bool descend(const History& history, const std::string& category) {
+    const auto rules = kb_.rules_of(category);
+    if (rules.empty()) {
+      recommended.push_back(category);
+      return true;
+    }
+    for (const Rule& rule : rules) {
+      if (!holds(history, rule, 0)) continue;
+      History deeper{rule.number};
+      deeper.insert(deeper.end(), history.begin(), history.end());
+      if (descend(deeper, rule.subcategory)) return true;
+    }
+    return false;
+  }
+
+  std::vector<Question> asked;
+  std::vector<std::string> recommended;
+
+ private:
+  bool holds(const History& history, const Rule& rule, size_t i) {
+    if (i == rule.conditions.size()) return true;
+    const int16_t b = rule.conditions[i];
+    if (kb_.has_yes(b)) return holds(history, rule, i + 1);
+    if (kb_.has_no(b)) return false;
+    const auto texts = kb_.condition_texts(b);
+    if (texts.empty()) return false;
+    if (const auto rest = negated_text(texts[0])) {
+      const auto positives = kb_.conditions_with_text(*rest);
+      if (!positives.empty()) {
+        const int16_t c = positives[0];
+        return (kb_.has_no(c) || !kb_.has_yes(c)) && holds(history, rule, i + 1);
+      }
+    }
+    if (ask(history, rule.number, b, texts[0]) && holds(history, rule, i + 1)) return true;
+    for (size_t t = 1; t < texts.size(); ++t) ask(history, rule.number, b, texts[t]);
+    return false;
+  }
+
+  bool ask(const History& history, int16_t rule, int16_t b, const std::string& text) {
+    asked.push_back({history, rule, b, text});
+    const bool answer = answer_(b, text);
+    if (answer) {
+      kb_.add_yes(b);
+    } else {
+      kb_.add_no(b);
+    }
+    return answer;
+  }
+
+  KnowledgeBase& kb_;
+  std::function<bool(int16_t, const std::string&)> answer_;
+};
+
+// Answers every question by `answer`; records what the engine does.
+class AnsweringConsultant : public Consultant {
+ public:
+  explicit AnsweringConsultant(std::function<bool(int16_t, const std::string&)> answer)
+      : answer_(std::move(answer)) {}
+  bool ask_question(const History& history, int16_t rule, int16_t condition,
+                    const std::string& text) override {
+    asked.push_back({history, rule, condition, text});
+    return answer_(condition, text);
+  }
+  void recommend(const std::string& category) override { recommended.push_back(category); }
+  void check_point() override {}
+  std::vector<Question> asked;
+  std::vector<std::string> recommended;
+
+ private:
+  std::function<bool(int16_t, const std::string&)> answer_;
+};
+
+std::string shipped_knowledge_base_text() {
+  std::ifstream in(std::filesystem::path(VARLENEX_DATA_DIR) / "VARLEN.DBA", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(VarlenexEngine, AsksWhatThePlainWalkAsksInTheSameOrder) {
+  const std::string duplicates = crlf({
+      R"~(rule(1,"Varlen-Stat (c)","D",[50,51]))~",
+      R"~(rule(2,"Varlen-Stat (c)","D",[52,53]))~",
+      R"~(rule(3,"Varlen-Stat (c)","E",[53]))~",
+      R"~(rule(4,"D","F",[55,50]))~",
+      R"~(rule(5,"D","G",[54,51]))~",
+      R"~(rule(6,"E","D",[]))~",
+      R"~(rule(7,"E","H",[56]))~",
+      R"~(cond(50,"first text"))~",
+      R"~(cond(51,"fifty-one"))~",
+      R"~(cond(50,"second text"))~",
+      R"~(cond(52,"not first text"))~",
+      R"~(cond(53,"fifty-three"))~",
+      R"~(cond(54,"not fifty-one"))~",
+      R"~(cond(55,"fifty-five"))~",
+      R"~(cond(56,"fifty-six"))~",
+  });
+  const struct {
+    const char* name;
+    std::string facts;
+  } bases[] = {
+      {"shipped", shipped_knowledge_base_text()},
+      {"two-way tree", two_way_tree(6)},
+      {"shared numbers and negations", duplicates},
+  };
+  // Answers that depend on the question only, so both walks get the same.
+  std::vector<std::pair<std::string, std::function<bool(int16_t, const std::string&)>>> policies{
+      {"all no", [](int16_t, const std::string&) { return false; }},
+      {"all yes", [](int16_t, const std::string&) { return true; }},
+  };
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    policies.emplace_back("mixed " + std::to_string(seed),
+                          [seed](int16_t number, const std::string& text) {
+                            const size_t h = std::hash<std::string>{}(text) ^ (seed * 2654435761u);
+                            return ((h >> (seed % 7)) + static_cast<size_t>(number)) % 2 == 0;
+                          });
+  }
+  for (const auto& base : bases) {
+    for (const auto& [policy, answer] : policies) {
+      KnowledgeBase plain_kb, engine_kb;
+      ASSERT_TRUE(add_facts(base.facts, plain_kb).complete) << base.name;
+      engine_kb = plain_kb;
+      PlainWalk plain(plain_kb, answer);
+      const bool plain_result = plain.descend({}, kRootCategory);
+      AnsweringConsultant user(answer);
+      Engine engine(engine_kb, user);
+      EXPECT_EQ(engine.descend({}, kRootCategory), plain_result) << base.name << ", " << policy;
+      EXPECT_EQ(user.asked, plain.asked) << base.name << ", " << policy;
+      EXPECT_EQ(user.recommended, plain.recommended) << base.name << ", " << policy;
+    }
   }
 }
 

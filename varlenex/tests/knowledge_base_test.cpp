@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "screen_picture.h"
 #include "testing/temp_dir.h"
+#include "varlenex/consultation.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {

@@ -15,27 +15,27 @@ TEST(VarlenexReadKey, ClassifiesCharactersAndScanCodes) {
     std::vector<std::string_view> keys;
     KeyPress expected;
   } cases[] = {
-      {{"Enter"}, {KeyKind::cr}},
-      {{"Esc"}, {KeyKind::esc}},
-      {{"CtrlC"}, {KeyKind::break_}},
-      {{"Backspace"}, {KeyKind::bdel}},
-      {{"Tab"}, {KeyKind::tegn, 0, 9}},
-      {{"a"}, {KeyKind::tegn, 0, 'a'}},
-      {{"ShiftTab"}, {KeyKind::btab}},
-      {{"Del"}, {KeyKind::del}},
-      {{"Ins"}, {KeyKind::ins}},
-      {{"Up"}, {KeyKind::up}},
-      {{"Down"}, {KeyKind::down}},
-      {{"Left"}, {KeyKind::left}},
-      {{"Right"}, {KeyKind::right}},
-      {{"Home"}, {KeyKind::home}},
-      {{"End"}, {KeyKind::end}},
-      {{"F1"}, {KeyKind::ftast, 1}},
-      {{"F9"}, {KeyKind::ftast, 9}},
-      {{"F10"}, {KeyKind::ftast, 10}},
-      {{"PgUp"}, {KeyKind::otherspec}},
-      {{"PgDn"}, {KeyKind::otherspec}},
-      {{"ShiftF10"}, {KeyKind::otherspec}},
+      {{"Enter"}, {KeyKind::kCr}},
+      {{"Esc"}, {KeyKind::kEsc}},
+      {{"CtrlC"}, {KeyKind::kBreak}},
+      {{"Backspace"}, {KeyKind::kBdel}},
+      {{"Tab"}, {KeyKind::kTegn, 0, 9}},
+      {{"a"}, {KeyKind::kTegn, 0, 'a'}},
+      {{"ShiftTab"}, {KeyKind::kBtab}},
+      {{"Del"}, {KeyKind::kDel}},
+      {{"Ins"}, {KeyKind::kIns}},
+      {{"Up"}, {KeyKind::kUp}},
+      {{"Down"}, {KeyKind::kDown}},
+      {{"Left"}, {KeyKind::kLeft}},
+      {{"Right"}, {KeyKind::kRight}},
+      {{"Home"}, {KeyKind::kHome}},
+      {{"End"}, {KeyKind::kEnd}},
+      {{"F1"}, {KeyKind::kFtast, 1}},
+      {{"F9"}, {KeyKind::kFtast, 9}},
+      {{"F10"}, {KeyKind::kFtast, 10}},
+      {{"PgUp"}, {KeyKind::kOtherspec}},
+      {{"PgDn"}, {KeyKind::kOtherspec}},
+      {{"ShiftF10"}, {KeyKind::kOtherspec}},
   };
   for (const auto& c : cases) {
     Headless machine;
@@ -48,9 +48,11 @@ TEST(VarlenexReadKey, ClassifiesCharactersAndScanCodes) {
   const struct {
     uint8_t scan;
     KeyPress expected;
-  } scans[] = {{58, {KeyKind::otherspec}}, {59, {KeyKind::ftast, 1}}, {69, {KeyKind::ftast, 11}},
-               {70, {KeyKind::otherspec}}, {0, {KeyKind::otherspec}}, {255, {KeyKind::otherspec}}};
-  for (const auto& c : scans) EXPECT_EQ(classify_scan_code(c.scan), c.expected) << int(c.scan);
+  } scans[] = {{58, {KeyKind::kOtherspec}}, {59, {KeyKind::kFtast, 1}},
+               {69, {KeyKind::kFtast, 11}}, {70, {KeyKind::kOtherspec}},
+               {0, {KeyKind::kOtherspec}},  {255, {KeyKind::kOtherspec}}};
+  for (const auto& c : scans)
+    EXPECT_EQ(classify_key(platform::Key::extended(c.scan)), c.expected) << int(c.scan);
 }
 
 TEST(VarlenexFitWindow, MovesUpAndLeftOnlyAsFarAsNeeded) {

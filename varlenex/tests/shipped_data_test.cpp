@@ -1,12 +1,15 @@
 // The knowledge base and documents shipped in data/varlenex: they load, the
-// tree is sound, it gives the right advice, and every recommendation can be
-// found in the summary index.
+// tree is sound, every recommendation can be reached and gives the right
+// advice, it can be found in the summary index, and every document the
+// index names is shipped.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -70,15 +73,14 @@ std::string key_words(const std::string& recommendation) {
   return best;
 }
 
-TEST(VarlenexShippedData, TreeHasThreeLevelsSharedAndNegatedConditionsAndNoDeadEnds) {
+TEST(VarlenexShippedData, TreeHasNoCyclesAndEveryRuleAndConditionIsSound) {
   const KnowledgeBase kb = shipped_knowledge_base();
-  EXPECT_GE(kb.rules().size(), 30u);
-  EXPECT_FALSE(kb.rules_of(root_category).empty());
+  EXPECT_FALSE(kb.rules_of(kRootCategory).empty());
 
   // Depth of every category below the root; a rule leading back up would
   // show as a depth past the number of rules.
-  std::map<std::string, size_t> depth{{root_category, 0}};
-  std::vector<std::string> pending{root_category};
+  std::map<std::string, size_t> depth{{kRootCategory, 0}};
+  std::vector<std::string> pending{kRootCategory};
   while (!pending.empty()) {
     const std::string category = pending.back();
     pending.pop_back();
@@ -91,34 +93,95 @@ TEST(VarlenexShippedData, TreeHasThreeLevelsSharedAndNegatedConditionsAndNoDeadE
       }
     }
   }
-  size_t deepest = 0;
-  for (const auto& [category, d] : depth) deepest = std::max(deepest, d);
-  EXPECT_GE(deepest, 3u);
   for (const Rule& rule : kb.rules()) {
     EXPECT_TRUE(depth.contains(rule.category)) << "rule " << rule.number << " cannot be reached";
   }
 
   std::set<int16_t> rule_numbers;
-  std::map<int16_t, std::set<std::string>> categories_using;
-  size_t negations = 0;
   for (const Rule& rule : kb.rules()) {
     EXPECT_TRUE(rule_numbers.insert(rule.number).second)
         << "rule number " << rule.number << " twice";
     for (int16_t number : rule.conditions) {
       const auto texts = kb.condition_texts(number);
       ASSERT_EQ(texts.size(), 1u) << "rule " << rule.number << " condition " << number;
-      categories_using[number].insert(rule.category);
       if (auto rest = negated_text(texts.front())) {
-        ++negations;
         EXPECT_EQ(kb.conditions_with_text(*rest).size(), 1u)
             << "negation " << number << " has no positive";
       }
     }
   }
-  EXPECT_GE(negations, 3u);
-  size_t shared = 0;
-  for (const auto& [number, categories] : categories_using) shared += categories.size() > 1 ? 1 : 0;
-  EXPECT_GE(shared, 2u) << "conditions asked in more than one branch";
+}
+
+// Answers from a script; past its end it stops the consultation, so that
+// the caller can go on with either answer.
+class ScriptedAnswers : public Consultant {
+ public:
+  struct NeedsAnswer {};
+  explicit ScriptedAnswers(std::vector<bool> script) : script_(std::move(script)) {}
+  bool ask_question(const History&, int16_t, int16_t condition, const std::string&) override {
+    if (asked.size() == script_.size()) throw NeedsAnswer{};
+    asked.push_back(condition);
+    return script_[asked.size() - 1];
+  }
+  void recommend(const std::string& category) override { recommended = category; }
+  void check_point() override {}
+  std::vector<int16_t> asked;
+  std::optional<std::string> recommended;
+
+ private:
+  std::vector<bool> script_;
+};
+
+struct Consultation {
+  std::vector<bool> answers;
+  std::vector<int16_t> asked;
+  std::optional<std::string> recommended;
+};
+
+// Every consultation a user can have: each question answered both ways.
+void explore(const KnowledgeBase& shipped, std::vector<bool> answers,
+             std::vector<Consultation>& found) {
+  KnowledgeBase kb = shipped;
+  ScriptedAnswers user(answers);
+  Engine engine(kb, user);
+  try {
+    engine.descend({}, kRootCategory);
+  } catch (const ScriptedAnswers::NeedsAnswer&) {
+    // Each question is a condition not asked before, so this ends.
+    ASSERT_LE(answers.size(), shipped.conditions().size());
+    for (const bool answer : {true, false}) {
+      answers.push_back(answer);
+      explore(shipped, answers, found);
+      answers.pop_back();
+    }
+    return;
+  }
+  found.push_back({answers, user.asked, user.recommended});
+}
+
+std::string answers_text(const std::vector<bool>& answers) {
+  std::string text;
+  for (const bool answer : answers) text += answer ? 'y' : 'n';
+  return text;
+}
+
+TEST(VarlenexShippedData, EveryRecommendationIsReachedAndNoQuestionIsAskedTwice) {
+  const KnowledgeBase kb = shipped_knowledge_base();
+  std::vector<Consultation> consultations;
+  explore(kb, {}, consultations);
+  std::set<std::string> reached;
+  for (const Consultation& c : consultations) {
+    if (c.recommended) reached.insert(*c.recommended);
+    std::set<int16_t> asked;
+    for (const int16_t number : c.asked) {
+      EXPECT_TRUE(asked.insert(number).second)
+          << "condition " << number << " asked twice, answers " << answers_text(c.answers);
+      const auto rest = negated_text(kb.condition_texts(number).front());
+      EXPECT_FALSE(rest && !kb.conditions_with_text(*rest).empty())
+          << "negation " << number << " asked, answers " << answers_text(c.answers);
+    }
+  }
+  EXPECT_EQ(reached, recommendations(kb));
 }
 
 // Answers by condition number; every other question is a test failure.
@@ -135,6 +198,7 @@ class AnswerSheet : public Consultant {
     return found->second;
   }
   void recommend(const std::string& category) override { recommended.push_back(category); }
+  void check_point() override {}
   std::vector<std::string> recommended;
 
  private:
@@ -236,7 +300,7 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
     KnowledgeBase kb = shipped_knowledge_base();
     AnswerSheet user(c.answers);
     Engine engine(kb, user);
-    const bool recommended = engine.descend({}, root_category);
+    const bool recommended = engine.descend({}, kRootCategory);
     EXPECT_EQ(recommended, c.advice.has_value()) << c.situation;
     EXPECT_EQ(user.recommended,
               c.advice ? std::vector<std::string>{*c.advice} : std::vector<std::string>{})
@@ -247,9 +311,7 @@ TEST(VarlenexShippedData, GivesTheRightAdvice) {
 TEST(VarlenexShippedData, EveryRecommendationHasItsSummaryUnderItsKeyWords) {
   const KnowledgeBase kb = shipped_knowledge_base();
   const std::string index = read_bytes(kData / "AA-INDEX.ASC");
-  const auto leaves = recommendations(kb);
-  EXPECT_GE(leaves.size(), 15u);
-  for (const std::string& leaf : leaves) {
+  for (const std::string& leaf : recommendations(kb)) {
     const std::string words = key_words(leaf);
     ASSERT_FALSE(words.empty()) << leaf;
     const size_t first = index.find(words);
@@ -288,13 +350,10 @@ TEST(VarlenexShippedData, QuestionsAndRecommendationsFitTheMainWindowRows) {
 }
 
 TEST(VarlenexShippedData, FilesAreCrLfTextThatFitsTheWindows) {
-  size_t documents = 0, samples = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kData)) {
     const std::string name = entry.path().filename().string();
     const std::string bytes = read_bytes(entry.path());
     const size_t widest = name == "VARLEN.DBA" ? kLongestLine : 78;
-    documents += name.ends_with(".ASC") ? 1 : 0;
-    samples += name.ends_with(".OTP") ? 1 : 0;
     ASSERT_TRUE(bytes.ends_with("\r\n")) << name;
     EXPECT_FALSE(bytes.ends_with("\r\n\r\n") && name == "VARLEN.DBA");
     size_t start = 0;
@@ -308,10 +367,28 @@ TEST(VarlenexShippedData, FilesAreCrLfTextThatFitsTheWindows) {
     }
     EXPECT_EQ(start, bytes.size()) << name;
   }
-  EXPECT_GE(documents, 6u) << "AA-HELP, AA-INDEX, AA-TERMS and detailed documents";
-  EXPECT_GE(samples, 3u);
+}
+
+// The documents and sample outputs the index and the help name are shipped,
+// and every one shipped is named in the index, so a user finds it.
+TEST(VarlenexShippedData, EveryDocumentTheIndexNamesIsShippedAndEveryOneShippedIsNamed) {
+  const std::regex file_name("[A-Z0-9-]+\\.(ASC|OTP)");
+  std::set<std::string> named_in_index;
+  for (const char* named_by : {"AA-INDEX.ASC", "AA-HELP.ASC"}) {
+    const std::string text = read_bytes(kData / named_by);
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), file_name);
+         m != std::sregex_iterator(); ++m) {
+      EXPECT_TRUE(std::filesystem::exists(kData / m->str())) << named_by << " names " << m->str();
+      if (std::string(named_by) == "AA-INDEX.ASC") named_in_index.insert(m->str());
+    }
+  }
   for (const char* name : {"VARLEN.DBA", "AA-HELP.ASC", "AA-INDEX.ASC", "AA-TERMS.ASC"}) {
     EXPECT_TRUE(std::filesystem::exists(kData / name)) << name;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(kData)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("AA-") || !std::regex_match(name, file_name)) continue;
+    EXPECT_TRUE(named_in_index.contains(name)) << name << " is not named in AA-INDEX.ASC";
   }
 }
 

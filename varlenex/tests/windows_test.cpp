@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/frame.h"
 #include "screen_picture.h"
 #include "varlenex/menu.h"
 
@@ -10,41 +11,8 @@ namespace varlenex {
 namespace {
 
 using platform::Headless;
+namespace glyph = platform::glyph;
 using testing::screen_is;
-
-std::string edge(std::string_view ascii) {
-  // '+' corners in order top left, top right; '-' the horizontal line.
-  std::string bytes(ascii);
-  bool first_corner = true;
-  for (char& c : bytes) {
-    if (c == '-') c = static_cast<char>(box::kHorizontal);
-    if (c == '+') {
-      c = static_cast<char>(first_corner ? box::kTopLeft : box::kTopRight);
-      first_corner = false;
-    }
-  }
-  return bytes;
-}
-
-TEST(VarlenexWindows, TopEdgeCentresTheTitleAsWrittenAndCutsIt) {
-  const struct {
-    std::string title;
-    int width;
-    std::string expected;
-  } cases[] = {
-      {" VARLENEX 91 ", 80,
-       "+-------------------------------- VARLENEX 91 ---------------------------------+"},
-      {" WHY ", 80,
-       "+------------------------------------ WHY -------------------------------------+"},
-      {"AB", 10, "+---AB---+"},
-      {"ABC", 10, "+--ABC---+"},
-      {"", 6, "+----+"},
-      {"ABCDEFG", 6, "+ABCD+"},
-      {"ABCD", 6, "+ABCD+"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(frame_top_edge(c.title, c.width), edge(c.expected)) << c.title;
-}
 
 TEST(VarlenexWindows, FramedWindowDrawsItsFrameAndBlankInterior) {
   Headless machine;
@@ -53,12 +21,12 @@ TEST(VarlenexWindows, FramedWindowDrawsItsFrameAndBlankInterior) {
   EXPECT_TRUE(screen_is(machine, {"", "  +---AB---+", "  |        |", "  |        |",
                                   "  |        |", "  +--------+"}));
   const auto& screen = machine.platform.screen();
-  EXPECT_EQ(screen.cell(1, 2).ch, box::kTopLeft);
-  EXPECT_EQ(screen.cell(1, 11).ch, box::kTopRight);
-  EXPECT_EQ(screen.cell(5, 2).ch, box::kBottomLeft);
-  EXPECT_EQ(screen.cell(5, 11).ch, box::kBottomRight);
-  EXPECT_EQ(screen.cell(3, 2).ch, box::kVertical);
-  EXPECT_EQ(screen.cell(5, 5).ch, box::kHorizontal);
+  EXPECT_EQ(screen.cell(1, 2).ch, glyph::kTopLeft);
+  EXPECT_EQ(screen.cell(1, 11).ch, glyph::kTopRight);
+  EXPECT_EQ(screen.cell(5, 2).ch, glyph::kBottomLeft);
+  EXPECT_EQ(screen.cell(5, 11).ch, glyph::kBottomRight);
+  EXPECT_EQ(screen.cell(3, 2).ch, glyph::kVertical);
+  EXPECT_EQ(screen.cell(5, 5).ch, glyph::kHorizontal);
   EXPECT_EQ(machine.attribute_at(1, 6), 0x48) << "the title is in the frame attribute";
   EXPECT_EQ(machine.attribute_at(3, 11), 0x48);
   EXPECT_EQ(machine.attribute_at(2, 3), 0x31);
@@ -166,18 +134,17 @@ TEST(VarlenexWindows, MenuOverAWindowLeavesItUnchanged) {
             "|more text that is long enough to pass under the menu box ........!            |");
 }
 
-TEST(VarlenexWindows, ReadCharGivesZeroThenTheScanCode) {
+TEST(VarlenexWindows, EchoedKeyIsReadWholeAndShowsItsCharacterOrABlank) {
   Headless machine;
   Windows windows(machine.platform);
-  machine.console.push(platform::keys({"a", "Up", "F10", "b", "Down", "c"}));
-  EXPECT_EQ(windows.read_char(), 'a');
-  EXPECT_EQ(windows.read_char(), 0);
-  EXPECT_EQ(windows.read_char(), 72);
-  EXPECT_EQ(windows.read_char(), 0);
-  EXPECT_EQ(windows.read_char(), 68);
-  EXPECT_EQ(windows.read_key_character(), 'b');
-  EXPECT_EQ(windows.read_key_character(), 0) << "a whole key press";
-  EXPECT_EQ(windows.read_key_character(), 'c');
+  windows.make_window(1, 0x07, 0, "", 0, 0, 2, 10);
+  machine.console.push(platform::keys({"a", "Up", "F10", "c"}));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::character('a'));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::extended(platform::scan::kUp));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::extended(platform::scan::kF10));
+  EXPECT_EQ(read_and_echo_key(windows), platform::Key::character('c'));
+  EXPECT_TRUE(machine.console.script_empty());
+  EXPECT_TRUE(screen_is(machine, {"a  c"}));
 }
 
 TEST(VarlenexWindows, MisuseIsAFatalError) {

@@ -1,0 +1,103 @@
+// How long a consultation and a load take as the knowledge base grows.
+//
+// A two-way tree of `depth` levels (two rules from each level to the next,
+// one question at the bottom answered no) has 2^depth paths; the engine
+// should walk it in time linear in its rules. The load reads a knowledge
+// base of about 5 MB.
+//
+//   varlenex_bench [depth ...]   (default 10 20 100 500 990)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "varlenex/engine.h"
+#include "varlenex/knowledge_base.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string level(int k) {
+  return k == 0 ? varlenex::kRootCategory : "Level " + std::to_string(k);
+}
+
+// Two rules from each level to the next, then one rule that needs
+// condition 1: every path ends at the same question.
+std::string two_way_tree(int depth) {
+  std::string text;
+  for (int k = 0; k < depth; ++k) {
+    for (int twin = 1; twin <= 2; ++twin) {
+      text += "rule(" + std::to_string(2 * k + twin) + ",\"" + level(k) + "\",\"" + level(k + 1) +
+              "\",[])\r\n";
+    }
+  }
+  text += "rule(" + std::to_string(2 * depth + 1) + ",\"" + level(depth) + "\",\"Answer\",[1])\r\n";
+  text += "cond(1,\"the bottom question holds\")\r\n";
+  return text;
+}
+
+// Rules and conditions in turn, each line near the longest allowed, up to
+// `bytes` in all.
+std::string large_knowledge_base(size_t bytes) {
+  std::string text;
+  const std::string padding(80, 'x');
+  for (int n = 1; text.size() < bytes; ++n) {
+    const int16_t number = static_cast<int16_t>(n % 32000 + 1);
+    text += "rule(" + std::to_string(number) + ",\"Category " + std::to_string(n % 500) +
+            "\",\"Category " + std::to_string(n % 500 + 1) + "\",[1,2,3,4,5])\r\n";
+    text += "cond(" + std::to_string(number) + ",\"" + padding + "\")\r\n";
+  }
+  return text;
+}
+
+class AnswersNo : public varlenex::Consultant {
+ public:
+  bool ask_question(const varlenex::History&, int16_t, int16_t, const std::string&) override {
+    ++questions;
+    return false;
+  }
+  void recommend(const std::string&) override { ++recommendations; }
+  void check_point() override {}
+  int questions = 0;
+  int recommendations = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> depths;
+  for (int i = 1; i < argc; ++i) depths.push_back(std::atoi(argv[i]));
+  if (depths.empty()) depths = {10, 20, 100, 500, 990};
+
+  std::printf("Consultation of a two-way tree answered no\n");
+  std::printf("%8s %8s %10s %12s\n", "depth", "rules", "questions", "seconds");
+  for (const int depth : depths) {
+    varlenex::KnowledgeBase kb;
+    varlenex::add_facts(two_way_tree(depth), kb);
+    AnswersNo user;
+    varlenex::Engine engine(kb, user);
+    const auto start = Clock::now();
+    const bool recommended = engine.descend({}, varlenex::kRootCategory);
+    const double took = seconds_since(start);
+    std::printf("%8d %8zu %10d %12.6f%s\n", depth, kb.rules().size(), user.questions, took,
+                recommended ? "  (recommended: unexpected)" : "");
+  }
+
+  std::printf("\nLoading a large knowledge base\n");
+  std::printf("%8s %8s %12s\n", "MB", "facts", "seconds");
+  const std::string text = large_knowledge_base(5u << 20);
+  varlenex::KnowledgeBase kb;
+  const auto start = Clock::now();
+  const varlenex::LoadOutcome outcome = varlenex::add_facts(text, kb);
+  const double took = seconds_since(start);
+  std::printf("%8.2f %8zu %12.6f%s\n", static_cast<double>(text.size()) / (1 << 20),
+              kb.rules().size() + kb.conditions().size(), took,
+              outcome.complete ? "" : "  (load failed: unexpected)");
+  return 0;
+}
