@@ -41,8 +41,8 @@ Ctrl-C; 2 without a terminal.
 int main(int argc, char** argv) {
   if (auto status = platform::answer_standard_options(argc, argv, "varlenex", kHelp))
     return *status;
-  if (!platform::enter_folder_with_package_file(varlenex::knowledge_base_file)) {
-    std::fprintf(stderr, "varlenex: no %s in %s or in %s\n", varlenex::knowledge_base_file.c_str(),
+  if (!platform::enter_folder_with_package_file(varlenex::kKnowledgeBaseFile)) {
+    std::fprintf(stderr, "varlenex: no %s in %s or in %s\n", varlenex::kKnowledgeBaseFile.c_str(),
                  platform::current_directory().c_str(),
                  platform::package_share_directory().c_str());
     return 1;
