@@ -266,6 +266,28 @@ TEST_F(Package, CtrlCEndsTheMenuAtOnceWithTheTerminalRestored) {
   EXPECT_FALSE(s.alternate_screen());
 }
 
+TEST_F(Package, CtrlCInAProgramKeepsWhatTheReportFileGot) {
+  with_cars();
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "CARS.DPM");
+  s.settle();
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Select 2 VARIABLES.");
+  s.settle();
+  press(s, keys::kEnter);
+  press(s, keys::kDown);
+  press(s, keys::kEnter);
+  press(s, keys::kEnd);
+  WAIT_FOR(s, "* ROTATE");  // the vectors report has gone to the route file
+  s.settle();
+  s.send("\x03");
+  EXPECT_EQ(s.wait_exit(), 130);
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_NE(dir_.read("REPORT.TXT").find("ORIGINAL & UNIT LENGTH VECTORS"), std::string::npos);
+}
+
 TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
   // permap with no MAIN.EXE anywhere it looks: not here, not on PATH.
   dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
