@@ -94,14 +94,13 @@ class Menu {
   int run() {
     route_ = starting_route();
     come_back_from_run();
-    int current = 0;
     for (;;) {
       draw_page();
       const std::vector<std::string> items = top_items();
-      const Choice choice = choose(items, kJobsLeft, kJobsRight, current);
+      const Choice choice = choose(items, kJobsLeft, kJobsRight, current_job_);
       if (choice.outcome != Outcome::kChosen) return 0;  // Esc at the top, F10
-      current = choice.index;
-      const std::string& item = items[static_cast<size_t>(current)];
+      current_job_ = choice.index;
+      const std::string& item = items[static_cast<size_t>(current_job_)];
       if (item == kQuitItem) return 0;
       if (item == kCopySamples) {
         copy_samples();
@@ -143,6 +142,7 @@ class Menu {
     put(4, 3, "Folder: " + folder);
     put(5, 3, "Route:  " + route_description());
     draw_list_box(kJobsLeft, kJobsRight, " JOBS ");
+    draw_items(top_items(), kJobsLeft, kJobsRight, current_job_, 0);
     draw_data_overview();
     show_messages();
     put_key_line(kKeys);
@@ -224,21 +224,28 @@ class Menu {
   // A list inside the box between columns `left` and `right`: Up, Down,
   // Home, End, PgUp, PgDn move; Enter chooses; Esc goes back; F10 quits;
   // F1 shows the help and comes back to the list.
-  Choice choose(const std::vector<std::string>& items, int left, int right, int current) {
+  // The list's rows from `top`, the `current` item highlighted.
+  void draw_items(const std::vector<std::string>& items, int left, int right, int current,
+                  int top) {
     const int width = right - left - 3;
+    const int count = static_cast<int>(items.size());
+    for (int r = 0; r < kListRows; ++r) {
+      const int index = top + r;
+      std::string text = index < count ? " " + items[static_cast<size_t>(index)] : "";
+      text.resize(static_cast<size_t>(width), ' ');
+      screen_.color(index == current ? colours().highlight : colours().item);
+      put(kBoxTop + 1 + r, left + 2, text);
+    }
+    screen_.normal_colours();
+  }
+
+  Choice choose(const std::vector<std::string>& items, int left, int right, int current) {
     const int count = static_cast<int>(items.size());
     int top = 0;
     current = std::clamp(current, 0, count - 1);
     for (;;) {
       top = std::clamp(top, current - kListRows + 1, current);
-      for (int r = 0; r < kListRows; ++r) {
-        const int index = top + r;
-        std::string text = index < count ? " " + items[static_cast<size_t>(index)] : "";
-        text.resize(static_cast<size_t>(width), ' ');
-        screen_.color(index == current ? colours().highlight : colours().item);
-        put(kBoxTop + 1 + r, left + 2, text);
-      }
-      screen_.normal_colours();
+      draw_items(items, left, right, current, top);
       screen_.locate(kBoxTop + 1 + current - top, left + 2);
       const platform::Key key = platform_.wait_key();
       if (key.ch == keycode::kEnter) return {Outcome::kChosen, current};
@@ -396,6 +403,9 @@ class Menu {
       after.other_files.push_back(file);
     }
     say(run_report(*record, after));
+    // What the run wrote is what the user will want next.
+    if (after.route_lines > std::max(record->route_lines, 0L))
+      current_job_ = static_cast<int>(jobs().size());  // READ THE REPORT
   }
 
   std::string starting_route() const {
@@ -502,6 +512,7 @@ class Menu {
   toolkit::Screen screen_;
   std::string route_;
   std::vector<std::string> messages_;
+  int current_job_ = 0;  // the highlighted item of the top list
 };
 
 }  // namespace

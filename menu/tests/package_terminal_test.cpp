@@ -89,7 +89,7 @@ TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
   WAIT_FOR(s, "REPORT.TXT gained " + std::to_string(lines) + " lines, now " +
                   std::to_string(lines) + " lines.");
   s.settle();
-  press(s, keys::kDown, 6);  // READ THE REPORT
+  // READ THE REPORT is highlighted after a run that wrote to the report file.
   press(s, keys::kEnter);
   WAIT_FOR(s, "REPORT.TXT   line 1 of " + std::to_string(lines));
   EXPECT_NE(s.row(1).find("ORIGINAL & UNIT LENGTH VECTORS"), std::string::npos) << s.screen_text();
@@ -130,8 +130,7 @@ TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
   const long lines = lines_of(dir_.read("REPORT.TXT"));
   WAIT_FOR(s, "REPORT.TXT gained " + std::to_string(lines) + " lines");
   s.settle();
-  press(s, keys::kDown, 6);
-  press(s, keys::kEnter);
+  press(s, keys::kEnter);  // on READ THE REPORT, highlighted after the run
   WAIT_FOR(s, "REPORT.TXT   line 1 of " + std::to_string(lines));
   press(s, keys::kF2);
   WAIT_FOR(s, "F2: Go to line:");
