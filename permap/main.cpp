@@ -23,7 +23,6 @@ Keys:
   End           leave the pick list        Up      drop the item again
   Left, Right   move in the map menu and in a YES/NO answer
   Enter         take the highlighted choice
-  F1            the help page of the current stage
   Ctrl-C        end at once (exit status 130)
 
 Files, in the current directory:
