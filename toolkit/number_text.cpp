@@ -247,7 +247,15 @@ float parse_number(std::string_view text, std::source_location where) {
     const bool large = wres.ec == std::errc::result_out_of_range
                            ? clean.find("e-") == std::string::npos
                            : std::fabs(wide) >= 1;
-    if (large) throw platform::Failure(platform::kOverflow, where);
+    if (large) {
+      std::string shown(text.substr(text.find_first_not_of(' ')));
+      while (!shown.empty() &&
+             (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n'))
+        shown.pop_back();
+      if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+      throw platform::Failure(platform::kOverflow, where,
+                              "value " + shown + " is too large for a single-precision number");
+    }
     return 0;
   }
   return negative ? -value : value;
