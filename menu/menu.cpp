@@ -163,11 +163,11 @@ class Menu {
     line.resize(79, ' ');
     screen_.color(colours().message);
     put(kKeyRow, 1, line);
-    screen_.normal_colours();
+    screen_.normal_colors();
   }
 
   void draw_list_box(int left, int right, std::string_view caption) {
-    screen_.normal_colours();
+    screen_.normal_colors();
     toolkit::draw_box(screen_, kBoxTop, kBoxBottom, left, right);
     put(kBoxTop, left + 2, caption);
   }
@@ -194,7 +194,7 @@ class Menu {
   }
 
   void show_messages() {
-    screen_.normal_colours();
+    screen_.normal_colors();
     for (int r = 0; r < kMessageRows; ++r) {
       std::string line =
           r < static_cast<int>(messages_.size()) ? messages_[static_cast<size_t>(r)] : "";
@@ -236,7 +236,7 @@ class Menu {
       screen_.color(index == current ? colours().highlight : colours().item);
       put(kBoxTop + 1 + r, left + 2, text);
     }
-    screen_.normal_colours();
+    screen_.normal_colors();
   }
 
   Choice choose(const std::vector<std::string>& items, int left, int right, int current) {
@@ -278,7 +278,7 @@ class Menu {
       line.resize(78, ' ');
       screen_.color(colours().message);
       put(kPromptRow, 2, line);
-      screen_.normal_colours();
+      screen_.normal_colors();
       screen_.locate(kPromptRow, std::min(2 + static_cast<int>(prompt.size() + text.size()), 79));
       const platform::Key key = platform_.wait_key();
       if (key.ch == keycode::kEnter) break;
@@ -297,7 +297,7 @@ class Menu {
   }
 
   void clear_prompt() {
-    screen_.normal_colours();
+    screen_.normal_colors();
     put(kPromptRow, 2, std::string(78, ' '));
   }
 

@@ -48,22 +48,28 @@ void parse_data_matrix(RunState& state, std::string bytes, Where where) {
   state.object_count = n;
   state.variable_count = m;
   state.working.resize(std::max<int>(kWorkingObjects, n), kMaxVariables);
+  state.backup.resize(kMaxObjects, kMaxVariables);
 
   for (int i = 1; i <= n; ++i) {
     std::string name = reader.text_item(where);
     if (i > kMaxObjects) throw platform::Failure(platform::kSubscriptOutOfRange, where);
-    state.working.object_names[i] = std::move(name);
+    state.working.object_names[i] = name;
+    state.backup.object_names[i] = std::move(name);
   }
   for (int j = 1; j <= m; ++j) {
     std::string name = reader.text_item(where);
     if (j > kMaxVariables) throw platform::Failure(platform::kSubscriptOutOfRange, where);
-    state.working.variable_names[j] = std::move(name);
+    state.working.variable_names[j] = name;
+    state.backup.variable_names[j] = std::move(name);
   }
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= m; ++j) {
-      state.working.at(i, j) = reader.number_item(where);
+      const float value = reader.number_item(where);
+      state.working.at(i, j) = value;
+      state.backup.at(i, j) = value;
     }
   }
+  state.copied_object_count = n;
 }
 
 std::string subset_file_text(const RunState& state) {

@@ -17,7 +17,8 @@ std::string data_matrix_file_name(const std::string& data_set_name, Where where 
 // Fills map title, data set name and route device from PASALONG.FNM.
 void read_hand_over(RunState& state, Where where = Where::current());
 
-// Reads the data matrix named by the data set name into the working matrix.
+// Reads the data matrix named by the data set name into the working matrix
+// and its backup copy.
 void read_data_matrix(RunState& state, Where where = Where::current());
 // The same from the file's bytes.
 void parse_data_matrix(RunState& state, std::string bytes, Where where = Where::current());

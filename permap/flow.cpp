@@ -1,14 +1,18 @@
 // permap from start-up to its hand-off, as the stages of its shell: start-up
 // with the banner and the reading screen, the branch on the map title with
-// the selection, then the stage of the map.
+// the selection, the stage of the map, then the high-resolution stage. F1
+// shows the stage's document and restarts the stage.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "permap/data_matrix.h"
+#include "permap/help_key.h"
+#include "permap/hires_stage.h"
 #include "permap/map_paths.h"
 #include "permap/permap.h"
 #include "permap/reports.h"
+#include "permap/selection.h"
 #include "platform/files.h"
 #include "toolkit/program_shell.h"
 
@@ -41,17 +45,6 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   shell.platform().present();
 
   read_data_matrix(state);
-}
-
-// Takes the first `limit` marks in list order into the slots from 1 on;
-// returns how many were taken.
-template <size_t N>
-int16_t take_marks(const std::vector<int>& marks, int limit, std::array<int16_t, N>& slots) {
-  int16_t taken = 0;
-  for (size_t item = 1; item < marks.size() && taken < limit; ++item) {
-    if (marks[item] == 1) slots[static_cast<size_t>(++taken)] = static_cast<int16_t>(item);
-  }
-  return taken;
 }
 
 int16_t select_variables(toolkit::ProgramShell& shell, RunState& state, const std::string& title,
@@ -140,20 +133,52 @@ void select_for_the_map(toolkit::ProgramShell& shell, RunState& state) {
 
 }  // namespace
 
-int run(platform::Platform& platform) {
-  // F1 is not trapped: no help handler is handed to the shell.
-  toolkit::ProgramShell shell(platform, toolkit::Look::permap());
-  RunState state;
+std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state) {
   const auto map_is = [&state](MapKind kind) {
     return [&state, kind] { return state.kind() == kind; };
   };
-  shell.run({
-      {0, [&] { start_up(shell, state); }},
-      {1, [&] { select_for_the_map(shell, state); }},
+  const auto has_a_map = [&state] { return state.kind() != MapKind::kExport; };
+  return {
+      {0,
+       [&] {
+         start_up(shell, state);
+         state.data_read = true;
+       }},
+      // F1 while the hand-over or the data is still being read resumes here
+      // too: the reading then starts again, so that the selection never
+      // works on a data set read only in part.
+      {1, [&] { select_for_the_map(shell, state); },
+       [&] {
+         if (!state.data_read) {
+           start_up(shell, state);
+           state.data_read = true;
+         }
+         select_for_the_map(shell, state);
+       }},
       {2, [&] { two_d_map_stage(shell, state); }, {}, map_is(MapKind::kTwoD)},
       {3, [&] { three_d_map_stage(shell, state); }, [&] { resume_three_d_output(shell, state); },
        map_is(MapKind::kThreeD)},
+      // The high-resolution stage ends in text mode, for the return to MAIN.
+      {4,
+       [&] {
+         run_hires_stage(shell, state);
+         select_text_mode(shell);
+       },
+       [&] {
+         run_hires_from_map_kind(shell, state);
+         select_text_mode(shell);
+       },
+       has_a_map},
+  };
+}
+
+int run(platform::Platform& platform) {
+  RunState state;
+  toolkit::ProgramShell shell(platform, toolkit::Look::permap(), [&] {
+    show_help(shell, state);
+    return toolkit::AfterHelp::kResumeStage;
   });
+  shell.run(stages(shell, state));
 }
 
 }  // namespace permap

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "permap/hires_state.h"
+
 namespace permap {
 
 constexpr int kMaxObjects = 50;  // the most objects a data matrix may hold
@@ -43,13 +45,18 @@ struct RunState {
   std::string data_set_name;  // becomes the .DPM name once the data is read
   std::string route_device;
 
+  // Appended to every pick-list title; built once at start-up.
   std::string selection_hint;
 
   // From the data matrix file.
   std::string data_title;
   int16_t object_count = 0;    // N, later the number of chosen objects
   int16_t variable_count = 0;  // M
+  int16_t copied_object_count = 0;
+  bool data_read = false;  // the whole data matrix, not a part of it
   DataMatrix working;
+  // The values as read, which the high-resolution maps draw.
+  DataMatrix backup;
 
   // Selection: slots 1.. in list order; 0 means never filled.
   std::array<int16_t, kMaxChosenVariables + 1> variable_choice{};
@@ -58,6 +65,8 @@ struct RunState {
   int16_t export_variable_count = 0;
 
   std::vector<MapObject> map_objects;  // 1-based, entry 0 unused
+
+  HiresState hires;
 
   MapKind kind() const {
     if (map_title == "LABELED 2-D MAP") return MapKind::kTwoD;

@@ -1,6 +1,7 @@
 #pragma once
 // What a program's screen and keyboard are shown through: a real terminal,
 // or the headless console of the tests.
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 
 namespace platform {
 
+enum class DisplayMode : int16_t;
+struct Framebuffer;
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -18,13 +22,32 @@ class Console {
   // True when long output has gone on long enough that the display (and the
   // keyboard, for F1) should be looked at again.
   virtual bool due() = 0;
-  // timeout_ms 0 polls; a positive timeout blocks at most that long.
+  // Output from now on belongs together (what a key just taken causes):
+  // it is shown at the next wait, or once long output has gone on long
+  // enough to be due, not at the first write.
+  virtual void begin_batch() {}
+  // timeout_ms 0 polls; a positive timeout blocks at most that long; a
+  // negative one blocks until a key comes.
   virtual std::optional<Key> read_key(int timeout_ms) = 0;
   virtual void beep() = 0;
   // Drops keys typed ahead (before a hand-off).
   virtual void discard_typeahead() = 0;
   // Gives the terminal back as it was found. Safe to call more than once.
   virtual void shutdown() = 0;
+
+  // Whether the display can show a pixel graphics mode (text mode always
+  // works). A console without pixel graphics shows none.
+  virtual bool can_show(DisplayMode mode);
+  // The picture `present` shows in place of the text screen while its mode
+  // is a graphics one. Kept by pointer; nullptr for none.
+  virtual void attach_framebuffer(const Framebuffer* framebuffer) { framebuffer_ = framebuffer; }
+
+ protected:
+  // The framebuffer to show, when it is in a graphics mode.
+  const Framebuffer* graphics_to_show() const;
+
+ private:
+  const Framebuffer* framebuffer_ = nullptr;
 };
 
 // The printer "LPT1:".

@@ -24,6 +24,8 @@ ModeSize mode_size(DisplayMode mode);
 // The picture of one graphics mode: colour numbers 0-15, (0, 0) top left,
 // plus the 80 x 25 text cells printed over it since the mode was set (a cell
 // that holds text is drawn whole in its font, foreground on background).
+// `pixels` holds the whole picture: a text cell is drawn into it when it is
+// printed, and later drawing goes over it, as on the old adapters.
 struct Framebuffer {
   DisplayMode mode = DisplayMode::kText;
   int width = 0;
@@ -38,7 +40,22 @@ struct Framebuffer {
   };
   std::array<std::array<TextCell, 80>, 25> text{};
 
+  // Counts every change, so a console can tell whether it has shown this
+  // picture already.
+  uint64_t revision = 0;
+
   uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool is_graphics() const { return mode != DisplayMode::kText; }
+};
+
+// The size of one text cell of a graphics mode: 8 x 8 at 640 x 200, 9 x 14 at
+// 720 x 348 (the last text row there keeps 12 pixel rows).
+ModeSize text_cell_size(DisplayMode mode);
+
+// The 16 colours of the EGA palette in their usual order, as 0xRRGGBB.
+inline constexpr std::array<uint32_t, 16> kEgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
 enum class LineShape { kLine, kBox };

@@ -41,6 +41,30 @@ std::optional<Key> HeadlessConsole::read_key(int timeout_ms) {
   return key;
 }
 
+void HeadlessConsole::set_display(std::string_view name) {
+  const std::string text(name);
+  const auto forced = display::parse_forced(text.c_str());
+  if (forced == display::Forced::kNotForced)
+    throw std::invalid_argument("unknown display name " + text);
+  display_ = forced;
+}
+
+bool HeadlessConsole::can_show(DisplayMode mode) {
+  // A display the tests name needs no pixel protocol to show what it is told.
+  return display::shows(mode, display_, display::Capability{});
+}
+
+void HeadlessConsole::keep_shown_graphics() {
+  const Framebuffer* picture = graphics_to_show();
+  if (picture == nullptr) {
+    shown_.reset();
+    return;
+  }
+  if (shown_ && shown_->revision == picture->revision) return;
+  shown_ = *picture;
+  ++graphics_presents_;
+}
+
 void HeadlessPrinter::open(std::source_location where) {
   if (open_failure_ != 0) throw Failure(open_failure_, where);
   open_ = true;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/graphics_display.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -46,6 +48,7 @@ class HeadlessConsole : public Console {
 
   void present(const TextScreen& screen) override {
     ++presents_;
+    keep_shown_graphics();
     if (on_present) on_present(screen);
   }
   // Lets a test look at screens that are shown only between two waits.
@@ -59,7 +62,23 @@ class HeadlessConsole : public Console {
   int beeps() const { return beeps_; }
   int shutdowns() const { return shutdowns_; }
 
+  // The display's answer to which graphics modes it shows, named as
+  // VARLEN_DISPLAY names them: "ega" (all three, the default), "hercules",
+  // "cga" or "none".
+  void set_display(std::string_view name);
+  bool can_show(DisplayMode mode) override;
+  // The graphics picture as the last present showed it; nullptr when none
+  // was shown since the last text mode.
+  const Framebuffer* shown_framebuffer() const { return shown_ ? &*shown_ : nullptr; }
+  // How many different graphics pictures were shown.
+  int graphics_presents() const { return graphics_presents_; }
+
  private:
+  void keep_shown_graphics();
+
+  display::Forced display_ = display::Forced::kEgaVga;
+  std::optional<Framebuffer> shown_;
+  int graphics_presents_ = 0;
   std::deque<ScriptedKey> script_;
   int beeps_ = 0;
   int presents_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything a program may use of the machine: the screen model, the
-// keyboard with the F1 event, the beep, the printer and the hand-off.
+// keyboard with the F1 event, the beep, the printer, pixel graphics and the
+// hand-off.
 // Files live in platform/files.h and need no object.
 #include <deque>
 #include <source_location>
@@ -8,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/failure.h"
+#include "platform/graphics_drawing.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -28,6 +30,10 @@ class Platform {
   TextScreen& screen() { return screen_; }
   const TextScreen& screen() const { return screen_; }
   Printer& printer() { return printer_; }
+  // Pixel graphics for the high-resolution map; text printed on `screen()`
+  // while a graphics mode is set lands in its framebuffer.
+  FramebufferGraphics& graphics() { return graphics_; }
+  const FramebufferGraphics& graphics() const { return graphics_; }
 
   // While armed, F1 is not handed to the program as a key: the next check
   // point raises F1Pressed instead.
@@ -72,6 +78,7 @@ class Platform {
   Printer& printer_;
   Launcher& launcher_;
   TextScreen screen_;
+  FramebufferGraphics graphics_{screen_, console_};
   std::deque<Key> typeahead_;
   bool f1_armed_ = false;
   bool f1_pending_ = false;

@@ -10,6 +10,17 @@
 
 namespace platform {
 
+// Told of every change to the cells, for a picture kept beside the screen
+// (the text printed over pixel graphics).
+class CellObserver {
+ public:
+  virtual ~CellObserver() = default;
+  virtual void cell_written(int row, int col, Cell cell) = 0;
+  // Rows 0..kScrollBottom moved up one; the bottom one is blank.
+  virtual void scrolled(uint8_t attr) = 0;
+  virtual void cleared(uint8_t attr) = 0;
+};
+
 class TextScreen {
  public:
   static constexpr int kRows = 25;
@@ -23,9 +34,10 @@ class TextScreen {
   // A blank cell for a position off the screen.
   const Cell& cell(int row, int col) const { return grid_.at(row, col); }
   // 0-based; writes outside the screen are dropped.
-  void set_cell(int row, int col, Cell cell) { grid_.set(row, col, cell); }
+  void set_cell(int row, int col, Cell cell);
   // The cells themselves, for drawing whole frames and windows. Printing
-  // and the cursor go through the calls below.
+  // and the cursor go through the calls below; writes made here are not
+  // told to the observer.
   CellGrid& grid() { return grid_; }
   const CellGrid& grid() const { return grid_; }
 
@@ -46,12 +58,15 @@ class TextScreen {
   // LF moves down a row; every other byte is a glyph. Text wraps at the
   // last column with the wrap pending until the next glyph, and printing
   // below the scroll area scrolls it.
-  void print(std::string_view text) { grid_.print(text, attr_); }
+  void print(std::string_view text);
   // Blanks the whole screen in the current attribute; cursor to the top left.
   void clear();
 
   bool cursor_visible() const { return cursor_visible_; }
   void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
+
+  // One observer at a time; nullptr for none.
+  void set_observer(CellObserver* observer) { observer_ = observer; }
 
   // The characters of one row as a string of 80 bytes.
   std::string row_text(int row) const { return grid_.row_text(row); }
@@ -61,6 +76,7 @@ class TextScreen {
   bool cursor_visible_ = true;
   uint8_t attr_ = 0x07;
   uint8_t border_ = 0;
+  CellObserver* observer_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,14 +1,16 @@
 #pragma once
 // The console on a real terminal, through ncursesw. It shows the screen
-// model (centred when the terminal is larger than 80 x 25), decodes the keys
-// a terminal sends into PC keys, and gives the terminal back as it found it
-// on every way out, signals included.
+// model (centred when the terminal is larger than 80 x 25, 24 of its rows on
+// an 80 x 24 terminal), decodes the keys a terminal sends into PC keys, and
+// gives the terminal back as it found it on every way out, signals included.
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/graphics_display.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -49,6 +51,14 @@ CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
 // console Shift-F10 arrives as KEY_F(20); elsewhere that is Shift-F8.
 std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_console);
 
+// The first of the 25 rows (0-based) that a terminal of `terminal_rows`
+// shows. With room for all, 0. One row short (the common 80 x 24): rows 1-24,
+// where permap and statplot keep everything, unless the bottom row shows
+// something and either the cursor is on it or the top row is blank; then
+// rows 2-25, so that a prompt or key line at the bottom stays in sight.
+int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank,
+                    bool cursor_on_bottom_row);
+
 }  // namespace terminal
 
 class TerminalConsole : public Console {
@@ -62,10 +72,14 @@ class TerminalConsole : public Console {
 
   void present(const TextScreen& screen) override;
   bool due() override;
+  void begin_batch() override;
   std::optional<Key> read_key(int timeout_ms) override;
   void beep() override;
   void discard_typeahead() override;
   void shutdown() override;
+  // Asks the terminal once (briefly) what it can show, unless VARLEN_DISPLAY
+  // says so.
+  bool can_show(DisplayMode mode) override;
 
  private:
   // What the terminal shows, or would show once it is large enough.
@@ -77,12 +91,33 @@ class TerminalConsole : public Console {
     uint8_t border = 0;
   };
 
+  // Fewer rows than this, or fewer than 80 columns, and the console asks
+  // for a larger terminal instead.
+  // One row short still works: the console shows 24 of the 25 rows.
+  static constexpr int kMinimumRows = TextScreen::kRows - 1;
+
+  bool too_small() const;
+  // Follows a resize that the signal handler noted.
+  void take_resize();
+  void redraw_whole();
+  int choose_view_top(const Picture& next) const;
   void draw(const Picture& next);
   void draw_cell(int row, int col, Cell cell);
   void paint_surround(uint8_t border);
   void show_enlarge_request();
   // Ends the program when a terminating signal has arrived.
   void exit_if_signalled();
+
+  // Pixel graphics (terminal_graphics.cpp). True when a graphics mode is
+  // set: its picture is shown in place of the text screen, once the program
+  // waits for a key (show_pending_graphics).
+  bool present_graphics_if_set();
+  void show_pending_graphics();
+  void show_graphics();
+  void leave_graphics();
+  bool redraw_graphics_after_resize();
+  void probe_display();
+  void draw_glyph(int row, int col, char32_t glyph, uint8_t attribute);
 
   bool active_ = false;
   bool utf8_ = false;
@@ -94,8 +129,20 @@ class TerminalConsole : public Console {
   bool enlarge_request_shown_ = false;
   int origin_row_ = 0;
   int origin_col_ = 0;
+  int view_top_ = 0;
   std::chrono::steady_clock::time_point last_present_;
   void* curses_screen_ = nullptr;  // SCREEN*, kept opaque here
+
+  bool display_probed_ = false;
+  display::Forced forced_display_ = display::Forced::kNotForced;
+  display::Capability capability_;
+  int cell_width_ = 0;
+  int cell_height_ = 0;
+  bool graphics_shown_ = false;
+  bool graphics_repaint_ = false;
+  bool graphics_pending_ = false;
+  bool image_on_screen_ = false;
+  uint64_t graphics_revision_ = 0;
 };
 
 }  // namespace platform

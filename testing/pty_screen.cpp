@@ -186,6 +186,22 @@ void PtyScreen::send(std::string_view bytes) {
   write_all(master_, bytes);
 }
 
+void PtyScreen::answer(std::string query, std::string reply) {
+  answers_.push_back({std::move(query), std::move(reply), output_.size()});
+}
+
+void PtyScreen::answer_queries() {
+  for (auto& entry : answers_) {
+    for (size_t at; (at = output_.find(entry.query, entry.scanned)) != std::string::npos;) {
+      write_all(master_, entry.reply);
+      entry.scanned = at + entry.query.size();
+    }
+    // A query cut in two by a read is found once its rest has come.
+    if (output_.size() >= entry.query.size())
+      entry.scanned = std::max(entry.scanned, output_.size() - entry.query.size() + 1);
+  }
+}
+
 bool PtyScreen::pump(int timeout_ms) {
   if (hung_up_) return false;
   pollfd p{master_, POLLIN, 0};
@@ -196,6 +212,7 @@ bool PtyScreen::pump(int timeout_ms) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
       output_.append(buffer, static_cast<size_t>(n));
+      answer_queries();
       vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
       got = true;
       continue;

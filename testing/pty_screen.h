@@ -76,6 +76,11 @@ class PtyScreen {
   // Types bytes at the terminal (see keys::).
   void send(std::string_view bytes);
 
+  // From now on, each time the program writes `query` the terminal answers
+  // `reply`, before anything libvterm answers itself: for the features of
+  // other terminals (pixel graphics, cell sizes) that libvterm lacks.
+  void answer(std::string query, std::string reply);
+
   // Reads the program's output until some row contains `text` (UTF-8).
   bool wait_for_text(std::string_view text, int timeout_ms = 5000);
   // Reads the program's output until `condition` holds.
@@ -120,6 +125,7 @@ class PtyScreen {
   // False when nothing came.
   bool pump(int timeout_ms);
   bool contains_text(std::string_view text) const;
+  void answer_queries();
   void reap(bool block);
 
   friend struct EmulatorEvents;
@@ -135,6 +141,11 @@ class PtyScreen {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  struct QueryAnswer {
+    std::string query, reply;
+    size_t scanned = 0;  // output_ before this holds no unanswered query
+  };
+  std::vector<QueryAnswer> answers_;
   int cursor_row_ = 0;
   int cursor_col_ = 0;
   bool cursor_visible_ = true;

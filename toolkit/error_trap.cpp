@@ -49,9 +49,9 @@ class Busy {
 void ErrorTrap::show_first_line(const platform::Failure& failure) {
   const TrapLook& look = screen_.look().trap;
   const auto& where = failure.where();
-  // The trap's output goes to the screen only, and the text screen is always
-  // what this console shows. The screen is cleared before the colours
-  // change, so only the message lines and the border are red.
+  // The trap's output goes to the screen only. The screen is cleared before
+  // the colours change, so only the message lines and the border are red.
+  if (look.text_mode_first) screen_.platform().graphics().set_mode(platform::DisplayMode::kText);
   screen_.clear();
   screen_.page_color(screen_.look().colours.error);
   screen_.locate(look.row, look.column);

@@ -69,6 +69,8 @@ struct TrapLook {
   // The row of the line under the prompt that names the cause in plain
   // words, centred.
   int cause_row;
+  // The screen goes back to text mode first, leaving any graphics mode.
+  bool text_mode_first = false;
 };
 
 // The last screen of a run: " Press any key to return to MAIN ".

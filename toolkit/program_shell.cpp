@@ -37,6 +37,7 @@ void ProgramShell::run(const std::vector<Stage>& stages) {
 
 ProgramShell::Resume ProgramShell::run_from(const std::vector<Stage>& stages, Resume from) {
   Ending ending = Ending::kFinished;
+  bool help_pressed = false;
   try {
     try {
       run_stages(stages, from);
@@ -44,22 +45,42 @@ ProgramShell::Resume ProgramShell::run_from(const std::vector<Stage>& stages, Re
       throw platform::Failure(platform::kOutOfMemory);
     }
   } catch (const platform::F1Pressed&) {
-    if (const auto resume = after_help(stages)) return *resume;
+    help_pressed = true;
   } catch (const Abandoned&) {
     ending = Ending::kTrapMessageShown;
   } catch (const platform::Failure& failure) {
     trap_.handle(failure);
     ending = Ending::kTrapMessageShown;
   }
+  if (help_pressed) {
+    if (const auto resume = help_then_resume(stages, ending)) return *resume;
+  }
   // F1 can still come while the prompt waits, when it is not a key there.
   for (;;) {
     try {
       return_to_main(ending);
     } catch (const platform::F1Pressed&) {
-      if (const auto resume = after_help(stages)) return *resume;
       ending = Ending::kFinished;
+      if (const auto resume = help_then_resume(stages, ending)) return *resume;
     }
   }
+}
+
+std::optional<ProgramShell::Resume> ProgramShell::help_then_resume(const std::vector<Stage>& stages,
+                                                                   Ending& ending) {
+  // Outside the handlers above, so that a failure of the help itself (a
+  // missing document) reaches the trap like any other and its message
+  // stays above the prompt.
+  try {
+    return after_help(stages);
+  } catch (const Abandoned&) {
+    ending = Ending::kTrapMessageShown;
+  } catch (const platform::Failure& failure) {
+    trap_.handle(failure);
+    ending = Ending::kTrapMessageShown;
+  }
+  platform_.arm_f1(true);
+  return std::nullopt;
 }
 
 void ProgramShell::run_stages(const std::vector<Stage>& stages, Resume from) {

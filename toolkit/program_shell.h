@@ -86,6 +86,9 @@ class ProgramShell {
   // After F1: the help handler, then the resume point, or none for the
   // return to MAIN.
   std::optional<Resume> after_help(const std::vector<Stage>& stages);
+  // after_help, with a failure of the help handler shown by the trap: then
+  // none, and `ending` says the trap's message is on the screen.
+  std::optional<Resume> help_then_resume(const std::vector<Stage>& stages, Ending& ending);
   [[noreturn]] void return_to_main(Ending ending);
 
   platform::Platform& platform_;

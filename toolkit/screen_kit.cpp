@@ -75,7 +75,7 @@ void reverse_message(Screen& screen, std::string_view text, Where where) {
   if (screen.look().message_sets_border) {
     screen.normal_page();
   } else {
-    screen.normal_colours();
+    screen.normal_colors();
   }
 }
 
@@ -291,7 +291,7 @@ PickResult pick_list(Screen& screen, std::string_view title, const std::vector<s
   }
   // The caller clears the screen next; in the normal colours, not in those
   // of the last repaint, so that what follows does not look like an error.
-  screen.normal_colours();
+  screen.normal_colors();
   return {list.current(), list.marks()};
 }
 
@@ -320,7 +320,7 @@ int yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, W
       show(answer == 1);
     }
   }
-  if (options.normal_colours_on_return) screen.normal_colours();
+  if (options.normal_colours_on_return) screen.normal_colors();
   return answer;
 }
 

@@ -35,7 +35,7 @@ class Screen {
     color(colours.foreground, colours.background, colours.background);
   }
   // The look's normal colours; the border is left alone.
-  void normal_colours() { color(look_.colours.normal); }
+  void normal_colors() { color(look_.colours.normal); }
   // The normal colours as the whole page, border included.
   void normal_page() { page_color(look_.colours.normal); }
   void print(std::string_view text, Where where = Where::current());

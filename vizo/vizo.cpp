@@ -97,7 +97,7 @@ class Viewer {
     screen_.locate(14, 28);
     screen_.color(screen_.look().colours.prompt);
     screen_.print(" Press any key to return to MAIN ");
-    screen_.normal_colours();
+    screen_.normal_colors();
     toolkit::wait_any_key(screen_);
     platform::put_program_directory_on_path();
     platform_.hand_off("MAIN.EXE");

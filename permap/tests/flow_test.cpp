@@ -205,13 +205,14 @@ TEST_F(PermapFlow, PrinterJobsThatFailWhenHandedOverAreShownByTheTrap) {
     int failing_job;      // 0: none
     std::string message;  // on row 13 at the prompt; empty: no red screen
     int jobs_printed;
+    bool high_resolution_offered;  // only when the map was finished
   };
   const std::vector<Case> cases = {
-      {"no failure", {1, 2, 3}, 0, "", 2},
-      {"the first job", {1, 2, 3}, 1, "DISK RELATED ERROR #  57", 0},
-      {"the last job, at the end of the run", {1, 2, 3}, 2, "DISK RELATED ERROR #  57", 1},
-      {"a computation error with a job open", {2}, 0, "COMPUTATION ERROR #  11", 1},
-      {"a computation error, then its job fails", {2}, 1, "DISK RELATED ERROR #  57", 0},
+      {"no failure", {1, 2, 3}, 0, "", 2, true},
+      {"the first job", {1, 2, 3}, 1, "DISK RELATED ERROR #  57", 0, false},
+      {"the last job, at the end of the run", {1, 2, 3}, 2, "DISK RELATED ERROR #  57", 1, true},
+      {"a computation error with a job open", {2}, 0, "COMPUTATION ERROR #  11", 1, false},
+      {"a computation error, then its job fails", {2}, 1, "DISK RELATED ERROR #  57", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,7 +223,8 @@ TEST_F(PermapFlow, PrinterJobsThatFailWhenHandedOverAreShownByTheTrap) {
     write("SHOPS.DPM", matrix(4, 3));
     h.console.push(mark({1, 2, 3}));
     h.console.push(mark(c.objects));
-    if (c.objects.size() > 1) h.console.push(keys({"Enter"}));  // the route prompt
+    if (c.objects.size() > 1) h.console.push(keys({"Enter"}));                // the route prompt
+    if (c.high_resolution_offered) h.console.push(keys({"Right", "Enter"}));  // declined
     h.console.push(keys({"x"}));
     EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
     EXPECT_TRUE(h.console.script_empty());

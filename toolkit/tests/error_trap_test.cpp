@@ -54,7 +54,7 @@ TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
   for (const auto& c : cases) {
     Headless h;
     Screen screen(h.platform, c.look);
-    screen.normal_colours();
+    screen.normal_colors();
     ErrorTrap trap(screen);
     EXPECT_EQ(trap.handle(Failure(c.code)), c.action) << c.code;
     EXPECT_EQ(trimmed_from(h, 13, 35), c.third_line);
@@ -280,6 +280,24 @@ TEST(ToolkitErrorTrap, AFailureInsideTheTrapEndsWithAClearMessage) {
   // The trap is usable again afterwards.
   h.console.on_present = nullptr;
   EXPECT_EQ(trap.handle(platform::Failure(11)), toolkit::ErrorTrap::Action::kAbandon);
+}
+
+TEST(ToolkitErrorTrap, PermapsTrapLeavesGraphicsStatplotsDoesNotSwitch) {
+  struct Case {
+    Look look;
+    platform::DisplayMode after;
+  };
+  for (const Case& c : {Case{Look::permap(), platform::DisplayMode::kText},
+                        Case{Look::statplot(), platform::DisplayMode::kEgaVga}}) {
+    Headless h;
+    Screen screen(h.platform, c.look);
+    ErrorTrap trap(screen);
+    h.platform.graphics().set_mode(platform::DisplayMode::kEgaVga);
+    trap.handle(Failure(platform::kIllegalFunctionCall));
+    EXPECT_EQ(h.platform.graphics().mode(), c.after) << c.look.trap.first_line;
+    EXPECT_EQ(at(h, 13, 35, c.look.trap.computation.size()), c.look.trap.computation)
+        << "the message is on the text screen";
+  }
 }
 
 }  // namespace

@@ -223,6 +223,36 @@ TEST(ToolkitProgramShell, HelpThatReturnsToMainEndsOnAClearedNormalPage) {
   EXPECT_EQ(h.platform.screen().border(), 1);
 }
 
+TEST(ToolkitProgramShell, AFailingHelpIsShownByTheTrapAboveThePrompt) {
+  // F1 in a stage and F1 at the prompt: both times the help fails.
+  for (bool at_prompt : {false, true}) {
+    SCOPED_TRACE(at_prompt ? "F1 at the prompt" : "F1 in a stage");
+    Headless h;
+    // Taken only by a blocking wait, so that it reaches the prompt.
+    h.console.push(platform::key_after_polls("F1", 1 << 30));
+    h.console.push(keys({"x"}));
+    ProgramShell shell(h.platform, Look::permap(),
+                       []() -> AfterHelp { throw platform::Failure(platform::kFileNotFound); });
+    int stage_runs = 0;
+    const std::vector<Stage> stages = {{1, [&] {
+                                          ++stage_runs;
+                                          if (at_prompt)
+                                            throw platform::Failure(platform::kDivisionByZero);
+                                          shell.platform().wait_key();
+                                        }}};
+    platform::TextScreen last_prompt;
+    h.console.on_present = [&](const platform::TextScreen& screen) {
+      if (screen.row_text(13).find("Press any key") != std::string::npos) last_prompt = screen;
+    };
+    EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
+    EXPECT_EQ(stage_runs, 1) << "the stage is not resumed";
+    EXPECT_EQ(trimmed(last_prompt, 13), std::string(34, ' ') + "DISK RELATED ERROR #  53");
+    EXPECT_EQ(last_prompt.row_text(13).substr(27, 33), kPrompt);
+    EXPECT_EQ(h.console.beeps(), at_prompt ? 2 : 1);
+    EXPECT_TRUE(h.platform.f1_armed());
+  }
+}
+
 TEST(ToolkitProgramShell, WithoutAHelpHandlerF1IsAKeyThatThePromptPassesOver) {
   Headless h;
   h.console.push(keys({"F1", "F1"}));

@@ -276,7 +276,7 @@ TEST(ToolkitToggle, PermapStatesAndKeys) {
     Headless h;
     for (auto name : c.script) h.console.push(keys({name}));
     Screen screen(h.platform, Look::permap());
-    screen.normal_colours();
+    screen.normal_colors();
     EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
     EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
     const int word = c.answer == 1 ? 42 : 48;
@@ -288,7 +288,7 @@ TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
   Headless h;
   h.console.push(keys({"Right", "Enter"}));
   Screen screen(h.platform, Look::statplot());
-  screen.normal_colours();
+  screen.normal_colors();
   EXPECT_EQ(toolkit::yes_no_toggle(screen, 3, 1), 0);
   EXPECT_EQ(cells(h, 3, 1, 10), "[ YES NO ]");
   EXPECT_EQ(attr_at(h, 3, 7), attr(0, 7));

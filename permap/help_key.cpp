@@ -1,0 +1,79 @@
+#include "permap/help_key.h"
+
+#include "permap/hires_stage.h"
+#include "platform/files.h"
+
+namespace permap {
+
+std::string help_document_name(int16_t help_context, const std::string& map_title) {
+  if (help_context >= 4) return "hires.asc";
+  return map_title == "LABELED 3-D MAP" ? "3ddoc.asc" : "2ddoc.asc";
+}
+
+std::vector<std::string> document_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::vector<HelpPage> help_pages(const std::vector<std::string>& lines) {
+  std::vector<HelpPage> pages(1);
+  for (const std::string& line : lines) {
+    pages.back().lines.push_back(line);
+    // A full page is followed by its continue prompt even when nothing
+    // else comes: the end-of-file prompt then stands on a screen of its own.
+    if (static_cast<int>(pages.back().lines.size()) == kHelpPageLines) pages.emplace_back();
+  }
+  pages.back().last = true;
+  return pages;
+}
+
+std::string find_help_document(const std::string& name, std::source_location where) {
+  return platform::find_file(name, where);
+}
+
+void show_help(toolkit::ProgramShell& shell, const RunState& state) {
+  auto& screen = shell.screen();
+  // Page prompts take F1 as any other key. The trap comes back however the
+  // handler ends, so that a missing document still leaves F1 working at the
+  // return-to-MAIN prompt.
+  struct RearmF1 {
+    platform::Platform& p;
+    ~RearmF1() { p.arm_f1(true); }
+  } rearm{shell.platform()};
+  shell.platform().arm_f1(false);
+  select_text_mode(shell);
+  const int16_t context = shell.help_context();
+  const bool coloured = context < 4;
+  const std::string text =
+      platform::read_text_file(find_help_document(help_document_name(context, state.map_title)));
+  if (coloured) screen.color(0, 3);
+  screen.clear();
+  for (const HelpPage& page : help_pages(document_lines(text))) {
+    for (const std::string& line : page.lines) screen.print_line(line);
+    screen.locate(24, 5);
+    if (coloured) screen.color(0, 7);
+    screen.print(page.last ? kEndOfFilePrompt : kContinuePrompt);
+    if (coloured) {
+      if (page.last) {
+        screen.normal_colors();
+      } else {
+        screen.color(0, 3);
+      }
+    }
+    toolkit::wait_any_key(screen);
+    screen.clear();
+  }
+}
+
+}  // namespace permap

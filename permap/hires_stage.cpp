@@ -1,0 +1,393 @@
+#include "permap/hires_stage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "permap/hires_layout.h"
+#include "permap/selection.h"
+#include "platform/graphics.h"
+#include "platform/graphics_png.h"
+#include "toolkit/checked_math.h"
+#include "toolkit/number_text.h"
+
+namespace permap {
+
+using platform::DisplayMode;
+using toolkit::to_single;
+
+namespace {
+
+constexpr uint16_t kDashes = 0xF0F0;  // four pixels on, four off
+constexpr int kPromptRow = 24;
+constexpr int kNoticeRow = 25;
+
+// The probe phase lasts from the adapter probe to the "Show labels? "
+// question; it also ends when the help key or the trap unwinds the map, so
+// that nothing after it is absorbed by mistake.
+class ProbePhase {
+ public:
+  explicit ProbePhase(toolkit::ErrorTrap& trap) : trap_(trap) { trap_.set_probe_phase(true); }
+  ~ProbePhase() { end(); }
+  ProbePhase(const ProbePhase&) = delete;
+  ProbePhase& operator=(const ProbePhase&) = delete;
+  void end() { trap_.set_probe_phase(false); }
+
+ private:
+  toolkit::ErrorTrap& trap_;
+};
+
+// One map of the stage from its variable choice to "Go again?   ".
+class HiresMap {
+ public:
+  HiresMap(toolkit::ProgramShell& shell, RunState& state)
+      : shell_(shell),
+        state_(state),
+        hires_(state.hires),
+        screen_(shell.screen()),
+        graphics_(shell.platform().graphics()) {}
+
+  // Returns the answer to "Go again?   ".
+  bool two_dimensional();
+  bool three_dimensional();
+
+ private:
+  DisplayRecord& display() { return hires_.display; }
+  bool cga() const { return hires_.display.mode == DisplayMode::kCga; }
+  bool ega() const { return hires_.display.mode == DisplayMode::kEgaVga; }
+  ScreenSize size() const { return {hires_.display.width, hires_.display.height}; }
+  int current_foreground() const { return shell_.platform().screen().attribute() & 0x0F; }
+
+  // Every step of a map runs under the trap: inside the probe phase a
+  // failing step is left out and the map goes on.
+  template <class Step>
+  void step(Step&& f) {
+    shell_.trap().run(std::forward<Step>(f));
+  }
+  bool monochrome() const { return hires_.display.mode == DisplayMode::kHercules || cga(); }
+  // A monochrome mode draws everything lit in colour 7, so that its picture
+  // is the same whatever colour numbers the map asks for.
+  int shown(int colour) const { return monochrome() && colour != 0 ? 7 : colour; }
+  // The CGA mode takes no colour changes.
+  void colours_unless_cga(int foreground, int background) {
+    if (!cga()) step([&] { screen_.color(shown(foreground), shown(background)); });
+  }
+  void colours_if_ega(int foreground, int background) {
+    if (ega()) step([&] { screen_.color(foreground, background); });
+  }
+  void text_at(int row, int col, const std::string& text) {
+    step([&] {
+      screen_.locate(row, col);
+      screen_.print(text);
+    });
+  }
+  // The first six characters of `name`, one a row downwards from `top`.
+  void text_down(int top, int col, const std::string& name) {
+    for (size_t i = 0; i < 6 && i < name.size(); ++i)
+      text_at(top + static_cast<int>(i), col, name.substr(i, 1));
+  }
+  void line(const Segment& l, int colour, uint16_t pattern = 0xFFFF) {
+    step([&] {
+      graphics_.line(l.x1, l.y1, l.x2, l.y2, shown(colour), platform::LineShape::kLine, pattern);
+    });
+  }
+  void outline(int x1, int y1, int x2, int y2, int colour) {
+    step([&] { graphics_.line(x1, y1, x2, y2, shown(colour), platform::LineShape::kBox); });
+  }
+  void circle(int x, int y, int radius, int colour) {
+    step([&] { graphics_.circle(x, y, radius, shown(colour)); });
+  }
+  void pixel(int x, int y, int colour) {
+    step([&] { graphics_.set_pixel(x, y, shown(colour)); });
+  }
+  // A normalised coordinate stored by a step: when the step fails (a span
+  // of 0) the variable keeps what it held, as a skipped assignment does.
+  void normalise_into(float& target, float value, float min, float span) {
+    step([&] { target = normalised(value, min, span); });
+  }
+
+  void choose_variables(const char* title, int count);
+  std::vector<std::string> backup_variable_names() const;
+  void probe();
+  bool ask_and_label();
+  void save_map();
+
+  toolkit::ProgramShell& shell_;
+  RunState& state_;
+  HiresState& hires_;
+  toolkit::Screen& screen_;
+  platform::Graphics& graphics_;
+};
+
+std::vector<std::string> HiresMap::backup_variable_names() const {
+  const auto& names = state_.backup.variable_names;
+  return {names.begin() + 1, names.begin() + 1 + state_.variable_count};
+}
+
+// Marked variables overwrite slots 1.. in list order; a slot past the
+// marks keeps the variable chosen earlier in the run.
+void HiresMap::choose_variables(const char* title, int count) {
+  const auto marks = toolkit::pick_list(screen_, std::string(title) + state_.selection_hint,
+                                        backup_variable_names())
+                         .marks;
+  take_marks(marks, count, state_.variable_choice);
+}
+
+void HiresMap::probe() {
+  // A mode starts in its plain colours, whatever the pick list left; set
+  // while still in text mode, where colour changes are always taken.
+  step([&] { screen_.color(7, 0); });
+  for (DisplayMode mode : {DisplayMode::kEgaVga, DisplayMode::kHercules, DisplayMode::kCga}) {
+    shell_.trap().probe_failed = 0;
+    step([&] { graphics_.set_mode(mode); });
+    if (shell_.trap().probe_failed == 0) {
+      display() = display_record(mode);
+      step([&] { graphics_.set_mode(mode); });
+      return;
+    }
+  }
+  shell_.trap().probe_failed = 0;
+  step([&] { graphics_.set_mode(DisplayMode::kText); });
+  display().mode = DisplayMode::kText;
+  step([&] { screen_.color(7, 0); });
+  step([&] { screen_.clear(); });
+  const char* notice[] = {"Your computer either does not have",
+                          "Hi-Res, or the Hi-Res graphics mode of",
+                          "your computer is not supported", "by this software. PRESS ANY KEY!"};
+  for (int i = 0; i < 4; ++i) text_at(12 + i, 30, notice[i]);
+  step([&] { toolkit::wait_any_key(screen_); });
+  // The text-only map is written over a clean screen, not over the notice.
+  step([&] { screen_.clear(); });
+}
+
+bool HiresMap::two_dimensional() {
+  choose_variables("Select 2 VARIABLES.", 2);
+  const int y_variable = state_.variable_choice[1], x_variable = state_.variable_choice[2];
+  const int n = state_.copied_object_count;
+  const DataMatrix& data = state_.backup;
+  const ValueRange y_range = widened(value_range(data, y_variable, n));
+  const ValueRange x_range = widened(value_range(data, x_variable, n));
+
+  ProbePhase phase(shell_.trap());
+  probe();
+
+  colours_unless_cga(13, 0);
+  float x_step = 0, y_step = 0;
+  step([&] { x_step = to_single((double{x_range.max} - x_range.min) / 4); });
+  step([&] { y_step = to_single((double{y_range.max} - y_range.min) / 4); });
+  text_at(1, 30, state_.data_title);
+  for (int k = 0; k <= 4; ++k) {
+    step([&] {
+      const float x = to_single(x_range.min + k * double{x_step});
+      screen_.locate(23, 3 + 16 * k);
+      screen_.print(toolkit::format_mask("####.##", x));
+    });
+    step([&] {
+      const float y = to_single(y_range.max - k * double{y_step});
+      screen_.locate(2 + 5 * k, 74);
+      screen_.print(toolkit::format_mask("####.##", y));
+    });
+  }
+  text_at(24, 37, data.variable_names[x_variable]);
+  text_down(10, 1, data.variable_names[y_variable]);
+
+  const TwoDFrame frame = two_d_frame(size());
+  outline(frame.left, frame.top, frame.right, frame.bottom, display().frame_colour);
+  for (size_t k = 0; k < 3; ++k) {
+    line(frame.grid_verticals[k], current_foreground(), kDashes);
+    line(frame.grid_horizontals[k], current_foreground(), kDashes);
+  }
+  line(frame.cross_vertical, display().frame_colour);
+  line(frame.cross_horizontal, display().frame_colour);
+
+  float yn = 0, xn = 0;
+  for (int i = 1; i <= n; ++i) {
+    step([&] {
+      yn = to_single(1.0 - normalised(data.at(i, y_variable), y_range.min, y_range.span()));
+    });
+    normalise_into(xn, data.at(i, x_variable), x_range.min, x_range.span());
+    yn = clamp_to_plot(yn);
+    xn = clamp_to_plot(xn);
+    const TwoDPlacement p = place_two_d(size(), yn, xn);
+    hires_.label_row[static_cast<size_t>(i)] = p.label_row;
+    hires_.label_column[static_cast<size_t>(i)] = p.label_column;
+    circle(p.x, p.y, 3, display().point_colour);
+    pixel(p.x, p.y, display().point_colour);
+    circle(p.x, p.y, 5, 7);
+  }
+  return ask_and_label();
+}
+
+bool HiresMap::three_dimensional() {
+  choose_variables("Select 3 VARIABLES.", 3);
+  const int y_variable = state_.variable_choice[1], x_variable = state_.variable_choice[2],
+            z_variable = state_.variable_choice[3];
+  const int n = state_.copied_object_count;
+  const DataMatrix& data = state_.backup;
+  const ValueRange x_range = value_range(data, x_variable, n);
+  const ValueRange y_range = value_range(data, y_variable, n);
+  const ValueRange z_range = value_range(data, z_variable, n);
+
+  ProbePhase phase(shell_.trap());
+  probe();
+  step([&] { screen_.clear(); });
+  const ThreeDBox box = three_d_box(size());
+
+  outline(box.d, box.e, box.f, box.g, display().frame_colour);
+  for (const Segment& edge : box_edges(box)) line(edge, display().frame_colour);
+  colours_unless_cga(7, 0);
+  for (const Segment& mid : box_mid_lines(box)) line(mid, current_foreground(), kDashes);
+
+  colours_unless_cga(11, 0);
+  text_at(1, 42, state_.data_title);
+  text_at(23, 22, "X= " + data.variable_names[x_variable]);
+  text_at(19, 65, "Y= " + data.variable_names[y_variable]);
+  text_at(9, 74, "Z= ");
+  text_down(6, 78, data.variable_names[z_variable]);
+  using toolkit::standard_number_text;
+  text_at(23, 5, standard_number_text(x_range.min));
+  text_at(23, 45, standard_number_text(x_range.max));
+  text_at(22, 52, standard_number_text(y_range.min));
+  text_at(16, 72, standard_number_text(y_range.max));
+  text_at(15, 73, standard_number_text(z_range.min));
+  text_at(2, 73, standard_number_text(z_range.max));
+
+  colours_unless_cga(7, 0);
+  float xn = 0, yn = 0, zn = 0;
+  for (int i = 1; i <= n; ++i) {
+    normalise_into(xn, data.at(i, x_variable), x_range.min, x_range.span());
+    normalise_into(yn, data.at(i, y_variable), y_range.min, y_range.span());
+    normalise_into(zn, data.at(i, z_variable), z_range.min, z_range.span());
+    xn = clamp_to_plot(xn);
+    yn = clamp_to_plot(yn);
+    zn = clamp_to_plot(zn);
+    ThreeDPlacement p;
+    step([&] { p = place_three_d(size(), xn, yn, zn); });
+    hires_.label_row[static_cast<size_t>(i)] = p.label_row;
+    hires_.label_column[static_cast<size_t>(i)] = p.label_column;
+    circle(p.x, p.floor_y, 3, 7);
+    line({p.x, p.floor_y, p.x, p.point_y + 5}, 3);
+    colours_unless_cga(display().point_colour, 0);
+    circle(p.x, p.point_y, 3, display().point_colour);
+    pixel(p.x, p.point_y, display().point_colour);
+    colours_unless_cga(7, 0);
+    circle(p.x, p.point_y, 5, 7);
+  }
+  return ask_and_label();
+}
+
+bool HiresMap::ask_and_label() {
+  shell_.set_help_context(5);
+  const toolkit::ToggleRendering look = toggle_rendering(shell_.help_context());
+  colours_if_ega(display().prompt_colour, 0);
+  text_at(kPromptRow, 2, "Show labels? ");
+  // From the answer on, failures go to the trap as anywhere else.
+  shell_.trap().set_probe_phase(false);
+  const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, 16, look) == 1;
+  if (!cga()) screen_.color(7, 0);
+  if (labels) {
+    if (ega()) screen_.color(display().label_colour, 0);
+    for (int i = 1; i <= state_.copied_object_count; ++i) {
+      screen_.locate(hires_.label_row[static_cast<size_t>(i)],
+                     hires_.label_column[static_cast<size_t>(i)]);
+      screen_.print(state_.backup.object_names[i]);
+    }
+    if (!cga()) screen_.color(7, 0);
+  }
+  save_map();
+  if (ega()) screen_.color(display().prompt_colour, 0);
+  screen_.locate(kPromptRow, 2);
+  screen_.print("Go again?   ");
+  const bool again = toolkit::yes_no_toggle(screen_, kPromptRow, 16, look) == 1;
+  if (!cga()) screen_.color(7, 0);
+  return again;
+}
+
+// With VARLEN_SAVE_MAPS set, every pixel map is kept as a picture too. A
+// map that cannot be saved says so on the bottom line, and the run goes on.
+void HiresMap::save_map() {
+  if (!graphics_.framebuffer().is_graphics()) return;
+  const std::optional<std::string> folder = platform::save_maps_folder();
+  if (!folder) return;
+  const platform::SavedMap saved = platform::save_map_png(graphics_.framebuffer(), *folder);
+  if (saved.saved) return;
+  screen_.locate(kNoticeRow, 1);
+  screen_.print(saved.notice);
+}
+
+// The map-kind screen; returns true for the two-dimensional map.
+bool choose_map_kind(toolkit::ProgramShell& shell, RunState& state) {
+  auto& screen = shell.screen();
+  shell.set_help_context(4);
+  select_text_mode(shell);
+  screen.color(7, 0);
+  screen.clear();
+  screen.color(5, 0);
+  toolkit::draw_box(screen, 7, 14, 12, 68);
+  screen.color(13, 0);
+  screen.locate(9, 30);
+  screen.print("System is operating in ");
+  screen.locate(10, 20);
+  screen.print(state.hires.display.description + " mode.");
+  screen.end_line();
+  screen.color(4, 0);
+  screen.locate(11, 45);
+  screen.print("  2-D   3-D");
+  screen.color(14, 0);
+  screen.locate(12, 20);
+  screen.print("What kind of map? ");
+  screen.color(7, 0);
+  const bool two_d =
+      toolkit::yes_no_toggle(screen, 12, 45, toggle_rendering(shell.help_context())) == 1;
+  screen.color(7, 0);
+  return two_d;
+}
+
+// Returns true when the user takes the offer.
+bool offer(toolkit::ProgramShell& shell, RunState& state) {
+  auto& screen = shell.screen();
+  shell.set_help_context(4);
+  reset_colours(state.hires.display);
+  screen.color(5, 0);
+  screen.clear();
+  toolkit::draw_box(screen, 11, 15, 10, 70);
+  screen.color(3, 0);
+  screen.locate(12, 18);
+  screen.print("Want High Resolution Graphics? ");
+  screen.locate(13, 16);
+  screen.print("NOTE: Requires CGA,EGA,VGA or Hercules board.");
+  screen.locate(14, 16);
+  screen.print("Display will NOT be unit length or mean centered.");
+  const bool yes =
+      toolkit::yes_no_toggle(screen, 12, 50, toggle_rendering(shell.help_context())) == 1;
+  screen.color(7, 0);
+  return yes;
+}
+
+}  // namespace
+
+toolkit::ToggleRendering toggle_rendering(int16_t help_context) {
+  return help_context == 5 ? toolkit::ToggleRendering::kMonochrome
+                           : toolkit::ToggleRendering::kColour;
+}
+
+void select_text_mode(toolkit::ProgramShell& shell) {
+  shell.platform().graphics().set_mode(DisplayMode::kText);
+}
+
+void run_hires_stage(toolkit::ProgramShell& shell, RunState& state) {
+  if (!offer(shell, state)) return;
+  // The first map of the stage is always two-dimensional.
+  if (!HiresMap(shell, state).two_dimensional()) return;
+  run_hires_from_map_kind(shell, state);
+}
+
+void run_hires_from_map_kind(toolkit::ProgramShell& shell, RunState& state) {
+  for (;;) {
+    const bool two_d = choose_map_kind(shell, state);
+    HiresMap map(shell, state);
+    if (!(two_d ? map.two_dimensional() : map.three_dimensional())) return;
+  }
+}
+
+}  // namespace permap

@@ -1,0 +1,26 @@
+#pragma once
+// The high-resolution stage: after the character map, permap offers the
+// same data set as a pixel map, two- or three-dimensional, drawn from the
+// values as read over every object, in the first graphics mode the display
+// can show.
+#include "permap/run_state.h"
+#include "toolkit/program_shell.h"
+#include "toolkit/screen_kit.h"
+
+namespace permap {
+
+// From the offer screen: returns when the user declines it or answers NO
+// to "Go again?   ". The display may still be in a graphics mode.
+void run_hires_stage(toolkit::ProgramShell& shell, RunState& state);
+
+// From the map-kind screen: where the help key continues the stage.
+void run_hires_from_map_kind(toolkit::ProgramShell& shell, RunState& state);
+
+// Text mode 0, leaving any graphics mode.
+void select_text_mode(toolkit::ProgramShell& shell);
+
+// The YES/NO toggles of the stage are monochrome once a map is on the
+// screen (help context 5), coloured before.
+toolkit::ToggleRendering toggle_rendering(int16_t help_context);
+
+}  // namespace permap

@@ -1,0 +1,217 @@
+// The help key's pure parts: which document, its lines, its pages.
+#include "permap/help_key.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "map_paths_test_support.h"
+#include "platform/headless.h"
+
+namespace {
+
+using platform::keys;
+
+TEST(HelpKey, DocumentByHelpContextAndMapTitle) {
+  struct Case {
+    int16_t context;
+    const char* title;
+    const char* document;
+  };
+  const Case cases[] = {
+      {0, "LABELED 2-D MAP", "2ddoc.asc"},
+      {0, "LABELED 3-D MAP", "3ddoc.asc"},
+      {1, "LABELED 3-D MAP", "3ddoc.asc"},
+      {2, "LABELED 2-D MAP", "2ddoc.asc"},
+      {3, "LABELED 3-D MAP", "3ddoc.asc"},
+      {1, "EXPORT", "2ddoc.asc"},
+      {1, "labeled 3-d map", "2ddoc.asc"},
+      {1, "LABELED 3-D MAP ", "2ddoc.asc"},
+      {0, "", "2ddoc.asc"},
+      {4, "LABELED 2-D MAP", "hires.asc"},
+      {4, "LABELED 3-D MAP", "hires.asc"},
+      {5, "LABELED 3-D MAP", "hires.asc"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(permap::help_document_name(c.context, c.title), c.document)
+        << "context " << c.context << ", title [" << c.title << "]";
+  }
+}
+
+TEST(HelpKey, LinesEndAtCarriageReturnsWithOrWithoutLineFeeds) {
+  using Lines = std::vector<std::string>;
+  const std::pair<std::string, Lines> cases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"one\r\n\r\n\r\nfour\r\n", {"one", "", "", "four"}},
+      {"a, \"quoted\", b\r\n", {"a, \"quoted\", b"}},
+      {"cr then lf\r\rnext\n\r", {"cr then lf", "", "next", ""}},
+  };
+  for (const auto& [text, lines] : cases) {
+    EXPECT_EQ(permap::document_lines(text), lines) << "[" << text << "]";
+  }
+}
+
+std::vector<std::string> numbered(int n) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+TEST(HelpKey, TwentyOneLinesAPage) {
+  struct Case {
+    int lines;
+    std::vector<size_t> page_sizes;
+  };
+  const Case cases[] = {
+      {0, {0}},      {1, {1}},          {20, {20}},        {21, {21, 0}},
+      {22, {21, 1}}, {42, {21, 21, 0}}, {50, {21, 21, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " lines");
+    const auto pages = permap::help_pages(numbered(c.lines));
+    ASSERT_EQ(pages.size(), c.page_sizes.size());
+    int next = 1;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      EXPECT_EQ(pages[p].lines.size(), c.page_sizes[p]) << "page " << p + 1;
+      EXPECT_EQ(pages[p].last, p + 1 == pages.size()) << "page " << p + 1;
+      for (const std::string& line : pages[p].lines)
+        EXPECT_EQ(line, "line " + std::to_string(next++));
+    }
+    EXPECT_EQ(next, c.lines + 1) << "every line on exactly one page, in order";
+  }
+}
+
+// show_help on the headless console in a folder holding the document.
+class HelpPages : public map_test::InTempDir {
+ protected:
+  // Shows `document` as 2ddoc.asc in `context`, pressing a key on every
+  // page; returns each distinct screen that waited on a page prompt.
+  std::vector<std::vector<std::string>> show(const std::string& document, int16_t context = 2,
+                                             const std::string& name = "2ddoc.asc") {
+    map_test::write_file(name, document);
+    shell.set_help_context(context);
+    std::vector<std::vector<std::string>> pages;
+    h.console.on_present = [&](const platform::TextScreen& screen) {
+      const auto rows = map_test::screen_rows(screen);
+      if (rows[23].find("***") == std::string::npos) return;
+      if (pages.empty() || pages.back() != rows) pages.push_back(rows);
+    };
+    for (int i = 0; i < 10; ++i) h.console.push(keys({"x"}));
+    permap::show_help(shell, state);
+    h.console.on_present = nullptr;
+    return pages;
+  }
+
+  static std::string numbered_document(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+  }
+  // A page of the given rows 1.. and the prompt on row 24.
+  static std::vector<std::string> page(std::vector<std::string> rows, const char* prompt) {
+    rows.resize(25);
+    rows[23] = "    " + std::string(prompt);
+    return rows;
+  }
+  static std::vector<std::string> numbered_rows(int from, int to) {
+    std::vector<std::string> rows;
+    for (int i = from; i <= to; ++i) rows.push_back("line " + std::to_string(i));
+    return rows;
+  }
+
+  platform::Headless h;
+  toolkit::ProgramShell shell{h.platform, toolkit::Look::permap()};
+  permap::RunState state;
+};
+
+TEST_F(HelpPages, TwentyLinesFitOnTheEndOfFilePage) {
+  const auto pages = show(numbered_document(20));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], page(numbered_rows(1, 20), permap::kEndOfFilePrompt));
+}
+
+TEST_F(HelpPages, TwentyOneLinesLeaveTheEndOfFilePromptAlone) {
+  const auto pages = show(numbered_document(21));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], page(numbered_rows(1, 21), permap::kContinuePrompt));
+  EXPECT_EQ(pages[1], page({}, permap::kEndOfFilePrompt));
+}
+
+TEST_F(HelpPages, AnEmptyDocumentShowsOnlyTheEndOfFilePrompt) {
+  const auto pages = show("");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], page({}, permap::kEndOfFilePrompt));
+}
+
+TEST_F(HelpPages, ALongLineWrapsButCountsAsOne) {
+  const std::string long_line = std::string(80, 'a') + std::string(20, 'b');
+  const auto pages = show(long_line + "\r\n" + numbered_document(21));
+  ASSERT_EQ(pages.size(), 2u);
+  std::vector<std::string> first{std::string(80, 'a'), std::string(20, 'b')};
+  for (const auto& row : numbered_rows(1, 20)) first.push_back(row);
+  EXPECT_EQ(pages[0], page(first, permap::kContinuePrompt)) << "21 lines on 22 rows";
+  EXPECT_EQ(pages[1], page({"line 21"}, permap::kEndOfFilePrompt));
+}
+
+TEST_F(HelpPages, ColoursOfTheMapStagesAndNoneInTheHighResolutionStage) {
+  struct Case {
+    int16_t context;
+    const char* document;
+    uint8_t text, prompt, after;
+  };
+  using platform::make_attribute;
+  const Case cases[] = {
+      {1, "2ddoc.asc", make_attribute(0, 3), make_attribute(0, 7), make_attribute(7, 1)},
+      {3, "2ddoc.asc", make_attribute(0, 3), make_attribute(0, 7), make_attribute(7, 1)},
+      {4, "hires.asc", make_attribute(7, 0), make_attribute(7, 0), make_attribute(7, 0)},
+      {5, "hires.asc", make_attribute(7, 0), make_attribute(7, 0), make_attribute(7, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "help context " << c.context);
+    h.platform.graphics().set_mode(platform::DisplayMode::kEgaVga);
+    shell.screen().color(7, 0);
+    std::vector<uint8_t> text, prompt;
+    h.console.on_present = [&](const platform::TextScreen& screen) {
+      if (screen.row_text(23).find("***") == std::string::npos) return;
+      text.push_back(screen.cell(0, 0).attr);
+      prompt.push_back(screen.cell(23, 4).attr);
+    };
+    map_test::write_file(c.document, numbered_document(22));
+    shell.set_help_context(c.context);
+    h.console.push(keys({"x", "x"}));
+    permap::show_help(shell, state);
+    EXPECT_EQ(h.platform.graphics().mode(), platform::DisplayMode::kText) << "graphics left";
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), c.text) << "document";
+    EXPECT_EQ(prompt.front(), c.prompt) << "continue prompt";
+    EXPECT_EQ(prompt.back(), c.prompt) << "end-of-file prompt";
+    EXPECT_EQ(h.platform.screen().attribute(), c.after) << "colours after";
+    EXPECT_TRUE(h.platform.f1_armed());
+  }
+}
+
+TEST_F(HelpPages, F1OnAPageTurnsItAsAnyKey) {
+  map_test::write_file("2ddoc.asc", numbered_document(30));
+  shell.set_help_context(2);
+  h.platform.arm_f1(true);
+  h.console.push(keys({"F1", "F1"}));
+  permap::show_help(shell, state);
+  EXPECT_TRUE(h.console.script_empty());
+  EXPECT_TRUE(h.platform.f1_armed());
+}
+
+TEST_F(HelpPages, AMissingDocumentFailsWithFileNotFound) {
+  shell.set_help_context(5);
+  map_test::write_file("2ddoc.asc", "not this one\r\n");
+  h.platform.arm_f1(true);
+  EXPECT_EQ(map_test::failure_code([&] { permap::show_help(shell, state); }), 53);
+  EXPECT_TRUE(h.platform.f1_armed()) << "F1 still works at the prompt";
+}
+
+}  // namespace

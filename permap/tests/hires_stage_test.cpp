@@ -1,0 +1,464 @@
+// The high-resolution stage on the headless console: its screens, the
+// pixel maps in the framebuffer, the probe and its text-only fallback, the
+// choice slots, and the labels.
+#include "permap/hires_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "map_paths_test_support.h"
+#include "platform/headless.h"
+
+namespace {
+
+using platform::DisplayMode;
+using platform::keys;
+using platform::ScriptedKey;
+
+// Three shops rated on three variables; the 2-D map uses HEIGHT as Y and
+// WIDTH as X, the 3-D map HEIGHT, WIDTH and DEPTH as Y, X and Z.
+//   2-D ranges, widened: Y 9.5 .. 31.5, X 9.5 .. 42
+//   A (yn .95, xn .05) pixel (70, 163), label row 21, column 12
+//   B (yn .5227, xn .3231) pixel (215, 94), label row 12, column 31
+//   C (yn .0682, xn .9385) pixel (542, 21), label row 3, column 63
+//   3-D: A at (71, 169, 163), B (251, 145, 90), C (549, 120, 17) as
+//   x, floor y, point y; labels A row 21 col 11, B row 12 col 33, C row 3 col 71
+const std::vector<std::string> kShops{"A", "B", "C"};
+const std::vector<std::string> kMeasures{"HEIGHT", "WIDTH", "DEPTH"};
+const std::vector<std::vector<float>> kValues{{10, 10, 5}, {20, 20, 15}, {30, 40, 25}};
+
+std::vector<ScriptedKey> operator+(std::vector<ScriptedKey> a, const std::vector<ScriptedKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A screen row: each text at its 1-based column over blanks, the trailing
+// blanks left off.
+std::string line_of(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string row(80, ' ');
+  for (const auto& [col, text] : pieces)
+    row.replace(static_cast<size_t>(col - 1), text.size(), text);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+const std::vector<ScriptedKey> kYes = keys({"Enter"});
+const std::vector<ScriptedKey> kNo = keys({"Right", "Enter"});
+
+class HiresStage : public ::testing::Test {
+ protected:
+  HiresStage() {
+    state.data_title = "Shops";
+    state.selection_hint = " [hint]";
+    state.backup = map_test::working_matrix(kShops, kMeasures, kValues);
+    state.working = state.backup;
+    state.copied_object_count = static_cast<int16_t>(kShops.size());
+    state.object_count = state.copied_object_count;
+    state.variable_count = static_cast<int16_t>(kMeasures.size());
+  }
+
+  void run(const std::vector<ScriptedKey>& script) {
+    h.console.push(script);
+    permap::run_hires_stage(shell, state);
+    EXPECT_TRUE(h.console.script_empty()) << "the stage ended before the script";
+  }
+
+  const platform::Framebuffer& picture() const { return h.platform.graphics().framebuffer(); }
+
+  // The colours of a rectangle of pixels, one hex digit a pixel, '.' for 0.
+  std::vector<std::string> pixels(int x1, int y1, int x2, int y2) const {
+    std::vector<std::string> rows;
+    for (int y = y1; y <= y2; ++y) {
+      std::string row;
+      for (int x = x1; x <= x2; ++x) {
+        const int c = picture().at(x, y);
+        row += c == 0 ? '.' : "0123456789ABCDEF"[c];
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  std::string text_row(int row) const { return h.row(row - 1); }
+  std::string text_at(int row, int col, size_t length) const {
+    return h.platform.screen().row_text(row - 1).substr(static_cast<size_t>(col - 1), length);
+  }
+  uint8_t attribute(int row, int col) const { return h.attribute_at(row - 1, col - 1); }
+
+  platform::Headless h;
+  toolkit::ProgramShell shell{h.platform, toolkit::Look::permap()};
+  permap::RunState state;
+};
+
+TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
+  run(kNo);
+  const std::string edge(59, '\xC4');
+  std::vector<std::string> expected(25);
+  expected[10] = line_of({{10, "\xDA" + edge + "\xBF"}});
+  expected[11] = line_of(
+      {{10, "\xB3"}, {18, "Want High Resolution Graphics? "}, {50, "  YES [ NO  ]"}, {70, "\xB3"}});
+  expected[12] =
+      line_of({{10, "\xB3"}, {16, "NOTE: Requires CGA,EGA,VGA or Hercules board."}, {70, "\xB3"}});
+  expected[13] = line_of(
+      {{10, "\xB3"}, {16, "Display will NOT be unit length or mean centered."}, {70, "\xB3"}});
+  expected[14] = line_of({{10, "\xC0" + edge + "\xD9"}});
+  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_EQ(attribute(11, 10), platform::make_attribute(5, 0)) << "the box";
+  EXPECT_EQ(attribute(12, 18), platform::make_attribute(3, 0)) << "the question";
+  EXPECT_EQ(attribute(12, 58), platform::make_attribute(0, 7)) << "NO, reversed";
+  EXPECT_EQ(shell.help_context(), 4);
+  EXPECT_FALSE(picture().is_graphics());
+  EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 0));
+}
+
+TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
+  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
+  EXPECT_EQ(state.hires.display.description, "EGA/VGA - 640 x 200 pixel 16 Color");
+  EXPECT_EQ(shell.help_context(), 5);
+
+  // Top left corner: the frame in 10 under the dashed grid lines k = 0 in
+  // the text colour 13, four pixels on and four off from the corner.
+  EXPECT_EQ(pixels(40, 9, 56, 20), (std::vector<std::string>{
+                                       ".................",
+                                       ".................",
+                                       "....DDDDAAAADDDDA",
+                                       "....D............",
+                                       "....D............",
+                                       "....D............",
+                                       "....A............",
+                                       "....A............",
+                                       "....A............",
+                                       "....A............",
+                                       "....D............",
+                                       "....D............",
+                                   }));
+  // The centre cross at x = 313 and y = 92, solid in the frame colour; the
+  // grid has no line of its own there (x = 312, y = 91 stay dark).
+  EXPECT_EQ(pixels(309, 89, 317, 95), (std::vector<std::string>{
+                                          "....A....",
+                                          "....A....",
+                                          "....A....",
+                                          "AAAAAAAAA",
+                                          "....A....",
+                                          "....A....",
+                                          "....A....",
+                                      }));
+  // Dashed grid lines k = 1 and 3, and the frame's far corners.
+  EXPECT_EQ(picture().at(178, 100), 13);
+  EXPECT_EQ(picture().at(446, 100), 13);
+  EXPECT_EQ(picture().at(100, 51), 13);
+  EXPECT_EQ(picture().at(100, 131), 13);
+  EXPECT_EQ(picture().at(575, 172), 10);
+  EXPECT_EQ(picture().at(576, 172), 0);
+  EXPECT_EQ(picture().at(575, 173), 0);
+
+  struct Point {
+    int x, y;
+  };
+  for (const Point& p : {Point{70, 163}, Point{215, 94}, Point{542, 21}}) {
+    SCOPED_TRACE(testing::Message() << "point at " << p.x << ", " << p.y);
+    EXPECT_EQ(picture().at(p.x, p.y), 4) << "centre";
+    EXPECT_EQ(picture().at(p.x + 3, p.y), 4) << "small circle";
+    EXPECT_EQ(picture().at(p.x - 3, p.y), 4) << "small circle";
+    EXPECT_EQ(picture().at(p.x + 5, p.y), 7) << "large circle";
+    EXPECT_EQ(picture().at(p.x - 5, p.y), 7) << "large circle";
+  }
+
+  std::vector<std::string> expected(25);
+  expected[0] = line_of({{30, "Shops"}});
+  expected[1] = line_of({{74, "  31.50"}});
+  expected[2] = line_of({{63, "C"}});
+  expected[6] = line_of({{74, "  26.00"}});
+  expected[9] = "H";
+  expected[10] = "E";
+  expected[11] = line_of({{1, "I"}, {31, "B"}, {74, "  20.50"}});
+  expected[12] = "G";
+  expected[13] = "H";
+  expected[14] = "T";
+  expected[16] = line_of({{74, "  15.00"}});
+  expected[20] = line_of({{12, "A"}});
+  expected[21] = line_of({{74, "   9.50"}});
+  expected[22] =
+      line_of({{3, "   9.50"}, {19, "  17.63"}, {35, "  25.75"}, {51, "  33.88"}, {67, "  42.00"}});
+  expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}, {37, "WIDTH"}});
+  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "title";
+  EXPECT_EQ(attribute(3, 63), platform::make_attribute(11, 0)) << "label";
+  EXPECT_EQ(attribute(24, 2), platform::make_attribute(12, 0)) << "prompt";
+  EXPECT_EQ(attribute(24, 24), platform::make_attribute(12, 0)) << "monochrome toggle, NO";
+  EXPECT_EQ(picture().text[0][29].ch, 'S') << "text over the graphics";
+}
+
+TEST_F(HiresStage, LabelsOnlyWhenAsked) {
+  run(kYes + map_test::mark({1, 2}) + kNo + kNo);
+  EXPECT_EQ(text_at(2, 74, 7), "  31.50") << "the map is there";
+  EXPECT_EQ(text_at(3, 63, 1), " ");
+  EXPECT_EQ(text_at(12, 31, 1), " ");
+  EXPECT_EQ(text_at(21, 12, 1), " ");
+}
+
+TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
+  run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
+  EXPECT_EQ(state.variable_choice[1], 1);
+  EXPECT_EQ(state.variable_choice[2], 2);
+  EXPECT_EQ(state.variable_choice[3], 3);
+
+  // The back wall's upright mid line at x = 399 is dashed in 7 from the top
+  // edge (10) down.
+  EXPECT_EQ(pixels(397, 9, 401, 20), (std::vector<std::string>{
+                                         ".....",
+                                         ".....",
+                                         "AA7AA",
+                                         "..7..",
+                                         "..7..",
+                                         "..7..",
+                                         ".....",
+                                         ".....",
+                                         ".....",
+                                         ".....",
+                                         "..7..",
+                                         "..7..",
+                                     }));
+  EXPECT_EQ(picture().at(300, 11), 10) << "back wall, top";
+  EXPECT_EQ(picture().at(575, 60), 10) << "back wall, right";
+  EXPECT_EQ(picture().at(44, 100), 10) << "left upright";
+  EXPECT_EQ(picture().at(200, 172), 10) << "floor, front";
+  EXPECT_EQ(picture().at(250, 144), 7) << "floor, left-to-right mid line";
+
+  // C stands highest: foot at (549, 120), stem in 3, point at (549, 17).
+  EXPECT_EQ(picture().at(552, 120), 7) << "foot";
+  EXPECT_EQ(picture().at(546, 120), 7) << "foot";
+  EXPECT_EQ(picture().at(549, 100), 3) << "stem";
+  EXPECT_EQ(picture().at(549, 40), 3) << "stem";
+  EXPECT_EQ(picture().at(549, 17), 4) << "point";
+  EXPECT_EQ(picture().at(552, 17), 4) << "small circle";
+  EXPECT_EQ(picture().at(554, 17), 7) << "large circle";
+  EXPECT_EQ(picture().at(251, 90), 4) << "B's point";
+  EXPECT_EQ(picture().at(251, 120), 3) << "B's stem";
+  EXPECT_EQ(picture().at(71, 163), 4) << "A's point";
+
+  std::vector<std::string> expected(25);
+  expected[0] = line_of({{42, "Shops"}});
+  expected[1] = line_of({{73, " 25 "}});
+  expected[2] = line_of({{71, "C"}});
+  expected[5] = line_of({{78, "D"}});
+  expected[6] = line_of({{78, "E"}});
+  expected[7] = line_of({{78, "P"}});
+  expected[8] = line_of({{74, "Z= "}, {78, "T"}});
+  expected[9] = line_of({{78, "H"}});
+  expected[11] = line_of({{33, "B"}});
+  expected[14] = line_of({{73, " 5 "}});
+  expected[15] = line_of({{72, " 30 "}});
+  expected[18] = line_of({{65, "Y= HEIGHT"}});
+  expected[20] = line_of({{11, "A"}});
+  expected[21] = line_of({{52, " 10 "}});
+  expected[22] = line_of({{5, " 10 "}, {22, "X= WIDTH"}, {45, " 40 "}});
+  expected[23] = line_of({{2, "Go again?   "}, {16, "  YES [ NO  ]"}});
+  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_EQ(attribute(1, 42), platform::make_attribute(11, 0)) << "title";
+  EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
+}
+
+TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
+  h.console.push(kYes + map_test::mark({1, 2}) + kNo + kYes);
+  EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
+  EXPECT_FALSE(picture().is_graphics());
+  EXPECT_EQ(shell.help_context(), 4);
+  const std::string edge(55, '\xC4');
+  std::vector<std::string> expected(25);
+  expected[6] = line_of({{12, "\xDA" + edge + "\xBF"}});
+  for (int row = 8; row <= 13; ++row) expected[row - 1] = line_of({{12, "\xB3"}, {68, "\xB3"}});
+  expected[8] = line_of({{12, "\xB3"}, {30, "System is operating in "}, {68, "\xB3"}});
+  expected[9] =
+      line_of({{12, "\xB3"}, {20, "EGA/VGA - 640 x 200 pixel 16 Color mode."}, {68, "\xB3"}});
+  expected[10] = line_of({{12, "\xB3"}, {45, "  2-D   3-D"}, {68, "\xB3"}});
+  expected[11] =
+      line_of({{12, "\xB3"}, {20, "What kind of map? "}, {45, "[ YES ] NO   "}, {68, "\xB3"}});
+  expected[13] = line_of({{12, "\xC0" + edge + "\xD9"}});
+  map_test::expect_screen(h.platform.screen(), expected);
+  EXPECT_EQ(attribute(7, 12), platform::make_attribute(5, 0)) << "box";
+  EXPECT_EQ(attribute(9, 30), platform::make_attribute(13, 0)) << "system line";
+  EXPECT_EQ(attribute(10, 20), platform::make_attribute(13, 0)) << "mode description";
+  EXPECT_EQ(attribute(11, 47), platform::make_attribute(4, 0)) << "2-D   3-D";
+  EXPECT_EQ(attribute(12, 20), platform::make_attribute(14, 0)) << "question";
+  EXPECT_EQ(attribute(12, 47), platform::make_attribute(0, 7)) << "YES under 2-D, reversed";
+  EXPECT_EQ(attribute(12, 51), platform::make_attribute(7, 0)) << "NO under 3-D";
+}
+
+TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
+  // The character map chose WIDTH and DEPTH; the pixel map marks HEIGHT only.
+  state.variable_choice[1] = 2;
+  state.variable_choice[2] = 3;
+  state.variable_choice[3] = 1;
+  run(kYes + map_test::mark({1}) + kNo + kNo);
+  EXPECT_EQ(state.variable_choice[1], 1);
+  EXPECT_EQ(state.variable_choice[2], 3) << "kept";
+  EXPECT_EQ(state.variable_choice[3], 1) << "not a slot of the 2-D map";
+  EXPECT_EQ(text_at(24, 37, 5), "DEPTH") << "X is the kept variable";
+  EXPECT_EQ(text_at(10, 1, 1) + text_at(11, 1, 1) + text_at(15, 1, 1), "HET");
+  // DEPTH 5 .. 25 widened to 4.75 .. 26.25.
+  EXPECT_EQ(text_at(23, 3, 7), "   4.75");
+  EXPECT_EQ(text_at(23, 67, 7), "  26.25");
+}
+
+TEST_F(HiresStage, MarksBeyondTheMapsVariablesAreIgnored) {
+  run(kYes + map_test::mark({1, 2, 3}) + kNo + kNo);
+  EXPECT_EQ(state.variable_choice[1], 1);
+  EXPECT_EQ(state.variable_choice[2], 2);
+  EXPECT_EQ(state.variable_choice[3], 0) << "the third mark is not taken";
+  EXPECT_EQ(text_at(24, 37, 5), "WIDTH");
+}
+
+TEST_F(HiresStage, AnUnfilledSlotIsDrawnWithoutAnError) {
+  // Slot 2 was never filled: X is variable 0, all zeros, with a span of 0.
+  // The failing divisions are left out and every point lands at the left.
+  run(kYes + map_test::mark({1}) + kYes + kNo);
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+  EXPECT_EQ(text_at(24, 2, 9), "Go again?");
+  for (int y : {163, 94, 21}) EXPECT_EQ(picture().at(70, y), 4) << "point at y " << y;
+  EXPECT_EQ(text_at(21, 12, 1), "A");
+  EXPECT_EQ(text_at(3, 12, 1), "C");
+}
+
+TEST_F(HiresStage, ThreeDimensionalMapOfAConstantVariableIsDrawnWithoutAnError) {
+  state.backup.at(1, 3) = state.backup.at(2, 3) = state.backup.at(3, 3) = 8;
+  run(kYes + map_test::mark({1, 2}) + kNo + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+  EXPECT_EQ(text_at(2, 73, 3), " 8 ") << "Zmax";
+  EXPECT_EQ(text_at(15, 73, 3), " 8 ") << "Zmin";
+  EXPECT_EQ(text_at(24, 2, 9), "Go again?");
+}
+
+TEST_F(HiresStage, HerculesDrawsEverythingInColourSeven) {
+  h.console.set_display("hercules");
+  run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kHercules);
+  EXPECT_EQ(state.hires.display.description, "Hercules - 720 x 348 pixel Monochrome");
+  // The 3-D box at 720 x 348: back wall (251, 20)-(647, 205), floor front
+  // at y = 299 from x = 50 to 446.
+  EXPECT_EQ(picture().at(300, 20), 7);
+  EXPECT_EQ(picture().at(647, 100), 7);
+  EXPECT_EQ(picture().at(200, 299), 7);
+  std::vector<int> count(16, 0);
+  for (uint8_t c : picture().pixels) ++count[c];
+  for (int c = 1; c < 16; ++c) {
+    if (c != 7) {
+      EXPECT_EQ(count[static_cast<size_t>(c)], 0) << "pixels in colour " << c;
+    }
+  }
+  EXPECT_GT(count[7], 1000);
+}
+
+TEST_F(HiresStage, HerculesTwoDimensionalGrid) {
+  h.console.set_display("hercules");
+  run(kYes + map_test::mark({1, 2}) + kNo + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kHercules);
+  EXPECT_EQ(picture().at(50, 20), 7);
+  EXPECT_EQ(picture().at(647, 299), 7);
+  // Dashed verticals at 202 and 506, horizontals at 90 and 230; the cross
+  // at x = 352, y = 160.
+  EXPECT_EQ(pixels(202, 20, 202, 31),
+            (std::vector<std::string>{"7", "7", "7", "7", ".", ".", ".", ".", "7", "7", "7", "7"}));
+  EXPECT_EQ(picture().at(506, 20), 7);
+  EXPECT_EQ(picture().at(60, 90), 7);
+  EXPECT_EQ(picture().at(60, 230), 7);
+  EXPECT_EQ(picture().at(352, 250), 7);
+  EXPECT_EQ(picture().at(600, 160), 7);
+}
+
+TEST_F(HiresStage, CgaTakesNoColourChanges) {
+  h.console.set_display("cga");
+  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  ASSERT_EQ(picture().mode, DisplayMode::kCga);
+  EXPECT_EQ(state.hires.display.description, "CGA - 640 x 200 pixel Monochrome");
+  const uint8_t plain = platform::make_attribute(7, 0);
+  EXPECT_EQ(attribute(1, 30), plain) << "title";
+  EXPECT_EQ(attribute(23, 6), plain) << "scale";
+  EXPECT_EQ(attribute(3, 63), plain) << "label";
+  EXPECT_EQ(attribute(24, 2), plain) << "prompt";
+  EXPECT_EQ(picture().at(44, 100), 7) << "frame";
+  EXPECT_EQ(picture().at(313, 100), 7) << "cross";
+  for (uint8_t c : picture().pixels) ASSERT_TRUE(c == 0 || c == 7) << int{c};
+}
+
+TEST_F(HiresStage, WithoutGraphicsTheMapRunsInText) {
+  h.console.set_display("none");
+  std::vector<std::string> notice;
+  h.console.on_present = [&](const platform::TextScreen& screen) {
+    if (notice.empty() && screen.row_text(14).find("PRESS ANY KEY!") != std::string::npos)
+      notice = map_test::screen_rows(screen);
+  };
+  h.console.push(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kYes);
+  EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted)
+      << "waits on the map-kind screen";
+  ASSERT_FALSE(notice.empty()) << "the notice was shown";
+  EXPECT_EQ(notice[11], line_of({{30, "Your computer either does not have"}}));
+  EXPECT_EQ(notice[12], line_of({{30, "Hi-Res, or the Hi-Res graphics mode of"}}));
+  EXPECT_EQ(notice[13], line_of({{30, "your computer is not supported"}}));
+  EXPECT_EQ(notice[14], line_of({{30, "by this software. PRESS ANY KEY!"}}));
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+  EXPECT_FALSE(picture().is_graphics());
+  // Go again: the map-kind screen has no mode to name.
+  EXPECT_EQ(h.row(9), line_of({{12, "\xB3"}, {20, " mode."}, {68, "\xB3"}}));
+}
+
+TEST_F(HiresStage, WithoutGraphicsTheTextsAndLabelsStand) {
+  h.console.set_display("none");
+  run(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kNo);
+  EXPECT_EQ(text_at(1, 30, 5), "Shops");
+  EXPECT_EQ(text_row(13), "G") << "the notice is gone";
+  EXPECT_EQ(text_at(2, 74, 7), "  31.50");
+  EXPECT_EQ(text_at(23, 67, 7), "  42.00");
+  EXPECT_EQ(text_at(24, 37, 5), "WIDTH");
+  EXPECT_EQ(text_at(3, 63, 1), "C");
+  EXPECT_EQ(text_at(12, 31, 1), "B");
+  EXPECT_EQ(text_at(21, 12, 1), "A");
+  EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "text mode takes colours";
+}
+
+// VARLEN_SAVE_MAPS for the length of a test.
+class SavedMapsFolder {
+ public:
+  explicit SavedMapsFolder(const std::string& folder) {
+    ::setenv("VARLEN_SAVE_MAPS", folder.c_str(), 1);
+  }
+  ~SavedMapsFolder() { ::unsetenv("VARLEN_SAVE_MAPS"); }
+  SavedMapsFolder(const SavedMapsFolder&) = delete;
+  SavedMapsFolder& operator=(const SavedMapsFolder&) = delete;
+};
+
+TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.path());
+  run(kYes + map_test::mark({1, 2}) + kYes + kYes + kNo + map_test::mark({1, 2, 3}) + kNo + kNo);
+  EXPECT_EQ(folder.read("permap-001.png").substr(1, 3), "PNG") << "the 2-D map";
+  EXPECT_EQ(folder.read("permap-002.png").substr(1, 3), "PNG") << "the 3-D map";
+  EXPECT_EQ(folder.read("permap-003.png"), "");
+  EXPECT_EQ(text_row(25), "") << "no notice";
+}
+
+TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.file("no-such-folder"));
+  run(kYes + map_test::mark({1, 2}) + kYes + kNo);
+  // The platform's one-line notice, on the bottom row under the map.
+  EXPECT_EQ(text_row(25).rfind("Map not saved", 0), 0u) << text_row(25);
+  EXPECT_EQ(text_at(24, 2, 9), "Go again?");
+  EXPECT_EQ(h.console.beeps(), 0) << "no error screen";
+}
+
+TEST_F(HiresStage, TextOnlyMapsAreNotSaved) {
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.path());
+  h.console.set_display("none");
+  run(kYes + map_test::mark({1, 2}) + keys({"x"}) + kYes + kNo);
+  EXPECT_EQ(folder.read("permap-001.png"), "");
+  EXPECT_EQ(text_row(25), "");
+}
+
+}  // namespace

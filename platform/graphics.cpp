@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/failure.h"
+#include "platform/graphics_drawing.h"
+
+namespace platform {
+
+ModeSize mode_size(DisplayMode mode) {
+  switch (mode) {
+    case DisplayMode::kEgaVga:
+    case DisplayMode::kCga: return {640, 200};
+    case DisplayMode::kHercules: return {720, 348};
+    case DisplayMode::kText: break;
+  }
+  return {0, 0};
+}
+
+ModeSize text_cell_size(DisplayMode mode) {
+  switch (mode) {
+    case DisplayMode::kEgaVga:
+    case DisplayMode::kCga: return {8, 8};
+    case DisplayMode::kHercules: return {9, 14};
+    case DisplayMode::kText: break;
+  }
+  return {0, 0};
+}
+
+bool Console::can_show(DisplayMode mode) {
+  return mode == DisplayMode::kText;
+}
+
+const Framebuffer* Console::graphics_to_show() const {
+  return framebuffer_ != nullptr && framebuffer_->is_graphics() ? framebuffer_ : nullptr;
+}
+
+FramebufferGraphics::FramebufferGraphics(TextScreen& screen, Console& console)
+    : screen_(screen), console_(console) {
+  screen_.set_observer(this);
+  console_.attach_framebuffer(&framebuffer_);
+}
+
+FramebufferGraphics::~FramebufferGraphics() {
+  screen_.set_observer(nullptr);
+  console_.attach_framebuffer(nullptr);
+}
+
+void FramebufferGraphics::use_fonts(const Font* eight, const Font* fourteen) {
+  fonts_chosen_ = true;
+  eight_ = eight;
+  fourteen_ = fourteen;
+}
+
+const Font* FramebufferGraphics::font() const {
+  const int height = text_cell_size(framebuffer_.mode).height;
+  if (fonts_chosen_) return height == 14 ? fourteen_ : eight_;
+  return console_font(height);
+}
+
+void FramebufferGraphics::set_mode(DisplayMode mode, std::source_location where) {
+  if (mode != DisplayMode::kText && !console_.can_show(mode)) fail(kIllegalFunctionCall, where);
+  const ModeSize size = mode_size(mode);
+  framebuffer_.mode = mode;
+  framebuffer_.width = size.width;
+  framebuffer_.height = size.height;
+  framebuffer_.pixels.assign(static_cast<size_t>(size.width) * size.height, 0);
+  for (auto& row : framebuffer_.text) row.fill(Framebuffer::TextCell{});
+  ++framebuffer_.revision;
+  // A mode switch blanks the picture to black whatever the colours are.
+  screen_.set_observer(nullptr);
+  screen_.clear();
+  screen_.set_observer(this);
+}
+
+int FramebufferGraphics::vertical_radius(DisplayMode mode, int radius) {
+  const ModeSize size = mode_size(mode);
+  if (size.width == 0) return radius;
+  // A pixel is (4 / W) wide and (3 / H) high on a 4:3 display; rounded to
+  // the nearest whole pixel.
+  const long numerator = 8L * radius * size.height + 3L * size.width;
+  return static_cast<int>(numerator / (6L * size.width));
+}
+
+void FramebufferGraphics::require_graphics(int colour, std::source_location where) const {
+  if (!framebuffer_.is_graphics() || colour < 0 || colour > 15) fail(kIllegalFunctionCall, where);
+}
+
+void FramebufferGraphics::plot(int x, int y, uint8_t colour) {
+  if (x < 0 || y < 0 || x >= framebuffer_.width || y >= framebuffer_.height) return;
+  framebuffer_.pixels[static_cast<size_t>(y) * framebuffer_.width + x] = colour;
+}
+
+void FramebufferGraphics::set_pixel(int x, int y, int colour, std::source_location where) {
+  require_graphics(colour, where);
+  plot(x, y, static_cast<uint8_t>(colour));
+  ++framebuffer_.revision;
+}
+
+void FramebufferGraphics::line(int x1, int y1, int x2, int y2, int colour, LineShape shape,
+                               uint16_t pattern, std::source_location where) {
+  require_graphics(colour, where);
+  const auto c = static_cast<uint8_t>(colour);
+  // The pattern runs on from one pixel to the next, the high bit first.
+  int bit = 15;
+  auto dot = [&](int x, int y) {
+    if (pattern & (1u << bit)) plot(x, y, c);
+    bit = (bit + 15) % 16;
+  };
+  auto straight = [&](int ax, int ay, int bx, int by) {
+    const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
+    const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+      dot(ax, ay);
+      if (ax == bx && ay == by) break;
+      const int twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        ax += sx;
+      }
+      if (twice <= dx) {
+        error += dx;
+        ay += sy;
+      }
+    }
+  };
+  if (shape == LineShape::kLine) {
+    straight(x1, y1, x2, y2);
+  } else {
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    straight(left, top, right, top);
+    if (bottom != top) straight(left, bottom, right, bottom);
+    for (int y = top + 1; y < bottom; ++y) {
+      dot(left, y);
+      if (right != left) dot(right, y);
+    }
+  }
+  ++framebuffer_.revision;
+}
+
+void FramebufferGraphics::circle(int x, int y, int radius, int colour, std::source_location where) {
+  require_graphics(colour, where);
+  if (radius < 0) fail(kIllegalFunctionCall, where);
+  const auto c = static_cast<uint8_t>(colour);
+  const int a = radius;
+  const int b = vertical_radius(framebuffer_.mode, radius);
+  auto four = [&](int dx, int dy) {
+    plot(x + dx, y + dy, c);
+    plot(x - dx, y + dy, c);
+    plot(x + dx, y - dy, c);
+    plot(x - dx, y - dy, c);
+  };
+  if (b == 0) {
+    for (int dx = 0; dx <= a; ++dx) four(dx, 0);
+  } else {
+    // The midpoint ellipse: steps along x while the slope is shallow, then
+    // along y.
+    const double a2 = double(a) * a, b2 = double(b) * b;
+    int dx = 0, dy = b;
+    double decision = b2 - a2 * b + a2 / 4;
+    while (b2 * dx <= a2 * dy) {
+      four(dx, dy);
+      if (decision < 0) {
+        ++dx;
+        decision += b2 * (2 * dx + 1);
+      } else {
+        ++dx;
+        --dy;
+        decision += b2 * (2 * dx + 1) - 2 * a2 * dy;
+      }
+    }
+    decision = b2 * (dx + 0.5) * (dx + 0.5) + a2 * (dy - 1.0) * (dy - 1.0) - a2 * b2;
+    while (dy >= 0) {
+      four(dx, dy);
+      if (decision > 0) {
+        --dy;
+        decision += a2 * (1 - 2 * dy);
+      } else {
+        --dy;
+        ++dx;
+        decision += b2 * (2 * dx) + a2 * (1 - 2 * dy);
+      }
+    }
+  }
+  ++framebuffer_.revision;
+}
+
+void FramebufferGraphics::draw_cell(int row, int col, const Framebuffer::TextCell& cell) {
+  const ModeSize size = text_cell_size(framebuffer_.mode);
+  const Font* glyphs = font();
+  const int left = col * size.width, top = row * size.height;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      bool lit = false;
+      if (glyphs != nullptr && y < glyphs->height) {
+        // A 9-pixel cell repeats the eighth column for the line-drawing
+        // characters, so that boxes join up; elsewhere it stays blank.
+        const int source = x < 8 ? x : (cell.ch >= 0xC0 && cell.ch <= 0xDF ? 7 : -1);
+        lit = source >= 0 && glyphs->lit(cell.ch, source, y);
+      }
+      plot(left + x, top + y, lit ? cell.foreground : cell.background);
+    }
+  }
+}
+
+void FramebufferGraphics::cell_written(int row, int col, Cell cell) {
+  if (!framebuffer_.is_graphics()) return;
+  Framebuffer::TextCell& text = framebuffer_.text[row][col];
+  text = {cell.ch, static_cast<uint8_t>(cell.attr & 0x0F), static_cast<uint8_t>(cell.attr >> 4),
+          true};
+  draw_cell(row, col, text);
+  ++framebuffer_.revision;
+}
+
+void FramebufferGraphics::scrolled(uint8_t attr) {
+  if (!framebuffer_.is_graphics()) return;
+  // The scroll area moves up one text row, pixels and all.
+  const int cell_height = text_cell_size(framebuffer_.mode).height;
+  const int bottom = std::min((TextScreen::kScrollBottom + 1) * cell_height, framebuffer_.height);
+  const size_t width = static_cast<size_t>(framebuffer_.width);
+  auto& pixels = framebuffer_.pixels;
+  std::copy(pixels.begin() + cell_height * width, pixels.begin() + bottom * width, pixels.begin());
+  std::fill(pixels.begin() + (bottom - cell_height) * width, pixels.begin() + bottom * width,
+            static_cast<uint8_t>(attr >> 4));
+  for (int r = 0; r < TextScreen::kScrollBottom; ++r)
+    framebuffer_.text[r] = framebuffer_.text[r + 1];
+  framebuffer_.text[TextScreen::kScrollBottom].fill(Framebuffer::TextCell{});
+  ++framebuffer_.revision;
+}
+
+void FramebufferGraphics::cleared(uint8_t attr) {
+  if (!framebuffer_.is_graphics()) return;
+  std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(),
+            static_cast<uint8_t>(attr >> 4));
+  for (auto& row : framebuffer_.text) row.fill(Framebuffer::TextCell{});
+  ++framebuffer_.revision;
+}
+
+}  // namespace platform

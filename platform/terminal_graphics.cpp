@@ -1,0 +1,328 @@
+// The terminal console's pixel graphics: asking the terminal what it can
+// show, and showing the framebuffer as an image or as braille cells.
+#include "platform/terminal_graphics.h"
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <chafa.h>
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/graphics_braille.h"
+#include "platform/terminal_console.h"
+
+namespace platform {
+
+namespace terminal {
+
+std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
+                         int cell_height, int left_cells) {
+  ChafaPixelMode mode = CHAFA_PIXEL_MODE_SYMBOLS;
+  switch (protocol) {
+    case display::PixelProtocol::kKitty: mode = CHAFA_PIXEL_MODE_KITTY; break;
+    case display::PixelProtocol::kSixel: mode = CHAFA_PIXEL_MODE_SIXELS; break;
+    case display::PixelProtocol::kIterm2: mode = CHAFA_PIXEL_MODE_ITERM2; break;
+    case display::PixelProtocol::kNone: return {};
+  }
+  if (!fb.is_graphics()) return {};
+  if (protocol != display::PixelProtocol::kSixel) {
+    // These terminals scale the image to the cells themselves: it goes at
+    // the framebuffer's own resolution, far fewer bytes than at the
+    // terminal's.
+    const ModeSize own = text_cell_size(fb.mode);
+    cell_width = own.width;
+    cell_height = own.height;
+    left_cells = 0;
+  }
+  left_cells = std::max(left_cells, 0);
+  // The fallback entry carries the sequences of every protocol; which one
+  // is used follows from the pixel mode.
+  static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+
+  // The image chafa gets is already at the size it shows: chafa only
+  // encodes. A sixel image is made of bands six pixel rows high, so it is
+  // padded with black rows to whole bands rather than squeezed into them.
+  const int columns = 80 + left_cells;
+  const int width = columns * cell_width;
+  const int shown_height = 25 * cell_height;
+  const int height =
+      protocol == display::PixelProtocol::kSixel ? (shown_height + 5) / 6 * 6 : shown_height;
+  const int left = left_cells * cell_width;
+  const int picture_width = 80 * cell_width;
+  std::string rgba(static_cast<size_t>(width) * height * 4, '\0');
+  for (int y = 0; y < height; ++y) {
+    const bool inside = y < shown_height;
+    const int source_y =
+        inside ? static_cast<int>(static_cast<long>(y) * fb.height / shown_height) : 0;
+    char* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, out += 4) {
+      uint32_t rgb = 0;
+      if (inside && x >= left) {
+        // Nearest pixel: the lines stay sharp.
+        const int source_x =
+            static_cast<int>(static_cast<long>(x - left) * fb.width / picture_width);
+        rgb = kEgaPalette[fb.at(source_x, source_y) & 0x0F];
+      }
+      out[0] = static_cast<char>(rgb >> 16);
+      out[1] = static_cast<char>(rgb >> 8);
+      out[2] = static_cast<char>(rgb);
+      out[3] = static_cast<char>(0xFF);
+    }
+  }
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_pixel_mode(config, mode);
+  if (protocol == display::PixelProtocol::kSixel) {
+    // A sixel image has no cells: one-pixel cells keep chafa from
+    // rounding its height to whole bands by squeezing it.
+    chafa_canvas_config_set_geometry(config, width, height);
+    chafa_canvas_config_set_cell_geometry(config, 1, 1);
+    // The fixed 256-colour palette holds every EGA colour within a few
+    // steps; a palette worked out from the picture strays much further.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
+  } else {
+    // These name the cells the terminal scales the image to.
+    chafa_canvas_config_set_geometry(config, columns, 25);
+    chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+  }
+  // The picture's 16 colours need no dithering and no enhancing.
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                               reinterpret_cast<const guint8*>(rgba.data()), width, height,
+                               width * 4);
+  GString* printed = chafa_canvas_print(canvas, term_info);
+  std::string image(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  return image;
+}
+
+}  // namespace terminal
+
+namespace {
+
+// How long a terminal may take to answer before it counts as silent.
+constexpr int kAnswerTimeoutMs = 120;
+// When the terminal tells nothing of its cell size, or a size no font has.
+constexpr int kDefaultCellWidth = 8;
+constexpr int kDefaultCellHeight = 16;
+constexpr int kLargestCell = 128;
+// Removes every kitty image with its data.
+constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+void write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Sends the queries and reads the answers until DA1 comes or time runs out.
+display::Answers ask_terminal() {
+  std::fflush(stdout);
+  write_all(display::kQueries);
+  std::string input;
+  display::Answers answers;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[512];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    input.append(buffer, static_cast<size_t>(n));
+    answers = display::parse_answers(input);
+    if (answers.primary_attributes) break;
+  }
+  answers = display::parse_answers(input);
+  // Keys typed meanwhile go back to curses, in their order.
+  for (auto it = answers.other.rbegin(); it != answers.other.rend(); ++it)
+    ungetch(static_cast<unsigned char>(*it));
+  return answers;
+}
+
+}  // namespace
+
+bool TerminalConsole::can_show(DisplayMode mode) {
+  if (mode == DisplayMode::kText) return true;
+  probe_display();
+  return display::shows(mode, forced_display_, capability_);
+}
+
+void TerminalConsole::probe_display() {
+  if (display_probed_) return;
+  display_probed_ = true;
+  forced_display_ = display::parse_forced(std::getenv("VARLEN_DISPLAY"));
+  capability_.utf8 = utf8_;
+  if (forced_display_ == display::Forced::kNone || !active_) return;
+  const display::Answers answers = ask_terminal();
+  capability_.protocol =
+      display::choose_protocol(answers, [](const char* name) { return std::getenv(name); });
+  cell_width_ = answers.cell_width;
+  cell_height_ = answers.cell_height;
+  if (cell_width_ <= 0 || cell_height_ <= 0) {
+    if (answers.area_width > 0 && answers.area_height > 0 && COLS > 0 && LINES > 0) {
+      cell_width_ = answers.area_width / COLS;
+      cell_height_ = answers.area_height / LINES;
+    } else if (winsize size{}; ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                               size.ws_xpixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
+      cell_width_ = size.ws_xpixel / size.ws_col;
+      cell_height_ = size.ws_ypixel / size.ws_row;
+    }
+  }
+  if (cell_width_ <= 0 || cell_height_ <= 0 || cell_width_ > kLargestCell ||
+      cell_height_ > kLargestCell) {
+    cell_width_ = kDefaultCellWidth;
+    cell_height_ = kDefaultCellHeight;
+  }
+}
+
+void TerminalConsole::draw_glyph(int row, int col, char32_t glyph, uint8_t attribute) {
+  const auto look = terminal::look_of(attribute, colour_mode_, colour_pairs_);
+  wchar_t text[2] = {look.hidden ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  int pair = look.pair;
+  cchar_t out;
+  setcchar(&out, text, attrs, 0, &pair);
+  mvwadd_wch(stdscr, origin_row_ + row, origin_col_ + col, &out);
+}
+
+bool TerminalConsole::present_graphics_if_set() {
+  if (graphics_to_show() == nullptr) {
+    graphics_pending_ = false;
+    if (graphics_shown_) leave_graphics();
+    return false;
+  }
+  // The picture goes out when the program waits for a key: a map drawn
+  // between two keys is sent once, however often output looks at the display.
+  graphics_pending_ = true;
+  return true;
+}
+
+void TerminalConsole::show_pending_graphics() {
+  if (!graphics_pending_) return;
+  graphics_pending_ = false;
+  show_graphics();
+}
+
+void TerminalConsole::show_graphics() {
+  const Framebuffer* picture = graphics_to_show();
+  if (picture == nullptr || !active_) return;
+  if (LINES < TextScreen::kRows || COLS < TextScreen::kCols) {
+    if (image_on_screen_ && capability_.protocol == display::PixelProtocol::kKitty)
+      write_all(kKittyDeleteAll);
+    image_on_screen_ = false;
+    graphics_shown_ = true;
+    graphics_repaint_ = true;
+    repaint_all_ = true;
+    if (!enlarge_request_shown_) show_enlarge_request();
+    return;
+  }
+  enlarge_request_shown_ = false;
+  const bool fresh = !graphics_shown_ || graphics_repaint_;
+  if (!fresh && picture->revision == graphics_revision_) return;
+  origin_row_ = (LINES - TextScreen::kRows) / 2;
+  origin_col_ = (COLS - TextScreen::kCols) / 2;
+  const display::Rendering rendering = display::rendering_for(picture->mode, capability_);
+  if (fresh) paint_surround(shown_.border);
+  if (rendering == display::Rendering::kImage) {
+    if (fresh) {
+      // Curses keeps blank cells under the image, so that it has nothing of
+      // its own to draw over it.
+      for (int r = 0; r < TextScreen::kRows; ++r)
+        for (int c = 0; c < TextScreen::kCols; ++c) draw_glyph(r, c, U' ', 0x00);
+    }
+    curs_set(0);
+    wrefresh(stdscr);
+    std::fflush(stdout);
+    std::string out =
+        "\x1b"
+        "7";  // keep the cursor where curses thinks it is
+    if (capability_.protocol == display::PixelProtocol::kKitty) out += kKittyDeleteAll;
+    // A sixel image that reaches the bottom line would scroll the screen
+    // when it ends: such an image goes in sixel display mode, which draws it
+    // from the top left corner without scrolling.
+    const bool sixel_at_bottom = capability_.protocol == display::PixelProtocol::kSixel &&
+                                 origin_row_ + TextScreen::kRows >= LINES;
+    if (sixel_at_bottom) {
+      out += "\x1b[?80h";
+      out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_,
+                                    origin_col_);
+      out += "\x1b[?80l";
+    } else {
+      out +=
+          "\x1b[" + std::to_string(origin_row_ + 1) + ";" + std::to_string(origin_col_ + 1) + "H";
+      out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_);
+    }
+    out +=
+        "\x1b"
+        "8";
+    write_all(out);
+    image_on_screen_ = true;
+  } else {
+    const DotStyle style = rendering == display::Rendering::kColourBraille ? DotStyle::kColour
+                           : rendering == display::Rendering::kAsciiDots   ? DotStyle::kAscii
+                                                                           : DotStyle::kMonochrome;
+    const BraillePicture cells = braille_picture(*picture, style);
+    for (int r = 0; r < TextScreen::kRows; ++r) {
+      for (int c = 0; c < TextScreen::kCols; ++c) {
+        const BrailleCell& cell = cells[r][c];
+        char32_t glyph = cell.glyph;
+        if (!utf8_ && cell.text)
+          glyph = static_cast<unsigned char>(cp437::to_ascii(picture->text[r][c].ch));
+        draw_glyph(r, c, glyph, make_attribute(cell.foreground, cell.background));
+      }
+    }
+    curs_set(0);
+    wrefresh(stdscr);
+  }
+  graphics_shown_ = true;
+  graphics_repaint_ = false;
+  graphics_revision_ = picture->revision;
+  // Text mode comes back drawn in full.
+  repaint_all_ = true;
+}
+
+void TerminalConsole::leave_graphics() {
+  if (image_on_screen_ && capability_.protocol == display::PixelProtocol::kKitty) {
+    std::fflush(stdout);
+    write_all(kKittyDeleteAll);
+  }
+  image_on_screen_ = false;
+  graphics_shown_ = false;
+  repaint_all_ = true;
+  // Sixel and inline images are cells the terminal holds: curses must send
+  // every cell again to cover them.
+  clearok(curscr, TRUE);
+}
+
+bool TerminalConsole::redraw_graphics_after_resize() {
+  if (graphics_to_show() == nullptr) return false;
+  graphics_repaint_ = true;
+  clearok(curscr, TRUE);
+  show_graphics();
+  return true;
+}
+
+}  // namespace platform

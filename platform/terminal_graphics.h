@@ -1,0 +1,21 @@
+#pragma once
+// Pixel graphics on a real terminal: the image a pixel protocol shows,
+// encoded with libchafa.
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/graphics_display.h"
+
+namespace platform::terminal {
+
+// The escape sequence that shows the framebuffer as one image over 80 x 25
+// cells of `cell_width` x `cell_height` pixels, in the protocol's form.
+// Kitty and inline images go at the framebuffer's resolution and the
+// terminal scales them to the cells; sixels are drawn at the cell size.
+// Empty for kNone.
+// `left_cells` black cells go before the picture (a sixel image placed at
+// the screen's left edge for a picture further right).
+std::string encode_image(const Framebuffer& framebuffer, display::PixelProtocol protocol,
+                         int cell_width, int cell_height, int left_cells = 0);
+
+}  // namespace platform::terminal

@@ -1,0 +1,222 @@
+// Pixel graphics on a real terminal: graphics_demo runs in a pseudo-terminal
+// and what reaches the terminal is compared with the framebuffer the same
+// picture gives on the headless console.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/graphics_braille.h"
+#include "platform/headless.h"
+#include "testing/pty_screen.h"
+#include "testing/temp_dir.h"
+#include "testing/tests/graphics_demo_picture.h"
+
+namespace {
+
+using namespace platform;
+using ptytest::PtyScreen;
+
+Framebuffer expected_picture(const char* display) {
+  Headless h;
+  h.console.set_display(display);
+  graphicsdemo::set_first_mode(h.platform);
+  graphicsdemo::draw_picture(h.platform);
+  return h.platform.graphics().framebuffer();
+}
+
+std::string decode_base64(std::string_view text) {
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const size_t value = kAlphabet.find(c);
+    if (value == std::string::npos) continue;
+    bits = (bits << 6) | uint32_t(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += char((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// The last image sent with the kitty graphics protocol: its keys and its
+// pixel data put together from all its chunks.
+struct KittyImage {
+  std::map<std::string, std::string> keys;
+  std::string data;
+  bool complete = false;
+};
+
+KittyImage last_kitty_image(const std::string& output) {
+  KittyImage image;
+  const size_t start = output.rfind("\x1b_Ga=T,");
+  if (start == std::string::npos) return image;
+  for (size_t at = start; at < output.size() && output.compare(at, 3, "\x1b_G") == 0;) {
+    const size_t end = output.find("\x1b\\", at);
+    if (end == std::string::npos) return image;
+    const std::string body = output.substr(at + 3, end - at - 3);
+    const size_t semicolon = body.find(';');
+    const std::string control = body.substr(0, semicolon);
+    std::map<std::string, std::string> keys;
+    for (size_t from = 0; from < control.size();) {
+      size_t comma = control.find(',', from);
+      if (comma == std::string::npos) comma = control.size();
+      const std::string pair = control.substr(from, comma - from);
+      const size_t equals = pair.find('=');
+      if (equals != std::string::npos) keys[pair.substr(0, equals)] = pair.substr(equals + 1);
+      from = comma + 1;
+    }
+    if (at == start) image.keys = keys;
+    // Each chunk is base64 of its own, padding and all.
+    if (semicolon != std::string::npos) image.data += decode_base64(body.substr(semicolon + 1));
+    at = end + 2;
+    if (keys["m"] != "1") {
+      image.complete = true;
+      break;
+    }
+  }
+  return image;
+}
+
+class GraphicsTerminal : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir_;
+};
+
+TEST_F(GraphicsTerminal, AUtf8TerminalWithoutPixelsShowsTheCgaModeAsBrailleWithItsTexts) {
+  PtyScreen s(GRAPHICS_DEMO, dir_.path());
+  ASSERT_TRUE(s.wait_for_text("Show labels?")) << s.screen_text();
+  s.settle();
+  const Framebuffer fb = expected_picture("cga");
+  ASSERT_EQ(fb.mode, DisplayMode::kCga);
+  const BraillePicture cells = braille_picture(fb, DotStyle::kMonochrome);
+  int dots = 0;
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      std::string want = cp437::utf8_of(cells[r][c].glyph);
+      std::string got = s.cell_text(r, c);
+      if (got.empty()) got = " ";
+      ASSERT_EQ(got, want) << "cell " << r << "," << c << "\n" << s.screen_text();
+      dots += cells[r][c].glyph >= 0x2801 && cells[r][c].glyph <= 0x28FF;
+    }
+  }
+  EXPECT_GT(dots, 150) << "the frame, the lines and the circles show";
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(s.cell_text(0, 29 + i), std::string(1, "CGA MAP"[i]));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(s.cell_text(23, 1 + i), std::string(1, "Show labels?"[i]));
+  EXPECT_FALSE(s.cursor_visible());
+
+  s.send("x");
+  ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
+  s.settle();
+  EXPECT_EQ(s.row(0), "") << "text mode shows the text screen again\n" << s.screen_text();
+  EXPECT_EQ(s.row(23), "");
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(GraphicsTerminal, AForcedEgaModeShowsAsBrailleInColour) {
+  PtyScreen s(GRAPHICS_DEMO, dir_.path(), {"VARLEN_DISPLAY=ega"});
+  ASSERT_TRUE(s.wait_for_text("EGA MAP")) << s.screen_text();
+  s.settle();
+  const Framebuffer fb = expected_picture("ega");
+  const BraillePicture cells = braille_picture(fb, DotStyle::kColour);
+  // The frame's corner cell is in light green (PC 10), the circle red (4).
+  const int frame_row = 11 / 8, frame_col = 44 / 8;
+  ASSERT_NE(cells[frame_row][frame_col].glyph, U' ');
+  EXPECT_EQ(s.cell_text(frame_row, frame_col), cp437::utf8_of(cells[frame_row][frame_col].glyph));
+  EXPECT_EQ(s.cell_colors(frame_row, frame_col).fg.index, 10);
+  const int circle_row = 100 / 8, circle_col = (160 - 30) / 8;
+  ASSERT_EQ(cells[circle_row][circle_col].foreground, 4);
+  EXPECT_EQ(s.cell_colors(circle_row, circle_col).fg.index, 1) << "PC red is ANSI 1";
+  EXPECT_EQ(s.cell_colors(0, 29).fg.index, 13) << "the title keeps its colour";
+}
+
+TEST_F(GraphicsTerminal, TheDisplaySettingAndTheLocaleDecideWhichModeWorks) {
+  const struct {
+    std::vector<std::string> environment;
+    const char* shown;     // the text the demo shows
+    const char* expected;  // the headless display the braille cells are compared with
+    bool kitty;            // the terminal answers the kitty graphics query
+  } cases[] = {
+      {{"VARLEN_DISPLAY=hercules"}, "HERCULES MAP", "hercules", false},
+      {{"VARLEN_DISPLAY=cga"}, "CGA MAP", "cga", false},
+      {{"VARLEN_DISPLAY=none"}, "No graphics mode works here.", nullptr, true},
+      {{"LANG=C", "LC_ALL=C"}, "No graphics mode works here.", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    PtyScreen s(GRAPHICS_DEMO, dir_.path(), c.environment);
+    if (c.kitty) s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
+    ASSERT_TRUE(s.wait_for_text(c.shown)) << c.shown << "\n" << s.screen_text();
+    s.settle();
+    if (c.expected != nullptr) {
+      const BraillePicture cells =
+          braille_picture(expected_picture(c.expected), DotStyle::kMonochrome);
+      for (int r = 0; r < 25; ++r) {
+        for (int col = 0; col < 80; ++col) {
+          std::string got = s.cell_text(r, col);
+          if (got.empty()) got = " ";
+          ASSERT_EQ(got, cp437::utf8_of(cells[r][col].glyph)) << c.shown << " " << r << "," << col;
+        }
+      }
+    } else {
+      EXPECT_EQ(s.all_output().find("\x1b_Ga=T"), std::string::npos) << "no image without a mode";
+    }
+    s.send("x");
+    ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
+    s.send("x");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+}
+
+TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
+  PtyScreen s(GRAPHICS_DEMO, dir_.path());
+  // What a kitty terminal with 10 x 20 pixel cells answers. The image goes
+  // at the picture's own size, for the terminal to scale to 80 x 25 cells.
+  s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
+  s.answer("\x1b[16t", "\x1b[6;20;10t");
+  ASSERT_TRUE(s.wait_until([&] { return last_kitty_image(s.all_output()).complete; }))
+      << "no image";
+  s.settle();
+  const KittyImage image = last_kitty_image(s.all_output());
+  const Framebuffer fb = expected_picture("ega");
+  ASSERT_EQ(fb.mode, DisplayMode::kEgaVga);
+  EXPECT_EQ(image.keys.at("c"), "80");
+  EXPECT_EQ(image.keys.at("r"), "25");
+  ASSERT_EQ(image.keys.at("f"), "32");
+  ASSERT_EQ(image.keys.at("s"), "640");
+  ASSERT_EQ(image.keys.at("v"), "200");
+  ASSERT_EQ(image.data.size(), 640u * 200 * 4);
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const size_t at = (size_t(y) * 640 + x) * 4;
+      const uint32_t rgb = (uint8_t(image.data[at]) << 16) | (uint8_t(image.data[at + 1]) << 8) |
+                           uint8_t(image.data[at + 2]);
+      if (rgb != kEgaPalette[fb.at(x, y)] && wrong++ < 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // One image for the whole picture, the texts included.
+  size_t images = 0;
+  for (size_t at = 0; (at = s.all_output().find("\x1b_Ga=T,", at)) != std::string::npos; ++at)
+    ++images;
+  EXPECT_EQ(images, 1u);
+
+  const size_t before = s.all_output().size();
+  s.send("x");
+  ASSERT_TRUE(s.wait_for_text("Back in text mode.")) << s.screen_text();
+  EXPECT_NE(s.all_output().find("\x1b_Ga=d,d=A", before), std::string::npos)
+      << "the image is taken away";
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+}  // namespace
