@@ -156,6 +156,8 @@ Files, in the menu's folder:
 Environment:
   VARLEN_LPT1        a file that printer (LPT1:) output is appended to
   VARLEN_SAVE_MAPS   a folder of saved maps, counted after a run
+  VARLEN_SHARE       the package's folder (samples) instead of
+                     <prefix>/share/varlen
   NO_COLOR           a monochrome screen
 
 Exit status: 0 when the menu is quit or a command succeeded; 1 with a

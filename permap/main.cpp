@@ -23,17 +23,24 @@ Keys:
   End           leave the pick list        Up      drop the item again
   Left, Right   move in the map menu and in a YES/NO answer
   Enter         take the highlighted choice
+  F1            the help page of the current stage
   Ctrl-C        end at once (exit status 130)
 
 Files, in the current directory:
   reads   PASALONG.FNM: five lines (unused, data set name, map title,
           unused, route); NAME.DPM, the data matrix
+          2ddoc.asc, 3ddoc.asc, hires.asc: the help pages, from here or
+          else from the package's folder (<prefix>/share/varlen)
   writes  the route: reports are appended to the file named in line five,
           or go to the printer when it is LPT1:; zzzzzzzz.dpm on export
 
 Environment:
   VARLEN_LPT1   a file that printer (LPT1:) output is appended to instead
                 of going to lp or lpr
+  VARLEN_DISPLAY    ega, hercules, cga or none: the high-resolution modes
+                    that work, whatever the terminal says
+  VARLEN_SAVE_MAPS  a folder that gets every high-resolution map as PNG
+  VARLEN_SHARE  the package's folder instead of <prefix>/share/varlen
   NO_COLOR      a monochrome screen
 
 Exit status: the program named by the hand-off replaces permap; 127 when

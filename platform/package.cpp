@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/failure_text.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -64,6 +65,8 @@ std::string program_directory() {
 }
 
 std::string package_share_directory() {
+  if (const char* chosen = std::getenv("VARLEN_SHARE"); chosen != nullptr && *chosen != '\0')
+    return chosen;
   const std::string folder = program_directory() + "/../share/varlen";
   char resolved[PATH_MAX];
   if (::realpath(folder.c_str(), resolved) != nullptr) return resolved;
@@ -126,6 +129,17 @@ std::string read_file_at(const std::string& path) {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
+  return bytes;
+}
+
+std::string read_text_file_at(const std::string& path, std::source_location where) {
+  std::string bytes;
+  try {
+    bytes = read_file_at(path);
+  } catch (const Failure& failure) {
+    throw Failure(failure.code(), where, path + ": " + failure_words(failure.code()));
+  }
+  if (const size_t end = bytes.find('\x1A'); end != std::string::npos) bytes.resize(end);
   return bytes;
 }
 

@@ -3,6 +3,7 @@
 // first, then the folder installed beside the programs (<bin>/../share/varlen,
 // found from the running binary, so an install into any prefix works).
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace platform {
 
 // The folder of the running program's binary.
 std::string program_directory();
-// <program directory>/../share/varlen, made absolute.
+// <program directory>/../share/varlen, made absolute; the folder named by
+// VARLEN_SHARE instead when that is set.
 std::string package_share_directory();
 
 // The package file `name` (a help document, VARLEN.DBA, sample data): in the
@@ -37,6 +39,9 @@ void remove_environment_value(const std::string& name);
 // A file the user named on the command line, anywhere (files.h keeps to the
 // current directory). Fails with the file error codes.
 std::string read_file_at(const std::string& path);
+// The same as text: up to its first end-of-file mark (code 26).
+std::string read_text_file_at(const std::string& path,
+                              std::source_location where = std::source_location::current());
 // Written to a temporary name beside it, then renamed.
 void write_file_at(const std::string& path, const std::string& bytes);
 

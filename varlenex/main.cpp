@@ -27,9 +27,11 @@ Keys:
 Files: VARLEN.DBA (the knowledge base), AA-HELP.ASC, AA-INDEX.ASC,
 AA-TERMS.ASC and the *.ASC and *.OTP documents, all read, none written.
 They are taken from the current directory when it holds VARLEN.DBA,
-otherwise from the package's installed folder (<prefix>/share/varlen).
+otherwise from the package's installed folder (<prefix>/share/varlen, or
+the folder VARLEN_SHARE names).
 
 Environment:
+  VARLEN_SHARE  the package's folder instead of <prefix>/share/varlen
   NO_COLOR      a monochrome screen
 
 Exit status: 0 at the end; 1 when no VARLEN.DBA is found; 130 after
