@@ -34,7 +34,11 @@ void read_hand_over(RunState& state, Where where) {
 
 void read_data_matrix(RunState& state, Where where) {
   state.data_set_name = data_matrix_file_name(state.data_set_name, where);
-  toolkit::ItemReader reader(platform::read_text_file(state.data_set_name, where));
+  parse_data_matrix(state, platform::read_text_file(state.data_set_name, where), where);
+}
+
+void parse_data_matrix(RunState& state, std::string bytes, Where where) {
+  toolkit::ItemReader reader(std::move(bytes));
 
   state.data_title = reader.text_item(where);
   const int16_t n = reader.count_item(where);

@@ -20,6 +20,8 @@ void read_hand_over(RunState& state, Where where = Where::current());
 // Reads the data matrix named by the data set name into the working matrix
 // and its backup copy.
 void read_data_matrix(RunState& state, Where where = Where::current());
+// The same from the file's bytes.
+void parse_data_matrix(RunState& state, std::string bytes, Where where = Where::current());
 
 // The export file text: title, counts, the chosen names and values.
 std::string subset_file_text(const RunState& state);

@@ -80,10 +80,12 @@ void compact_working_matrix(RunState& state, int variable_limit) {
   }
 }
 
-// The DOS FILES listing of one name, which also fails when it is missing.
-void list_directory_entry(toolkit::Screen& screen, const std::string& name) {
-  const std::string found = platform::find_file(name);
-  screen.print_line(found);
+// The listing of the program the hand-off will start, found as the hand-off
+// finds it (here, then on PATH); it fails with 53 when it is nowhere.
+void list_program_entry(toolkit::Screen& screen, const std::string& name) {
+  const auto found = screen.platform().find_program(name);
+  if (!found) throw platform::Failure(platform::kFileNotFound);
+  screen.print_line(*found);
 }
 
 // The variables and objects of the three-dimensional map or the export.
@@ -113,7 +115,7 @@ void selection_path(toolkit::ProgramShell& shell, RunState& state) {
     original_matrix_report(shell, state);
     return;
   }
-  list_directory_entry(shell.screen(), kVizoProgram);
+  list_program_entry(shell.screen(), kVizoProgram);
   write_subset_file(state);
   shell.screen().clear();
   shell.platform().hand_off(kVizoProgram);

@@ -1,7 +1,9 @@
 #include "permap/help_key.h"
 
 #include "permap/hires_stage.h"
+#include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/package.h"
 
 namespace permap {
 
@@ -38,8 +40,13 @@ std::vector<HelpPage> help_pages(const std::vector<std::string>& lines) {
   return pages;
 }
 
-std::string find_help_document(const std::string& name, std::source_location where) {
-  return platform::find_file(name, where);
+std::string read_help_document(const std::string& name, std::source_location where) {
+  if (platform::file_exists(name)) return platform::read_text_file(name, where);
+  if (auto installed = platform::find_package_file(name))
+    return platform::read_text_file_at(*installed, where);
+  throw platform::Failure(platform::kFileNotFound, where,
+                          name + ": no such file in " + platform::current_directory() + " or " +
+                              platform::package_share_directory());
 }
 
 void show_help(toolkit::ProgramShell& shell, const RunState& state) {
@@ -55,8 +62,7 @@ void show_help(toolkit::ProgramShell& shell, const RunState& state) {
   select_text_mode(shell);
   const int16_t context = shell.help_context();
   const bool coloured = context < 4;
-  const std::string text =
-      platform::read_text_file(find_help_document(help_document_name(context, state.map_title)));
+  const std::string text = read_help_document(help_document_name(context, state.map_title));
   if (coloured) screen.color(0, 3);
   screen.clear();
   for (const HelpPage& page : help_pages(document_lines(text))) {

@@ -37,9 +37,10 @@ struct HelpPage {
 };
 std::vector<HelpPage> help_pages(const std::vector<std::string>& lines);
 
-// The file to read for a help document: the current directory first (then
-// the package's installed data folder). Fails with 53 when there is none.
-std::string find_help_document(const std::string& name,
+// The text of a help document: from the current directory, else from the
+// package's installed folder (<bin>/../share/varlen). Fails with 53, naming
+// both places, when neither has it.
+std::string read_help_document(const std::string& name,
                                std::source_location where = std::source_location::current());
 
 // Leaves any graphics mode, shows the document of the current help context

@@ -2,7 +2,9 @@
 // What a program's screen and keyboard are shown through: a real terminal,
 // or the headless console of the tests.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -64,6 +66,16 @@ class Launcher {
   // The console has been shut down when this is called. Does not return on
   // a real system.
   [[noreturn]] virtual void exec(const std::string& program) = 0;
+  // Where exec would find `program`; nothing when it is nowhere.
+  virtual std::optional<std::string> locate(const std::string& program) = 0;
+  // Runs `program` to its end, then starts `then` in place of this one (a
+  // program that does not hand back, started from one that wants to come
+  // back). Where programs cannot be waited for, it is just exec(program).
+  [[noreturn]] virtual void run_then_exec(const std::string& program, const std::string& then) {
+    (void)then;
+    exec(program);
+    std::abort();  // exec does not return
+  }
 };
 
 }  // namespace platform

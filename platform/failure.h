@@ -35,13 +35,18 @@ class Failure : public std::runtime_error {
                    const std::string& detail = {})
       : std::runtime_error(detail.empty() ? "error " + std::to_string(code) : detail),
         code_(code),
-        where_(where) {}
+        where_(where),
+        detail_(detail) {}
   int16_t code() const { return code_; }
+  // The cause in plain words ("CARS.DPM: no such file in /home/ann"), or
+  // empty when the code says all that is known.
+  const std::string& detail() const { return detail_; }
   const std::source_location& where() const { return where_; }
 
  private:
   int16_t code_;
   std::source_location where_;
+  std::string detail_;
 };
 
 [[noreturn]] inline void fail(int16_t code,

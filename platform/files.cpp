@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/failure.h"
+#include "platform/failure_text.h"
 
 namespace platform {
 
@@ -39,13 +40,27 @@ std::vector<std::string> directory_entries() {
 }
 
 // Names are plain names in the current directory.
+// What went wrong with a file, in words: "CARS.DPM: no such file in /home/ann".
+std::string about(const std::string& name, int16_t code) {
+  char folder[4096];
+  const char* here = ::getcwd(folder, sizeof folder) != nullptr ? folder : ".";
+  return name + ": " + failure_words(code) + " in " + here;
+}
+
 void check_name(const std::string& name, Where where) {
-  if (name.empty() || name.find('\0') != std::string::npos) throw Failure(kBadFileName, where);
-  if (name.find('/') != std::string::npos) throw Failure(kPathNotFound, where);
+  if (name.empty() || name.find('\0') != std::string::npos)
+    throw Failure(kBadFileName, where, about(name, kBadFileName));
+  if (name.find('/') != std::string::npos)
+    throw Failure(kPathNotFound, where, about(name, kPathNotFound));
 }
 
 [[noreturn]] void fail_errno(Where where) {
   throw Failure(error_code_for_errno(errno), where);
+}
+
+[[noreturn]] void fail_errno(Where where, const std::string& name) {
+  const int16_t code = error_code_for_errno(errno);
+  throw Failure(code, where, about(name, code));
 }
 
 void write_all(int fd, std::string_view bytes, Where where) {
@@ -85,7 +100,7 @@ std::string find_file(const std::string& name, Where where) {
   for (const auto& entry : directory_entries()) {
     if (same_without_case(entry, name)) return entry;
   }
-  throw Failure(kFileNotFound, where);
+  throw Failure(kFileNotFound, where, about(name, kFileNotFound));
 }
 
 bool file_exists(const std::string& name) {
@@ -100,7 +115,7 @@ bool file_exists(const std::string& name) {
 std::string read_binary_file(const std::string& name, Where where) {
   const std::string actual = find_file(name, where);
   int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_errno(where);
+  if (fd < 0) fail_errno(where, name);
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -109,7 +124,7 @@ std::string read_binary_file(const std::string& name, Where where) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      throw Failure(error_code_for_errno(err), where);
+      throw Failure(error_code_for_errno(err), where, about(name, error_code_for_errno(err)));
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
@@ -130,14 +145,14 @@ void replace_file(const std::string& name, std::string_view bytes, Where where) 
   // the folder under a name we might use is never written through.
   std::string temporary = "." + name + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) fail_errno(where);
+  if (fd < 0) fail_errno(where, name);
   try {
     // mkostemp makes the file private; the result gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
     write_all(fd, bytes, where);
-    if (::fsync(fd) != 0) fail_errno(where);
+    if (::fsync(fd) != 0) fail_errno(where, name);
   } catch (...) {
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -146,7 +161,7 @@ void replace_file(const std::string& name, std::string_view bytes, Where where) 
   if (::close(fd) != 0 || ::rename(temporary.c_str(), name.c_str()) != 0) {
     int err = errno;
     ::unlink(temporary.c_str());
-    throw Failure(error_code_for_errno(err), where);
+    throw Failure(error_code_for_errno(err), where, about(name, error_code_for_errno(err)));
   }
 }
 
@@ -197,7 +212,7 @@ OutputFile OutputFile::at_path(const std::string& path, Mode mode, Where where) 
 OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
   fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) fail_errno(where);
+  if (fd_ < 0) fail_errno(where, path);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     const int err = errno;

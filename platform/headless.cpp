@@ -1,6 +1,7 @@
 #include "platform/headless.h"
 
 #include "platform/failure.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -107,6 +108,11 @@ std::string Headless::row(int index) const {
 
 uint8_t Headless::attribute_at(int row, int col) const {
   return platform.screen().cell(row, col).attr;
+}
+
+std::optional<std::string> RecordingLauncher::locate(const std::string& program) {
+  if (!file_exists(program)) return std::nullopt;
+  return find_file(program);
 }
 
 }  // namespace platform

@@ -124,6 +124,8 @@ class HeadlessPrinter : public Printer {
 class RecordingLauncher : public Launcher {
  public:
   [[noreturn]] void exec(const std::string& program) override { throw ProgramEnded{program}; }
+  // A file of that name in the current directory, without regard to case.
+  std::optional<std::string> locate(const std::string& program) override;
 };
 
 // A whole headless machine.

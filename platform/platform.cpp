@@ -109,4 +109,12 @@ void Platform::hand_off(const std::string& program) {
   std::abort();
 }
 
+void Platform::hand_off_and_come_back(const std::string& program, const std::string& then) {
+  typeahead_.clear();
+  console_.discard_typeahead();
+  console_.shutdown();
+  launcher_.run_then_exec(program, then);
+  std::abort();
+}
+
 }  // namespace platform

@@ -55,8 +55,15 @@ class Platform {
   void beep() { console_.beep(); }
   void present() { console_.present(screen_); }
 
+  // Where a hand-off to `program` would find it; nothing when it is nowhere.
+  std::optional<std::string> find_program(const std::string& program) {
+    return launcher_.locate(program);
+  }
   // Ends this program and starts `program` in the current directory.
   [[noreturn]] void hand_off(const std::string& program);
+  // Ends this program's use of the terminal, runs `program` to its end and
+  // then starts `then` in this one's place.
+  [[noreturn]] void hand_off_and_come_back(const std::string& program, const std::string& then);
   // Gives the terminal back (normal end).
   void shutdown() { console_.shutdown(); }
 

@@ -542,6 +542,13 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
         redraw_whole();
         continue;
       }
+      // The terminal is in raw mode, so Ctrl-C comes as a key: it ends the
+      // program at once, as the interrupt signal does (files written so far
+      // stay, being written through).
+      if (status != KEY_CODE_YES && code == keycode::kCtrlC) {
+        g_stop_signal = SIGINT;
+        exit_if_signalled();
+      }
       // Behind the request to enlarge, keys would act on a screen no one sees.
       if (too_small()) continue;
       if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_))

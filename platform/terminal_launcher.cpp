@@ -1,7 +1,9 @@
 #include "platform/terminal_launcher.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,7 +81,11 @@ std::optional<std::string> find_executable(const std::vector<std::string>& names
 }
 
 std::optional<std::string> find_program(const std::string& program) {
-  if (program.empty() || program.find('/') != std::string::npos) return std::nullopt;
+  if (program.find('/') != std::string::npos) {
+    if (is_executable_file(program)) return program;
+    return std::nullopt;
+  }
+  if (program.empty()) return std::nullopt;
   constexpr std::string_view kExe = ".EXE";
   std::vector<std::string> names{program};
   const bool has_exe =
@@ -105,6 +111,40 @@ void TerminalLauncher::exec(const std::string& program) {
   std::fprintf(stderr, "%s: cannot start %s: %s\n", program_name_.c_str(), program.c_str(),
                std::strerror(err));
   std::exit(126);
+}
+
+void TerminalLauncher::run_then_exec(const std::string& program, const std::string& then) {
+  const auto path = find_program(program);
+  if (path) {
+    std::fflush(nullptr);
+    struct sigaction ignore {
+    }, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::sigaction(SIGINT, &old_int, nullptr);
+      ::sigaction(SIGQUIT, &old_quit, nullptr);
+      std::string name = path->substr(path->rfind('/') + 1);
+      char* argv[] = {name.data(), nullptr};
+      ::execv(path->c_str(), argv);
+      ::_exit(126);
+    }
+    if (child > 0) {
+      int status = 0;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+  } else {
+    std::fprintf(stderr, "%s: cannot start %s: not found\n", program_name_.c_str(),
+                 program.c_str());
+  }
+  exec(then);
+  std::abort();  // exec does not return
 }
 
 }  // namespace platform

@@ -17,7 +17,8 @@ std::optional<std::string> find_executable(const std::vector<std::string>& names
                                            bool in_current_directory, bool any_case);
 
 // Where the hand-off finds `program` ("MAIN.EXE"): in the current directory,
-// else on PATH, without regard to case and with or without ".EXE".
+// else on PATH, without regard to case and with or without ".EXE". A name
+// with a "/" is a path and is taken as it stands.
 std::optional<std::string> find_program(const std::string& program);
 
 class TerminalLauncher : public Launcher {
@@ -27,6 +28,12 @@ class TerminalLauncher : public Launcher {
   // Execs the program with no arguments. Not found: a message on standard
   // error and exit status 127; found but not startable: 126.
   [[noreturn]] void exec(const std::string& program) override;
+  std::optional<std::string> locate(const std::string& program) override {
+    return find_program(program);
+  }
+  // Waits for `program` with the interrupt and quit signals ignored (they
+  // are the child's), whatever its exit status, then execs `then`.
+  [[noreturn]] void run_then_exec(const std::string& program, const std::string& then) override;
 
  private:
   std::string program_name_;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/failure_text.h"
 #include "toolkit/number_text.h"
 
 namespace toolkit {
@@ -66,6 +67,18 @@ void ErrorTrap::show_first_line(const platform::Failure& failure) {
   }
 }
 
+void ErrorTrap::show_cause(const platform::Failure& failure) {
+  constexpr size_t kWidth = 78;
+  std::string cause =
+      failure.detail().empty() ? platform::failure_words(failure.code()) : failure.detail();
+  if (cause.size() > kWidth) cause = "..." + cause.substr(cause.size() - (kWidth - 3));
+  // The cursor goes back under the message, where the run goes on writing.
+  const int row = screen_.row(), column = screen_.col();
+  screen_.locate(screen_.look().trap.cause_row, 1 + static_cast<int>((80 - cause.size()) / 2));
+  screen_.print(cause);
+  screen_.locate(row, column);
+}
+
 ErrorTrap::Action ErrorTrap::handle(const platform::Failure& failure) {
   if (probe_phase_) {
     probe_failed = 1;
@@ -100,6 +113,7 @@ ErrorTrap::Action ErrorTrap::handle(const platform::Failure& failure) {
         break;
     }
     screen_.end_line();
+    show_cause(failure);
     screen_.platform().arm_f1(f1_was_armed);
     return action;
   } catch (const platform::Failure& inner) {

@@ -84,6 +84,8 @@ class ErrorTrap {
 
  private:
   void show_first_line(const platform::Failure& failure);
+  // The line under the return prompt that says what to fix.
+  void show_cause(const platform::Failure& failure);
   Screen& screen_;
   bool probe_phase_ = false;
   bool routed_ = false;

@@ -66,6 +66,9 @@ struct TrapLook {
   std::string_view address_line;  // empty: the row stays blank
   std::string_view out_of_memory, printer, computation, disk;
   int row, column;
+  // The row of the line under the prompt that names the cause in plain
+  // words, centred.
+  int cause_row;
   // The screen goes back to text mode first, leaving any graphics mode.
   bool text_mode_first = false;
 };

@@ -259,7 +259,12 @@ float parse_number(std::string_view text, std::source_location where) {
       const float largest = std::numeric_limits<float>::max();
       return negative ? -largest : largest;
     }
-    throw platform::Failure(platform::kOverflow, where);
+    std::string shown(text.substr(text.find_first_not_of(' ')));
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n'))
+      shown.pop_back();
+    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+    throw platform::Failure(platform::kOverflow, where,
+                            "value " + shown + " is too large for a single-precision number");
   }
   return negative ? -value : value;
 }

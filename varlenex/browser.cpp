@@ -9,8 +9,8 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "textview/text_view.h"
 #include "varlenex/advisor_windows.h"
-#include "varlenex/text_lines.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
@@ -78,128 +78,76 @@ void resize_interactively(Windows& windows, const std::function<void()>& redraw)
   }
 }
 
+// The shared text view (textview/) in the active window: its position and
+// keys are the view's; the window, the prompts and resizing are the advisor's.
 class Viewer {
  public:
-  explicit Viewer(Windows& windows, std::string_view text) : windows_(windows) {
-    for (std::string_view line : split_lines(text)) lines_.push_back(expand_tabs(line));
-    if (lines_.empty()) lines_.emplace_back();
-    for (const auto& line : lines_) longest_ = std::max(longest_, static_cast<int>(line.size()));
-  }
+  explicit Viewer(Windows& windows, std::string_view text) : windows_(windows), view_(text) {}
 
   void run() {
     for (;;) {
       render();
       const Key key = windows_.wait_key();
-      match_.reset();
+      view_.clear_match();
       if (key == kEsc || key == Key::extended(scan::kF10)) return;
       if (key.is_extended()) move(key.scan);
     }
   }
 
  private:
-  struct Match {
-    int line, column, length;
-  };
-
   int height() const { return windows_.interior_height(); }
   int width() const { return windows_.interior_width(); }
-  int line_count() const { return static_cast<int>(lines_.size()); }
+  // The window may have been resized since the last key.
+  void fit() { view_.set_size(height(), width()); }
 
   void move(uint8_t scan_code) {
+    fit();
     switch (scan_code) {
-      case scan::kUp: line_ = std::max(line_ - 1, 0); break;
-      case scan::kDown: line_ = std::min(line_ + 1, line_count() - 1); break;
-      case scan::kLeft: column_ = std::max(column_ - 1, 0); break;
-      case scan::kRight: column_ = std::min(column_ + 1, longest_); break;
-      case scan::kHome: column_ = 0; break;
-      case scan::kEnd: column_ = static_cast<int>(lines_[static_cast<size_t>(line_)].size()); break;
-      case scan::kPgUp:
-        line_ = std::max(line_ - height(), 0);
-        top_ = std::max(top_ - height(), 0);
-        break;
-      case scan::kPgDn:
-        line_ = std::min(line_ + height(), line_count() - 1);
-        top_ = std::min(top_ + height(), std::max(line_count() - height(), 0));
-        break;
       case scan::kF2: go_to_line(); break;
       case scan::kF3: search(); break;
       case scan::kShiftF10: resize_interactively(windows_, [this] { render(); }); break;
-      default: break;
+      default: view_.move(scan_code); break;
     }
   }
 
   void go_to_line() {
     const auto typed = read_prompted(windows_, kGotoPrompt, "", Key::extended(scan::kF2), true);
     if (!typed || typed->empty()) return;
-    const long number = std::strtol(typed->c_str(), nullptr, 10);
-    line_ = static_cast<int>(std::clamp<long>(number - 1, 0, line_count() - 1));
-    column_ = 0;
-    bring_line_to_top_if_hidden();
+    view_.go_to_line(std::strtol(typed->c_str(), nullptr, 10));
   }
 
-  // The next place after the cursor, going round to the start of the text.
   void search() {
     const auto typed =
         read_prompted(windows_, kSearchPrompt, search_text_, Key::extended(scan::kF3), false);
     if (!typed) return;
     search_text_ = *typed;
     if (search_text_.empty()) return;
-    const int count = line_count();
-    for (int k = 0; k <= count; ++k) {
-      const int index = (line_ + k) % count;
-      const std::string& line = lines_[static_cast<size_t>(index)];
-      const size_t from = k == 0 ? static_cast<size_t>(column_) + 1 : 0;
-      const size_t found = from <= line.size() ? line.find(search_text_, from) : std::string::npos;
-      if (found == std::string::npos) continue;
-      if (k == count && static_cast<int>(found) > column_) break;
-      line_ = index;
-      column_ = static_cast<int>(found);
-      match_ = Match{line_, column_, static_cast<int>(search_text_.size())};
-      bring_line_to_top_if_hidden();
-      return;
-    }
-    windows_.platform().beep();
-  }
-
-  void bring_line_to_top_if_hidden() {
-    if (line_ < top_ || line_ >= top_ + height()) top_ = line_;
-  }
-
-  void keep_cursor_visible() {
-    top_ = std::clamp(top_, line_ - height() + 1, line_);
-    left_ = std::clamp(left_, column_ - width() + 1, column_);
+    if (!view_.search(search_text_)) windows_.platform().beep();
   }
 
   void render() {
     windows_.show_key_line(kViewerKeys);
-    keep_cursor_visible();
+    fit();
+    view_.keep_cursor_visible();
     const uint8_t attribute = windows_.screen_attribute();
     for (int r = 0; r < height(); ++r) {
-      const int index = top_ + r;
-      std::string_view shown;
-      if (index < line_count()) {
-        const std::string& line = lines_[static_cast<size_t>(index)];
-        if (left_ < static_cast<int>(line.size()))
-          shown = std::string_view(line).substr(static_cast<size_t>(left_));
-      }
-      windows_.write_field(r, 0, width(), shown);
+      windows_.write_field(r, 0, width(), view_.visible_line(r));
       windows_.set_field_attribute(r, 0, width(), attribute);
     }
-    if (match_ && match_->line >= top_ && match_->line < top_ + height()) {
-      const int start = std::max(match_->column - left_, 0);
-      const int end = std::min(match_->column + match_->length - left_, width());
+    const auto& match = view_.match();
+    if (match && match->line >= view_.top() && match->line < view_.top() + height()) {
+      const int start = std::max(match->column - view_.left(), 0);
+      const int end = std::min(match->column + match->length - view_.left(), width());
       if (end > start)
-        windows_.set_field_attribute(match_->line - top_, start, end - start, reversed(attribute));
+        windows_.set_field_attribute(match->line - view_.top(), start, end - start,
+                                     reversed(attribute));
     }
-    windows_.place_cursor(line_ - top_, column_ - left_);
+    windows_.place_cursor(view_.cursor_line() - view_.top(), view_.cursor_column() - view_.left());
   }
 
   Windows& windows_;
-  std::vector<std::string> lines_;
-  int longest_ = 0;
-  int top_ = 0, left_ = 0, line_ = 0, column_ = 0;
+  textview::TextView view_;
   std::string search_text_;
-  std::optional<Match> match_;
 };
 
 class Chooser {

@@ -1,16 +1,11 @@
 #pragma once
-// Lines of a text file as read whole.
-#include <string>
-#include <string_view>
-#include <vector>
+// Lines of a text file as read whole: the shared viewer's splitting, so that
+// the knowledge base and the documents break lines the same way.
+#include "textview/text_view.h"
 
 namespace varlenex {
 
-// Splits at CR LF, a lone LF or a lone CR. Text after the last line end is
-// a last line; an empty rest after it is no line.
-std::vector<std::string_view> split_lines(std::string_view text);
-
-// Tabs expanded to the next multiple of eight columns.
-std::string expand_tabs(std::string_view line);
+using textview::expand_tabs;
+using textview::split_lines;
 
 }  // namespace varlenex

@@ -2,6 +2,8 @@
 // where the run goes on afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,10 +175,13 @@ TEST_F(HelpFlow, WhileReadingTheReadingStartsAgain) {
 }
 
 TEST_F(HelpFlow, AMissingDocumentIsADiskErrorBeforeTheReturnToMain) {
+  // Neither here nor in the package's folder.
+  ::setenv("VARLEN_SHARE", std::filesystem::current_path().c_str(), 1);
   hand_over("LABELED 2-D MAP");
   EXPECT_EQ(run(std::vector<ScriptedKey>{f1()} + kAnyKey), (Marks{"reading", "pick 2", "error"}));
   ASSERT_FALSE(error_screen.empty());
   EXPECT_EQ(error_screen[12], std::string(34, ' ') + "DISK RELATED ERROR #  53");
+  ::unsetenv("VARLEN_SHARE");
 }
 
 }  // namespace

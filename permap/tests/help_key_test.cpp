@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "map_paths_test_support.h"
 #include "platform/headless.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -207,11 +210,24 @@ TEST_F(HelpPages, F1OnAPageTurnsItAsAnyKey) {
 }
 
 TEST_F(HelpPages, AMissingDocumentFailsWithFileNotFound) {
+  // Nowhere: neither here nor in the package's folder.
+  ::setenv("VARLEN_SHARE", std::filesystem::current_path().c_str(), 1);
   shell.set_help_context(5);
   map_test::write_file("2ddoc.asc", "not this one\r\n");
   h.platform.arm_f1(true);
   EXPECT_EQ(map_test::failure_code([&] { permap::show_help(shell, state); }), 53);
   EXPECT_TRUE(h.platform.f1_armed()) << "F1 still works at the prompt";
+  ::unsetenv("VARLEN_SHARE");
+}
+
+TEST_F(HelpPages, ADocumentMissingHereComesFromThePackagesFolder) {
+  testsupport::TempDir share;
+  share.write("hires.asc", "FROM THE PACKAGE\r\n");
+  ::setenv("VARLEN_SHARE", share.path().c_str(), 1);
+  EXPECT_EQ(permap::read_help_document("hires.asc"), "FROM THE PACKAGE\r\n");
+  map_test::write_file("hires.asc", "FROM HERE\r\n");
+  EXPECT_EQ(permap::read_help_document("hires.asc"), "FROM HERE\r\n");
+  ::unsetenv("VARLEN_SHARE");
 }
 
 }  // namespace

@@ -382,7 +382,12 @@ TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
     const auto rows = testkit::rows_of(main_prompt);
     EXPECT_EQ(rows[12], std::string(34, ' ') + c.message);
     EXPECT_EQ(rows[13], std::string(27, ' ') + " Press any key to return to MAIN");
-    for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 23})
+    // Under the prompt, the cause in words, centred.
+    const std::string cause = std::string(c.message).ends_with(" 11")
+                                  ? "division by zero"
+                                  : "a value the step cannot take";
+    EXPECT_EQ(rows[15], std::string((80 - cause.size()) / 2, ' ') + cause);
+    for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 16, 23})
       EXPECT_EQ(rows[r], "") << "row " << r + 1;
     if (c.route_file == nullptr) {
       // The original matrix report was written; nothing after it.

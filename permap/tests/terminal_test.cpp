@@ -68,7 +68,8 @@ TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
   testsupport::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
   write_stand_in(dir, "MAIN.EXE");
-  PtyScreen term(PERMAP_BINARY, dir.path());
+  // No help document here nor in the package's folder: F1 fails quietly.
+  PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_SHARE=" + dir.path()});
   ASSERT_TRUE(term.shows("Press any key to return to MAIN"));
   EXPECT_EQ(term.row(12), std::string(34, ' ') + "DISK RELATED ERROR #  53");
   EXPECT_EQ(term.row(10).substr(0, 47), std::string(34, ' ') + "ERROR LINE # ");

@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,27 @@ TEST_F(PlatformFiles, AMissingFileFailsWith53) {
   EXPECT_EQ(failure_code([] { find_file("NOPE.DPM"); }), 53);
   EXPECT_EQ(failure_code([] { read_text_file("NOPE.DPM"); }), 53);
   EXPECT_EQ(failure_code([] { read_binary_file("nope"); }), 53);
+}
+
+TEST_F(PlatformFiles, AFailureNamesTheFileAndTheFolderInWords) {
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    std::function<void()> step;
+    std::string detail;
+  } cases[] = {
+      {[] { read_text_file("CARS.DPM"); }, "CARS.DPM: no such file in " + here},
+      {[] { find_file("NOPE"); }, "NOPE: no such file in " + here},
+      {[] { OutputFile("sub/R.TXT", OutputFile::Mode::kAppend); },
+       "sub/R.TXT: no such folder in " + here},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.step();
+      ADD_FAILURE() << "no failure for " << c.detail;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.detail(), c.detail);
+    }
+  }
 }
 
 TEST_F(PlatformFiles, TextReadingStopsAtTheEndOfFileMark) {

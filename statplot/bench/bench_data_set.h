@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "statplot/data_set_writer.h"
 
 namespace statplot_bench {
 
@@ -32,47 +33,28 @@ inline std::string number(double v) {
   return text;
 }
 
+// Through the one writer of the data set files, with the statistics it
+// computes from the values as written.
 inline void write_data_set() {
-  std::string heading = std::to_string(kFields - 1) + "\r\n" + std::to_string(kRecords) + "\r\n" +
-                        std::to_string(kFields) + "\r\n0\r\n" +
-                        std::to_string(kFields * kWidth + 2) + "\r\n";
-  std::vector<double> sum(kFields), sum_sq(kFields), sum_cube(kFields), low(kFields, 1e30),
-      high(kFields, -1e30);
-  std::string records;
-  records.reserve(static_cast<size_t>(kRecords) * (kFields * kWidth + 2));
+  statplot::DataSetLayout layout;
+  for (int f = 0; f < kFields; ++f)
+    layout.fields.push_back({"FIELD" + std::to_string(f + 1), kWidth, ""});
+  std::vector<std::vector<std::string>> columns(kFields);
+  layout.records.reserve(kRecords);
   for (int r = 1; r <= kRecords; ++r) {
+    std::vector<std::string> record;
     for (int f = 0; f < kFields; ++f) {
-      const double v = value_for(r, f);
-      std::string text = number(v);
-      text.resize(kWidth, ' ');
-      records += text;
-      sum[f] += v;
-      low[f] = std::min(low[f], v);
-      high[f] = std::max(high[f], v);
+      record.push_back(number(value_for(r, f)));
+      columns[static_cast<size_t>(f)].push_back(record.back());
     }
-    records += "\r\n";
+    layout.records.push_back(std::move(record));
   }
-  std::string statistics =
-      "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n";
   for (int f = 0; f < kFields; ++f) {
-    const double mean = sum[f] / kRecords;
-    for (int r = 1; r <= kRecords; ++r) {
-      const double d = value_for(r, f) - mean;
-      sum_sq[f] += d * d;
-      sum_cube[f] += d * d * d;
-    }
-    const double sd = std::sqrt(sum_sq[f] / (kRecords - 1));
-    const double skew =
-        kRecords / double(kRecords - 1) / (kRecords - 2) * sum_cube[f] / (sd * sd * sd);
-    const std::string name = "FIELD" + std::to_string(f + 1);
-    heading += name + "\r\n" + std::to_string(kWidth) + "\r\n";
-    statistics += name + "," + std::to_string(kRecords) + ",0,0,0,0," + number(high[f]) + "," +
-                  number(low[f]) + "," + number(high[f] - low[f]) + ",0," + number(mean) + ",0," +
-                  number(sd) + ",0," + number(skew) + ",0\r\n";
+    auto& field = layout.fields[static_cast<size_t>(f)];
+    field.statistics = statplot::statistics_line(
+        field.heading, statplot::field_statistics(columns[static_cast<size_t>(f)]));
   }
-  std::ofstream("BENCH.HDG", std::ios::binary) << heading;
-  std::ofstream("BENCH.DAT", std::ios::binary) << records;
-  std::ofstream("BENCH.ELS", std::ios::binary) << statistics;
+  statplot::write_data_set("BENCH", statplot::data_set_files(layout));
 }
 
 }  // namespace statplot_bench

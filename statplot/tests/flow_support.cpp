@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "statplot/data_set_writer.h"
 #include "statplot/statplot.h"
 
 namespace statplot_test {
@@ -77,51 +79,21 @@ std::string statistics_line(const std::string& name, float maximum, float minimu
   return line;
 }
 
-namespace {
-
-void write_bytes(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary);
-  out << bytes;
-}
-
-}  // namespace
-
 void write_data_set(const std::string& name, const std::vector<TestField>& fields,
                     const std::vector<std::vector<std::string>>& records, int record_count,
                     int slack) {
-  int record_length = slack;
-  for (const auto& f : fields) record_length += f.width;
-  std::string heading =
-      std::to_string(static_cast<int>(fields.size()) - 1) + "\r\n" +
-      std::to_string(record_count < 0 ? static_cast<int>(records.size()) : record_count) +
-      "\r\n0\r\n0\r\n" + std::to_string(record_length) + "\r\n";
-  for (const auto& f : fields) heading += f.heading + "\r\n" + std::to_string(f.width) + "\r\n";
-  write_bytes(name + ".HDG", heading);
-
-  std::string data;
-  for (const auto& record : records) {
-    std::string bytes;
-    for (size_t i = 0; i < fields.size(); ++i) {
-      std::string text = i < record.size() ? record[i] : "";
-      text.resize(static_cast<size_t>(fields[i].width), ' ');
-      bytes += text;
-    }
-    bytes.resize(static_cast<size_t>(record_length), ' ');
-    if (slack >= 2) bytes.replace(bytes.size() - 2, 2, "\r\n");
-    data += bytes;
-  }
-  write_bytes(name + ".DAT", data);
-
-  std::string statistics =
-      "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n";
-  for (const auto& f : fields) statistics += f.statistics + "\r\n";
-  write_bytes(name + ".ELS", statistics);
+  statplot::DataSetLayout layout;
+  for (const auto& f : fields) layout.fields.push_back({f.heading, f.width, f.statistics});
+  layout.records = records;
+  if (record_count >= 0) layout.announced_records = record_count;
+  layout.slack = slack;
+  statplot::write_data_set(name, statplot::data_set_files(layout));
 }
 
 void write_hand_over(const std::string& title, const std::string& route,
                      const std::string& data_set, const std::string& statistics) {
-  write_bytes("PASALONG.FNM", "MAIN\r\n" + data_set + "\r\n" + statistics + "\r\n\"" + title +
-                                  "\"\r\n" + route + "\r\n");
+  platform::replace_file("PASALONG.FNM", "MAIN\r\n" + data_set + "\r\n" + statistics + "\r\n\"" +
+                                             title + "\"\r\n" + route + "\r\n");
 }
 
 std::string read_file(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -336,12 +338,18 @@ TEST_F(StatplotFlow, TheReturnPromptTakesAnyKey) {
   }
 }
 
-std::vector<std::string> error_screen(const std::string& message) {
+// The red screen: the trap's lines, the prompt, and the cause centred on row 16.
+std::vector<std::string> error_screen(const std::string& message, const std::string& cause) {
   std::vector<std::string> rows(25);
   rows[10] = std::string(34, ' ') + "ERROR LINE IS  #";
   rows[12] = std::string(34, ' ') + message;
   rows[13] = std::string(27, ' ') + " Press any key to return to MAIN";
+  rows[15] = std::string((80 - cause.size()) / 2, ' ') + cause;
   return rows;
+}
+
+std::string missing(const std::string& name) {
+  return name + ": no such file in " + std::filesystem::current_path().string();
 }
 
 std::vector<std::vector<std::string>> pupil_records_with_score(
@@ -357,6 +365,7 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     std::function<void()> prepare;
     std::vector<platform::ScriptedKey> script;
     const char* message;
+    std::string cause;
   };
   std::string many_fields = "501\r\n1\r\n0\r\n0\r\n600\r\n";
   for (int i = 0; i <= 501; ++i) many_fields += "F\r\n1\r\n";
@@ -368,78 +377,78 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
          write_pupils("HISTOGRAM");
          std::remove("PASALONG.FNM");
        },
-       one_field, "DISK RELATED ERROR!!  53"},
+       one_field, "DISK RELATED ERROR!!  53", missing("PASALONG.FNM")},
       {"no heading file",
        [&] {
          write_pupils("HISTOGRAM");
          std::remove("SAMPLE.HDG");
        },
-       one_field, "DISK RELATED ERROR!!  53"},
+       one_field, "DISK RELATED ERROR!!  53", missing("SAMPLE.HDG")},
       {"no statistics file",
        [&] {
          write_pupils("HISTOGRAM");
          std::remove("SAMPLE.ELS");
        },
-       one_field, "DISK RELATED ERROR!!  53"},
+       one_field, "DISK RELATED ERROR!!  53", missing("SAMPLE.ELS")},
       {"a heading file that ends early",
        [&] {
          write_pupils("HISTOGRAM");
          testkit::write_file("SAMPLE.HDG", "2\r\n12\r\n0\r\n0\r\n23\r\nNAME\r\n8\r\n");
        },
-       one_field, "DISK RELATED ERROR!!  62"},
+       one_field, "DISK RELATED ERROR!!  62", "the file ends too early"},
       {"a record count beyond 16 bits",
        [&] {
          write_pupils("HISTOGRAM");
          testkit::write_file("SAMPLE.HDG", "0\r\n32768\r\n0\r\n0\r\n8\r\nNAME\r\n8\r\n");
        },
-       one_field, "COMPUTATION ERROR!!  6"},
+       one_field, "COMPUTATION ERROR!!  6", "a number too large"},
       {"502 fields",
        [&] {
          write_pupils("HISTOGRAM");
          testkit::write_file("SAMPLE.HDG", many_fields);
        },
-       one_field, "COMPUTATION ERROR!!  9"},
+       one_field, "COMPUTATION ERROR!!  9", "more entries than the table holds"},
       {"widths beyond the record length",
        [&] {
          write_data_set("SAMPLE", kPupilFields, kPupils, -1, -1);
          write_hand_over("HISTOGRAM");
        },
-       one_field, "DISK RELATED ERROR!!  50"},
+       one_field, "DISK RELATED ERROR!!  50", "the fields do not fit in the record length"},
       {"a blank chosen field",
        [&] {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "", "14"}));
          write_hand_over("X");
        },
-       one_field, "COMPUTATION ERROR!!  5"},
+       one_field, "COMPUTATION ERROR!!  5", "a value the step cannot take"},
       {"no usable value",
        [&] {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"NA", "kg"}));
          write_hand_over("X");
        },
-       one_field, "COMPUTATION ERROR!!  11"},
+       one_field, "COMPUTATION ERROR!!  11", "division by zero"},
       {"no record file",
        [&] {
          write_pupils("HISTOGRAM");
          std::remove("SAMPLE.DAT");
        },
-       one_field, "COMPUTATION ERROR!!  11"},
+       one_field, "COMPUTATION ERROR!!  11", "division by zero"},
       {"a zero range: the same field for Y and X", [&] { write_pupils("SCATTERPLOT"); },
-       same_fields, "COMPUTATION ERROR!!  11"},
+       same_fields, "COMPUTATION ERROR!!  11", "division by zero"},
       {"limits typed as nothing", [&] { write_pupils("SCATTERPLOT"); },
        at_waits({"Right", "Enter", "Enter", "Enter", "Enter", "Enter", "Down", "Enter", "Down",
                  "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  11"},
+       "COMPUTATION ERROR!!  11", "division by zero"},
       {"limits typed beyond single precision", [&] { write_pupils("SCATTERPLOT"); },
        at_waits({"Right", "Enter", "3E38", "Enter", "-3E38", "Enter", "40", "Enter", "0", "Enter",
                  "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  6"},
+       "COMPUTATION ERROR!!  6", "a number too large"},
       {"a single pair",
        [&] {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "NA"}));
          write_hand_over("SCATTERPLOT");
        },
        at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  11"},
+       "COMPUTATION ERROR!!  11", "division by zero"},
   };
   for (const Case& c : cases) {
     for (const char* name :
@@ -450,7 +459,7 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     m.console.push(c.script);
     EXPECT_EQ(m.run(), "MAIN.EXE") << c.what;
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(testkit::rows_are(without_step_number(m.rows()), error_screen(c.message)));
+    EXPECT_TRUE(testkit::rows_are(without_step_number(m.rows()), error_screen(c.message, c.cause)));
     EXPECT_EQ(m.attribute(11, 35), 0x47) << c.what;
     // The trap clears the screen before it sets its red: only the message lines are red.
     EXPECT_EQ(m.attribute(1, 1), 0x17) << c.what;
@@ -492,7 +501,7 @@ TEST(StatplotRoutePass, AFullDiskLeavesTheReportCutAtAWholeLine) {
     cut.console.push(at_waits({"Down", "Enter", "Enter"}));
     EXPECT_EQ(cut.run(), "MAIN.EXE");
     EXPECT_TRUE(testkit::rows_are(without_step_number(cut.rows()),
-                                  error_screen("DISK RELATED ERROR!!  61")));
+                                  error_screen("DISK RELATED ERROR!!  61", "the disk is full")));
     const std::string kept = read_file("REPORT.TXT");
     ASSERT_GT(kept.size(), report.size());
     ASSERT_LT(kept.size(), 2 * report.size());

@@ -248,7 +248,6 @@ TEST_F(TerminalConsolePty, DecodesTerminalKeysIntoPcCodes) {
       {keys::kBackspace, "8"},
       {"\b", "8"},
       {keys::kTab, "9"},
-      {"\x03", "3"},
       {"a", "97"},
       {"Z", "90"},
       {"é", "130"},
@@ -336,6 +335,21 @@ TEST_F(TerminalConsolePty, EndsOnSignalsWithTheTerminalRestored) {
     EXPECT_FALSE(s.alternate_screen());
     EXPECT_TRUE(s.cursor_visible());
   }
+}
+
+// In raw mode the terminal sends Ctrl-C as a byte, not as the interrupt
+// signal; the program ends on it as it would on the signal.
+TEST_F(TerminalConsolePty, CtrlCEndsTheProgramAtOnceWithTheTerminalRestored) {
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.send("a");
+  ASSERT_TRUE(s.wait_for_text("key 1: 97")) << s.screen_text();
+  s.send("\x03");
+  EXPECT_EQ(s.wait_exit(), 130);
+  EXPECT_FALSE(s.killed_by_signal());
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_FALSE(s.alternate_screen());
+  EXPECT_TRUE(s.cursor_visible());
 }
 
 TEST_F(TerminalConsolePty, AnEscapingExceptionIsReportedAfterTheRestore) {

@@ -64,6 +64,35 @@ TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
   }
 }
 
+TEST(ToolkitErrorTrap, ALineUnderThePromptNamesTheCauseInWords) {
+  const std::string long_name(90, 'N');
+  const struct {
+    Failure failure;
+    std::string cause;
+  } cases[] = {
+      {Failure(53, std::source_location::current(), "CARS.DPM: no such file in /home/ann"),
+       "CARS.DPM: no such file in /home/ann"},
+      {Failure(11), "division by zero"},
+      {Failure(62), "the file ends too early"},
+      {Failure(24), "no printer answers (no lp or lpr, and VARLEN_LPT1 not set)"},
+      {Failure(99), "error 99"},
+      {Failure(70, std::source_location::current(), long_name + ": permission denied"),
+       "..." + std::string(56, 'N') + ": permission denied"},
+  };
+  for (const auto& c : cases) {
+    for (const Look& look : {Look::permap(), Look::statplot()}) {
+      Headless h;
+      Screen screen(h.platform, look);
+      ErrorTrap trap(screen);
+      trap.handle(c.failure);
+      ASSERT_LE(c.cause.size(), 78u);
+      EXPECT_EQ(trimmed_from(h, 16, 1), std::string((80 - c.cause.size()) / 2, ' ') + c.cause);
+      EXPECT_EQ(trimmed_from(h, 14, 1), "");     // the prompt's row stays free
+      EXPECT_EQ(h.platform.screen().row(), 13);  // the cursor back under the message
+    }
+  }
+}
+
 TEST(ToolkitErrorTrap, FirstLinesNameTheFailingCallSite) {
   Headless h;
   Screen screen(h.platform, Look::permap());

@@ -338,4 +338,23 @@ TEST(NumberTextInt16, RoundsHalvesAwayAndChecksTheRange) {
     EXPECT_EQ(failure_code([&] { toolkit::to_int16(v); }), platform::kOverflow) << "value " << v;
 }
 
+TEST(NumberTextParse, ANumberTooLargeSaysWhichValue) {
+  const struct {
+    const char* text;
+    const char* detail;
+  } cases[] = {
+      {"9E+99", "value 9E+99 is too large for a single-precision number"},
+      {"  -1D40 ", "value -1D40 is too large for a single-precision number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      toolkit::parse_number(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const platform::Failure& failure) {
+      EXPECT_EQ(failure.code(), platform::kOverflow);
+      EXPECT_EQ(failure.detail(), c.detail);
+    }
+  }
+}
+
 }  // namespace

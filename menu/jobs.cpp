@@ -1,0 +1,154 @@
+#include "menu/jobs.h"
+
+#include <cstdlib>
+
+#include "toolkit/item_reader.h"
+
+namespace menu {
+
+namespace {
+
+std::string item(const std::string& text) {
+  return text.find(',') != std::string::npos ? "\"" + text + "\"" : text;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::string plural(long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+const std::vector<Job>& jobs() {
+  static const std::vector<Job> kJobs = {
+      {"2-D MAP", "permap", DataKind::kMatrix, "LABELED 2-D MAP"},
+      {"3-D MAP", "permap", DataKind::kMatrix, "LABELED 3-D MAP"},
+      {"EXPORT FOR VIZO", "permap", DataKind::kMatrix, "EXPORT FOR VIZO"},
+      {"ONE-FIELD REPORT", "statplot", DataKind::kDataSet, "ONE-FIELD REPORT"},
+      {"SCATTERPLOT", "statplot", DataKind::kDataSet, "SCATTERPLOT"},
+      {"ADVISOR", "varlenex", DataKind::kNone, ""},
+  };
+  return kJobs;
+}
+
+const Job* find_job(const std::string& label) {
+  for (const Job& job : jobs()) {
+    if (label == job.label) return &job;
+  }
+  return nullptr;
+}
+
+std::string hand_over_text(const Job& job, const std::string& name, const std::string& route) {
+  std::string program = job.program;
+  for (char& c : program) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const bool statplot = job.data == DataKind::kDataSet;
+  const std::string items[5] = {program, name, statplot ? name : job.title,
+                                statplot ? job.title : "", route};
+  std::string text;
+  for (const auto& i : items) text += item(i) + "\r\n";
+  return text;
+}
+
+std::optional<std::string> route_of_hand_over(const std::string& bytes) {
+  try {
+    toolkit::ItemReader reader(bytes);
+    std::string route;
+    for (int i = 1; i <= 5; ++i) route = reader.text_item();
+    return route;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::string route_problem(const std::string& route) {
+  if (route.empty()) return "the route needs a file name or LPT1:";
+  if (route == kPrinterRoute) return "";
+  if (route.find('/') != std::string::npos) return "the route file must be in this folder (no '/')";
+  if (route.find_first_of(",\"\r\n") != std::string::npos)
+    return "a route file name may not hold a comma or a double quote";
+  if (route == "." || route == "..") return "the route needs a file name";
+  return "";
+}
+
+bool can_hand_over(const std::string& name) {
+  return !name.empty() && name.find_first_of("\"\r\n") == std::string::npos;
+}
+
+std::string encode_run_record(const RunRecord& r) {
+  return r.job + "\t" + r.data_set + "\t" + r.route + "\t" + std::to_string(r.route_lines) + "\t" +
+         std::to_string(r.export_stamp) + "\t" + std::to_string(r.saved_maps) + "\t" +
+         std::to_string(r.started);
+}
+
+std::optional<RunRecord> decode_run_record(const std::string& text) {
+  const std::vector<std::string> parts = split(text, '\t');
+  if (parts.size() != 7 || find_job(parts[0]) == nullptr) return std::nullopt;
+  RunRecord r;
+  r.job = parts[0];
+  r.data_set = parts[1];
+  r.route = parts[2];
+  r.route_lines = std::strtol(parts[3].c_str(), nullptr, 10);
+  r.export_stamp = std::strtoll(parts[4].c_str(), nullptr, 10);
+  r.saved_maps = std::strtol(parts[5].c_str(), nullptr, 10);
+  r.started = std::strtoll(parts[6].c_str(), nullptr, 10);
+  return r;
+}
+
+std::vector<std::string> run_report(const RunRecord& record, const AfterRun& after) {
+  std::vector<std::string> lines;
+  const Job* job = find_job(record.job);
+  if (job != nullptr && job->data == DataKind::kNone) {
+    lines.push_back("Back from the advisor.");
+  } else {
+    lines.push_back("Last run: " + record.job + " of " + record.data_set + ".");
+    if (record.route == kPrinterRoute) {
+      lines.push_back("Reports went to the printer (LPT1:).");
+    } else if (after.route_lines < 0) {
+      lines.push_back(record.route + ": nothing was written to it.");
+    } else {
+      const long before = record.route_lines < 0 ? 0 : record.route_lines;
+      const long gained = after.route_lines - before;
+      if (gained > 0) {
+        lines.push_back(record.route + " gained " + plural(gained, "line", "lines") + ", now " +
+                        plural(after.route_lines, "line", "lines") + ". Choose READ THE REPORT.");
+      } else {
+        lines.push_back(record.route + ": no new lines (" +
+                        plural(after.route_lines, "line", "lines") + ").");
+      }
+    }
+  }
+  if (after.saved_maps >= 0 && record.saved_maps >= 0 && after.saved_maps > record.saved_maps) {
+    lines.push_back("Saved maps: " + std::to_string(after.saved_maps - record.saved_maps) +
+                    " new in " + after.saved_maps_folder + ".");
+  }
+  if (after.export_written) {
+    lines.push_back(std::string("Export ") + kExportFile + ": " +
+                    plural(after.export_objects, "object", "objects") + ", " +
+                    plural(after.export_variables, "variable", "variables") + ".");
+  }
+  if (!after.other_files.empty()) {
+    std::string also = "Also written:";
+    for (const auto& name : after.other_files) also += " " + name;
+    lines.push_back(also);
+  }
+  return lines;
+}
+
+long count_lines(const std::string& bytes) {
+  long lines = 0;
+  for (char c : bytes) lines += c == '\n';
+  if (!bytes.empty() && bytes.back() != '\n') ++lines;
+  return lines;
+}
+
+}  // namespace menu

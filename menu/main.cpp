@@ -1,0 +1,29 @@
+// varlen: the package's menu, also started as MAIN.EXE when a program hands
+// back; and its import and export commands.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "menu/command_line.h"
+#include "menu/menu.h"
+#include "platform/failure.h"
+#include "platform/package.h"
+#include "platform/terminal_main.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto result = menu::run_command(args)) {
+    std::fputs(result->output.c_str(), stdout);
+    std::fputs(result->error.c_str(), stderr);
+    return result->status;
+  }
+  if (args.size() == 1) {
+    try {
+      platform::enter_directory(args[0]);
+    } catch (const platform::Failure&) {
+      std::fprintf(stderr, "varlen: cannot enter the folder %s\n", args[0].c_str());
+      return 1;
+    }
+  }
+  return platform::run_in_terminal("varlen", menu::run);
+}

@@ -1,0 +1,524 @@
+#include "menu/menu.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menu/command_line.h"
+#include "menu/import.h"
+#include "menu/jobs.h"
+#include "menu/look.h"
+#include "permap/data_matrix.h"
+#include "permap/run_state.h"
+#include "platform/failure.h"
+#include "platform/failure_text.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/package.h"
+#include "textview/screen_viewer.h"
+#include "toolkit/screen_kit.h"
+
+namespace menu {
+
+namespace {
+
+namespace scan = platform::scan;
+namespace keycode = platform::keycode;
+
+constexpr int kBoxTop = 7, kBoxBottom = 18;
+constexpr int kListRows = kBoxBottom - kBoxTop - 1;
+constexpr int kJobsLeft = 3, kJobsRight = 34;
+constexpr int kDataLeft = 37, kDataRight = 78;
+constexpr int kMessageRow = 19, kMessageRows = 4;
+constexpr int kPromptRow = 23;
+constexpr int kKeyRow = 25;
+constexpr char kTitle[] = " VARLEN-STAT   PACKAGE MENU ";
+constexpr char kKeys[] = " Enter:Choose   Esc:Back   F1:Help   F10:Quit";
+
+const std::string kReadRoute = "READ THE REPORT";
+const std::string kImport = "IMPORT A CSV FILE";
+const std::string kRoute = "ROUTE";
+const std::string kQuitItem = "QUIT";
+const std::string kCopySamples = "COPY THE SAMPLES HERE";
+
+struct DataSet {
+  std::string name;   // without extension, as the hand-over carries it
+  std::string shown;  // as the list shows it
+};
+
+enum class Outcome { kChosen, kBack, kQuit };
+
+struct Choice {
+  Outcome outcome;
+  int index = 0;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return text;
+}
+
+std::string without_extension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::vector<DataSet> matrices() {
+  std::vector<DataSet> found;
+  for (const auto& file : platform::list_files("*.DPM")) {
+    if (upper(file) == upper(kExportFile)) continue;
+    const std::string name = without_extension(file);
+    if (can_hand_over(name)) found.push_back({name, file});
+  }
+  return found;
+}
+
+std::vector<DataSet> data_sets() {
+  std::vector<DataSet> found;
+  for (const auto& file : platform::list_files("*.HDG")) {
+    const std::string name = without_extension(file);
+    if (!can_hand_over(name) || platform::list_files(name + ".DAT").empty() ||
+        platform::list_files(name + ".ELS").empty())
+      continue;
+    found.push_back({name, name + "  (.HDG .DAT .ELS)"});
+  }
+  return found;
+}
+
+class Menu {
+ public:
+  explicit Menu(platform::Platform& platform)
+      : platform_(platform), screen_(platform, menu_look()) {}
+
+  int run() {
+    route_ = starting_route();
+    come_back_from_run();
+    for (;;) {
+      draw_page();
+      const std::vector<std::string> items = top_items();
+      const Choice choice = choose(items, kJobsLeft, kJobsRight, current_job_);
+      if (choice.outcome != Outcome::kChosen) return 0;  // Esc at the top, F10
+      current_job_ = choice.index;
+      const std::string& item = items[static_cast<size_t>(current_job_)];
+      if (item == kQuitItem) return 0;
+      if (item == kCopySamples) {
+        copy_samples();
+      } else if (item == kReadRoute) {
+        read_route_file();
+      } else if (item == kImport) {
+        if (import_csv() == Outcome::kQuit) return 0;
+      } else if (item.starts_with(kRoute)) {
+        if (change_route() == Outcome::kQuit) return 0;
+      } else if (const Job* job = find_job(item)) {
+        if (start_job(*job) == Outcome::kQuit) return 0;
+      }
+    }
+  }
+
+ private:
+  // --- the page -----------------------------------------------------------
+
+  std::vector<std::string> top_items() const {
+    std::vector<std::string> items;
+    for (const Job& job : jobs()) items.emplace_back(job.label);
+    items.push_back(kReadRoute);
+    items.push_back(kImport);
+    items.push_back(kRoute + ": " + route_);
+    if (matrices().empty() && data_sets().empty() && !samples().empty())
+      items.push_back(kCopySamples);
+    items.push_back(kQuitItem);
+    return items;
+  }
+
+  void draw_page() {
+    screen_.normal_page();
+    screen_.clear();
+    toolkit::draw_box(screen_, 1, 3, 1, 79);
+    screen_.locate(2, (80 - static_cast<int>(std::string(kTitle).size())) / 2);
+    toolkit::reverse_message(screen_, kTitle);
+    std::string folder = platform::current_directory();
+    if (folder.size() > 68) folder = "..." + folder.substr(folder.size() - 65);
+    put(4, 3, "Folder: " + folder);
+    put(5, 3, "Route:  " + route_description());
+    draw_list_box(kJobsLeft, kJobsRight, " JOBS ");
+    draw_items(top_items(), kJobsLeft, kJobsRight, current_job_, 0);
+    draw_data_overview();
+    show_messages();
+    put_key_line(kKeys);
+  }
+
+  std::string route_description() const {
+    if (route_ == kPrinterRoute) return "LPT1: (the printer)";
+    return route_ + " (reports are added at its end)";
+  }
+
+  void put(int row, int col, std::string_view text) {
+    screen_.locate(row, col);
+    screen_.print(text.substr(0, static_cast<size_t>(80 - col)));
+  }
+
+  void put_key_line(std::string_view text) {
+    std::string line(text);
+    line.resize(79, ' ');
+    screen_.color(colours().message);
+    put(kKeyRow, 1, line);
+    screen_.normal_colors();
+  }
+
+  void draw_list_box(int left, int right, std::string_view caption) {
+    screen_.normal_colors();
+    toolkit::draw_box(screen_, kBoxTop, kBoxBottom, left, right);
+    put(kBoxTop, left + 2, caption);
+  }
+
+  void draw_data_overview() {
+    draw_list_box(kDataLeft, kDataRight, " DATA SETS HERE ");
+    std::vector<std::string> lines;
+    auto padded = [](std::string name) {
+      name.resize(std::max<size_t>(name.size() + 1, 15), ' ');
+      return name;
+    };
+    for (const auto& m : matrices()) lines.push_back(padded(m.shown) + "matrix for permap");
+    for (const auto& d : data_sets()) lines.push_back(padded(d.name) + "data set for statplot");
+    if (lines.empty()) {
+      lines = {"None. Choose IMPORT A CSV FILE,", "or start in a folder with .DPM",
+               "or .HDG/.DAT/.ELS files."};
+      if (!samples().empty()) lines.push_back("Or choose COPY THE SAMPLES HERE.");
+    }
+    for (int r = 0; r < kListRows && r < static_cast<int>(lines.size()); ++r) {
+      put(kBoxTop + 1 + r, kDataLeft + 2,
+          lines[static_cast<size_t>(r)].substr(0, kDataRight - kDataLeft - 3));
+    }
+    if (static_cast<int>(lines.size()) > kListRows) put(kBoxBottom, kDataRight - 12, " and more ");
+  }
+
+  void show_messages() {
+    screen_.normal_colors();
+    for (int r = 0; r < kMessageRows; ++r) {
+      std::string line =
+          r < static_cast<int>(messages_.size()) ? messages_[static_cast<size_t>(r)] : "";
+      line.resize(77, ' ');
+      put(kMessageRow + r, 2, line);
+    }
+  }
+
+  // Lines longer than the message rows are wrapped at their blanks.
+  void say(const std::vector<std::string>& lines) {
+    constexpr size_t kWidth = 77;
+    messages_.clear();
+    for (std::string rest : lines) {
+      while (rest.size() > kWidth) {
+        size_t cut = rest.rfind(' ', kWidth);
+        if (cut == std::string::npos || cut == 0) cut = kWidth;
+        messages_.push_back(rest.substr(0, cut));
+        rest = rest.substr(cut + (rest[cut] == ' ' ? 1 : 0));
+      }
+      messages_.push_back(rest);
+    }
+    show_messages();
+  }
+
+  // --- the list -----------------------------------------------------------
+
+  // A list inside the box between columns `left` and `right`: Up, Down,
+  // Home, End, PgUp, PgDn move; Enter chooses; Esc goes back; F10 quits;
+  // F1 shows the help and comes back to the list.
+  // The list's rows from `top`, the `current` item highlighted.
+  void draw_items(const std::vector<std::string>& items, int left, int right, int current,
+                  int top) {
+    const int width = right - left - 3;
+    const int count = static_cast<int>(items.size());
+    for (int r = 0; r < kListRows; ++r) {
+      const int index = top + r;
+      std::string text = index < count ? " " + items[static_cast<size_t>(index)] : "";
+      text.resize(static_cast<size_t>(width), ' ');
+      screen_.color(index == current ? colours().highlight : colours().item);
+      put(kBoxTop + 1 + r, left + 2, text);
+    }
+    screen_.normal_colors();
+  }
+
+  Choice choose(const std::vector<std::string>& items, int left, int right, int current) {
+    const int count = static_cast<int>(items.size());
+    int top = 0;
+    current = std::clamp(current, 0, count - 1);
+    for (;;) {
+      top = std::clamp(top, current - kListRows + 1, current);
+      draw_items(items, left, right, current, top);
+      screen_.locate(kBoxTop + 1 + current - top, left + 2);
+      const platform::Key key = platform_.wait_key();
+      if (key.ch == keycode::kEnter) return {Outcome::kChosen, current};
+      if (key.ch == keycode::kEsc) return {Outcome::kBack, current};
+      if (!key.is_extended()) continue;
+      switch (key.scan) {
+        case scan::kUp: current = std::max(current - 1, 0); break;
+        case scan::kDown: current = std::min(current + 1, count - 1); break;
+        case scan::kHome: current = 0; break;
+        case scan::kEnd: current = count - 1; break;
+        case scan::kPgUp: current = std::max(current - kListRows, 0); break;
+        case scan::kPgDn: current = std::min(current + kListRows, count - 1); break;
+        case scan::kF10: return {Outcome::kQuit, current};
+        case scan::kF1:
+          textview::view_text_full_screen(platform_, "VARLEN MENU HELP", kMenuHelp);
+          draw_page();
+          if (left != kJobsLeft) draw_list_box(left, right, " CHOOSE ");
+          break;
+        default: break;
+      }
+    }
+  }
+
+  // A line typed on the prompt row after `prompt`; Esc gives nothing.
+  std::optional<std::string> ask(const std::string& prompt, const std::string& suggestion = "") {
+    show_messages();
+    std::string text = suggestion;
+    for (;;) {
+      std::string line = prompt + text;
+      line.resize(78, ' ');
+      screen_.color(colours().message);
+      put(kPromptRow, 2, line);
+      screen_.normal_colors();
+      screen_.locate(kPromptRow, std::min(2 + static_cast<int>(prompt.size() + text.size()), 79));
+      const platform::Key key = platform_.wait_key();
+      if (key.ch == keycode::kEnter) break;
+      if (key.ch == keycode::kEsc) {
+        clear_prompt();
+        return std::nullopt;
+      }
+      if (key.ch == keycode::kBackspace) {
+        if (!text.empty()) text.pop_back();
+      } else if (!key.is_extended() && key.ch >= ' ' && prompt.size() + text.size() < 76) {
+        text += static_cast<char>(key.ch);
+      }
+    }
+    clear_prompt();
+    return text;
+  }
+
+  void clear_prompt() {
+    screen_.normal_colors();
+    put(kPromptRow, 2, std::string(78, ' '));
+  }
+
+  // --- the jobs -----------------------------------------------------------
+
+  Outcome start_job(const Job& job) {
+    if (job.data == DataKind::kNone) {
+      hand_over_to(job, "");
+      return Outcome::kBack;
+    }
+    const std::vector<DataSet> sets = job.data == DataKind::kMatrix ? matrices() : data_sets();
+    if (sets.empty()) {
+      say({job.data == DataKind::kMatrix
+               ? "No .DPM matrix in this folder for permap."
+               : "No data set (.HDG with its .DAT and .ELS) in this folder for statplot.",
+           "Choose IMPORT A CSV FILE to make one from your data."});
+      return Outcome::kBack;
+    }
+    std::vector<std::string> names;
+    for (const auto& s : sets) names.push_back(s.shown);
+    draw_list_box(kDataLeft, kDataRight, " CHOOSE THE DATA SET ");
+    say({std::string(job.label) + ": choose the data set and press Enter; Esc goes back."});
+    const Choice choice = choose(names, kDataLeft, kDataRight, 0);
+    if (choice.outcome != Outcome::kChosen) return choice.outcome;
+    hand_over_to(job, sets[static_cast<size_t>(choice.index)].name);
+    return Outcome::kBack;
+  }
+
+  // Writes the hand-over file and starts the job's program in the menu's
+  // place. Returns only when the hand-over file cannot be written.
+  void hand_over_to(const Job& job, const std::string& name) {
+    RunRecord record;
+    record.job = job.label;
+    record.data_set = name;
+    record.route = route_;
+    record.route_lines = route_lines();
+    record.export_stamp = platform::file_modified_ns(kExportFile);
+    if (auto folder = platform::environment_value("VARLEN_SAVE_MAPS"))
+      record.saved_maps = platform::count_files(*folder);
+    record.started = platform::clock_now_ns();
+    if (job.data != DataKind::kNone) {
+      try {
+        platform::replace_file(kHandOverFile, hand_over_text(job, name, route_));
+      } catch (const platform::Failure& failure) {
+        say({std::string("Cannot write ") + kHandOverFile + " in " + platform::current_directory() +
+             ": " + platform::failure_words(failure.code()) + "."});
+        return;
+      }
+    }
+    platform::set_environment_value(kRunRecordVariable, encode_run_record(record));
+    platform::put_program_directory_on_path();
+    const std::string program = platform::package_program(job.program).value_or(job.program);
+    if (job.data == DataKind::kNone) {
+      platform_.hand_off_and_come_back(program,
+                                       platform::package_program("varlen").value_or("MAIN.EXE"));
+    }
+    platform_.hand_off(program);
+  }
+
+  long route_lines() const {
+    if (route_ == kPrinterRoute || !platform::file_exists(route_)) return -1;
+    try {
+      return count_lines(platform::read_binary_file(platform::find_file(route_)));
+    } catch (const platform::Failure&) {
+      return -1;
+    }
+  }
+
+  void come_back_from_run() {
+    const auto text = platform::environment_value(kRunRecordVariable);
+    if (!text) return;
+    platform::remove_environment_value(kRunRecordVariable);
+    const auto record = decode_run_record(*text);
+    if (!record) return;
+    AfterRun after;
+    after.route_lines = record->route == kPrinterRoute ? -1 : route_lines();
+    if (record->route != route_) {
+      const std::string now = route_;
+      route_ = record->route;
+      after.route_lines = route_lines();
+      route_ = now;
+    }
+    const long long stamp = platform::file_modified_ns(kExportFile);
+    if (stamp != 0 && stamp != record->export_stamp) {
+      after.export_written = true;
+      try {
+        permap::RunState state;
+        permap::parse_data_matrix(state, platform::read_text_file(kExportFile));
+        after.export_objects = state.object_count;
+        after.export_variables = state.variable_count;
+      } catch (const platform::Failure&) {
+      }
+    }
+    if (auto folder = platform::environment_value("VARLEN_SAVE_MAPS")) {
+      after.saved_maps = platform::count_files(*folder);
+      after.saved_maps_folder = *folder;
+    }
+    for (const auto& file : platform::files_changed_since(".", record->started)) {
+      const std::string u = upper(file);
+      if (u == upper(kHandOverFile) || u == upper(record->route) || u == upper(kExportFile))
+        continue;
+      if (!file.empty() && file[0] == '.') continue;
+      after.other_files.push_back(file);
+    }
+    say(run_report(*record, after));
+    // What the run wrote is what the user will want next.
+    if (after.route_lines > std::max(record->route_lines, 0L))
+      current_job_ = static_cast<int>(jobs().size());  // READ THE REPORT
+  }
+
+  std::string starting_route() const {
+    if (!platform::file_exists(kHandOverFile)) return kDefaultRoute;
+    try {
+      const auto route = route_of_hand_over(platform::read_text_file(kHandOverFile));
+      if (route && route_problem(*route).empty()) return *route;
+    } catch (const platform::Failure&) {
+    }
+    return kDefaultRoute;
+  }
+
+  // --- the samples --------------------------------------------------------
+
+  static std::string samples_folder() { return platform::package_share_directory() + "/samples"; }
+  static std::vector<std::string> samples() { return platform::files_in(samples_folder()); }
+
+  void copy_samples() {
+    int copied = 0;
+    for (const auto& name : samples()) {
+      try {
+        platform::replace_file(name, platform::read_file_at(samples_folder() + "/" + name));
+        ++copied;
+      } catch (const platform::Failure& failure) {
+        say({"Cannot copy " + name + " here: " + platform::failure_words(failure.code()) + "."});
+        return;
+      }
+    }
+    say({std::to_string(copied) + " sample files copied from " + samples_folder() + ".",
+         "CARS and CITIES are matrices for the maps; NILE, LONGLEY and GARDEN data sets."});
+  }
+
+  // --- the route ----------------------------------------------------------
+
+  void read_route_file() {
+    if (route_ == kPrinterRoute) {
+      say({"The route is the printer (LPT1:): there is no report file to read.",
+           "Choose ROUTE to send reports to a file."});
+      return;
+    }
+    if (!platform::file_exists(route_)) {
+      say({route_ + ": no such file in " + platform::current_directory() + " yet.",
+           "A map or report run with this route writes it."});
+      return;
+    }
+    try {
+      const std::string text = platform::read_text_file(route_);
+      textview::view_text_full_screen(platform_, route_, text);
+    } catch (const platform::Failure& failure) {
+      say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
+    }
+  }
+
+  Outcome change_route() {
+    const std::vector<std::string> choices = {std::string(kDefaultRoute), "LPT1:  (the printer)",
+                                              "ANOTHER FILE ..."};
+    draw_list_box(kDataLeft, kDataRight, " ROUTE OF THE REPORTS ");
+    say({"Where the programs' reports go after the screen. Enter chooses, Esc goes back."});
+    const Choice choice = choose(choices, kDataLeft, kDataRight, 0);
+    if (choice.outcome != Outcome::kChosen) return choice.outcome;
+    if (choice.index == 0) route_ = kDefaultRoute;
+    if (choice.index == 1) route_ = kPrinterRoute;
+    if (choice.index == 2) {
+      const auto typed = ask("Report file name: ", route_ == kPrinterRoute ? "" : route_);
+      if (!typed) return Outcome::kBack;
+      const std::string problem = route_problem(*typed);
+      if (!problem.empty()) {
+        say({"Route not changed: " + problem + "."});
+        return Outcome::kBack;
+      }
+      route_ = *typed;
+    }
+    say({"Reports now go to " + route_description() + "."});
+    return Outcome::kBack;
+  }
+
+  // --- import -------------------------------------------------------------
+
+  Outcome import_csv() {
+    say({"Bring a CSV file in: its name (with a folder if it is elsewhere); Esc goes back."});
+    const auto file = ask("CSV file: ");
+    if (!file || file->empty()) return Outcome::kBack;
+    const std::vector<std::string> kinds = {"MATRIX for permap (.DPM)",
+                                            "DATA SET for statplot (.HDG/.DAT/.ELS)"};
+    draw_list_box(kDataLeft, kDataRight, " MAKE IT A ");
+    say({"Matrix: first row the variable names, then one object a row, all numbers.",
+         "Data set: first row the field names, then one record a row."});
+    const Choice kind = choose(kinds, kDataLeft, kDataRight, 0);
+    if (kind.outcome != Outcome::kChosen) return kind.outcome;
+    const auto name = ask("Name (the extension is added): ", upper(base_name(*file)));
+    if (!name || name->empty()) return Outcome::kBack;
+    const auto result =
+        run_command({"import", kind.index == 0 ? "--matrix" : "--dataset", *file, *name});
+    std::string line = result ? (result->status == 0 ? result->output : result->error) : "";
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line.starts_with("varlen: ")) line = line.substr(8);
+    say({line});
+    return Outcome::kBack;
+  }
+
+  const toolkit::Palette& colours() const { return screen_.look().colours; }
+
+  platform::Platform& platform_;
+  toolkit::Screen screen_;
+  std::string route_;
+  std::vector<std::string> messages_;
+  int current_job_ = 0;  // the highlighted item of the top list
+};
+
+}  // namespace
+
+int run(platform::Platform& platform) {
+  return Menu(platform).run();
+}
+
+}  // namespace menu

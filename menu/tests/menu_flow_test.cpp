@@ -1,0 +1,190 @@
+// The menu on the headless platform: its screen as a picture, its lists,
+// the hand-over it writes, and the import and route dialogs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "menu/jobs.h"
+#include "menu/menu.h"
+#include "platform/headless.h"
+#include "testing/temp_dir.h"
+
+namespace menu {
+namespace {
+
+using platform::keys;
+
+class MenuFlow : public ::testing::Test {
+ protected:
+  void SetUp() override { ::unsetenv(kRunRecordVariable); }
+  void TearDown() override { ::unsetenv(kRunRecordVariable); }
+
+  // Runs the menu until it quits (0) or hands off (the program's name or path).
+  std::string run_menu() {
+    try {
+      const int status = run(h_.platform);
+      return "quit " + std::to_string(status);
+    } catch (const platform::ProgramEnded& ended) {
+      return ended.next_program;
+    }
+  }
+  std::string row(int r) const { return h_.row(r); }
+  bool screen_has(const std::string& text) const {
+    for (int r = 0; r < 25; ++r) {
+      if (h_.row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  testsupport::InTempDir here_;
+  platform::Headless h_;
+};
+
+std::string program_name(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+TEST_F(MenuFlow, ShowsTheFolderTheJobsAndTheDataSetsHere) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  for (const char* ext : {".HDG", ".DAT", ".ELS"})
+    here_.dir().write(std::string("NILE") + ext, "0");
+  here_.dir().write("HALF.HDG", "0");  // no .DAT or .ELS: no data set
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  const std::vector<std::string> top = {
+      "\xDA" + std::string(77, '\xC4') + "\xBF",
+      "\xB3" + std::string(25, ' ') + "VARLEN-STAT   PACKAGE MENU" + std::string(26, ' ') + "\xB3",
+  };
+  EXPECT_EQ(row(0), top[0]);
+  EXPECT_EQ(row(1).substr(0, 60), top[1].substr(0, 60));
+  EXPECT_EQ(row(3), "  Folder: " + here_.dir().path());
+  EXPECT_EQ(row(4), "  Route:  REPORT.TXT (reports are added at its end)");
+  const std::vector<std::string> jobs = {
+      "2-D MAP", "3-D MAP",         "EXPORT FOR VIZO",   "ONE-FIELD REPORT",  "SCATTERPLOT",
+      "ADVISOR", "READ THE REPORT", "IMPORT A CSV FILE", "ROUTE: REPORT.TXT", "QUIT"};
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(row(7 + static_cast<int>(i)).substr(3, 2 + jobs[i].size()), "  " + jobs[i]);
+  }
+  EXPECT_EQ(row(7).substr(36), "\xB3 CARS.DPM       matrix for permap       \xB3");
+  EXPECT_EQ(row(8).substr(36), "\xB3 NILE           data set for statplot   \xB3");
+  EXPECT_FALSE(screen_has("HALF"));
+  // The highlight on the first job, the others in the item colours.
+  EXPECT_EQ(h_.attribute_at(7, 5), platform::make_attribute(0, 7));
+  EXPECT_EQ(h_.attribute_at(8, 5), platform::make_attribute(7, 4));
+  EXPECT_EQ(row(24), " Enter:Choose   Esc:Back   F1:Help   F10:Quit");
+}
+
+TEST_F(MenuFlow, EachJobWritesItsHandOverAndStartsItsProgram) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  for (const char* ext : {".HDG", ".DAT", ".ELS"})
+    here_.dir().write(std::string("NILE") + ext, "0");
+  const struct {
+    std::vector<platform::ScriptedKey> keys;
+    const char* program;
+    const char* hand_over;
+  } cases[] = {
+      {keys({"Enter", "Enter"}), "permap",
+       "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n"},
+      {keys({"Down", "Down", "Enter", "Enter"}), "permap",
+       "PERMAP\r\nCARS\r\nEXPORT FOR VIZO\r\n\r\nREPORT.TXT\r\n"},
+      {keys({"Down", "Down", "Down", "Down", "Enter", "Enter"}), "statplot",
+       "STATPLOT\r\nNILE\r\nNILE\r\nSCATTERPLOT\r\nREPORT.TXT\r\n"},
+  };
+  for (const auto& c : cases) {
+    h_.console = platform::HeadlessConsole();
+    h_.console.push(c.keys);
+    EXPECT_EQ(program_name(run_menu()), c.program);
+    EXPECT_EQ(here_.dir().read("PASALONG.FNM"), c.hand_over);
+    const char* record = std::getenv(kRunRecordVariable);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(decode_run_record(record));
+  }
+}
+
+TEST_F(MenuFlow, AJobWithoutDataHereSaysWhatToDoAndStays) {
+  h_.console.push(keys({"Enter", "Down", "Down", "Down", "Enter", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has("No data set (.HDG with its .DAT and .ELS) in this folder for statplot."));
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "");
+}
+
+TEST_F(MenuFlow, EscGoesBackFromAListAndQuitsAtTheTop) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  h_.console.push(keys({"Enter", "Esc", "Esc"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "");
+}
+
+TEST_F(MenuFlow, ImportsACsvFromTheMenu) {
+  here_.dir().write("fruit.csv", "x,SWEET\nAPPLE,6\nLEMON,1\n");
+  here_.dir().write("gap.csv", "x,SWEET\nAPPLE,\n");
+  const auto import_keys = [](const char* file, const char* kind_moves) {
+    // IMPORT A CSV FILE is the eighth item.
+    std::vector<platform::ScriptedKey> script =
+        keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter", file, "Enter"});
+    for (const auto& k : keys({kind_moves})) script.push_back(k);
+    for (const auto& k : keys({"Enter", "Enter", "F10"})) script.push_back(k);
+    return script;
+  };
+  h_.console.push(import_keys("fruit.csv", "Up"));  // Up stays on MATRIX
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has("FRUIT.DPM written")) << row(18);
+  EXPECT_NE(here_.dir().read("FRUIT.DPM"), "");
+  EXPECT_TRUE(screen_has("FRUIT.DPM      matrix for permap"));
+
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(import_keys("gap.csv", "Up"));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has("gap.csv: row 2 (APPLE), column 2 (SWEET): missing value;"));
+  EXPECT_EQ(here_.dir().read("GAP.DPM"), "");
+
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(import_keys("fruit.csv", "Down"));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has("FRUIT.HDG, FRUIT.DAT and FRUIT.ELS written"));
+}
+
+TEST_F(MenuFlow, TheRouteCanBeThePrinterOrAnotherFileAndCarriesOver) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  // ROUTE is the third item from the end (COPY THE SAMPLES HERE does not show
+  // where there are data sets).
+  std::vector<platform::ScriptedKey> script = keys({"End", "Up", "Enter", "Down", "Down", "Enter"});
+  for (const auto& k : keys({"Backspace", "Backspace", "Backspace", "Backspace", "Backspace",
+                             "Backspace", "Backspace", "Backspace", "Backspace", "Backspace",
+                             "MINE.TXT", "Enter", "Home", "Enter", "Enter"}))
+    script.push_back(k);
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(script);
+  EXPECT_EQ(program_name(run_menu()), "permap");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"),
+            "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nMINE.TXT\r\n");
+
+  // The next start takes the route of the last hand-over.
+  ::unsetenv(kRunRecordVariable);
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(row(4), "  Route:  MINE.TXT (reports are added at its end)");
+
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(keys({"End", "Up", "Enter", "Down", "Enter", "Home", "Enter", "Enter"}));
+  EXPECT_EQ(program_name(run_menu()), "permap");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
+}
+
+TEST_F(MenuFlow, ComingBackItSaysWhatTheRunLeft) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  here_.dir().write("REPORT.TXT", "one\r\ntwo\r\nthree\r\n");
+  const RunRecord before{"2-D MAP", "CARS", "REPORT.TXT", 1, 0, -1, 0};
+  ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
+  h_.console.push(keys({"Enter", "Esc", "F10"}));  // Enter reads the report
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(std::getenv(kRunRecordVariable), nullptr);  // taken once
+  EXPECT_EQ(row(18), " Last run: 2-D MAP of CARS.");
+  EXPECT_EQ(row(19), " REPORT.TXT gained 2 lines, now 3 lines. Choose READ THE REPORT.");
+}
+
+}  // namespace
+}  // namespace menu

@@ -1,0 +1,352 @@
+// The package as a user meets it: the real binaries in a pseudo-terminal,
+// from the menu through the programs' hand-offs and back, and installed
+// into a fresh folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/pty_screen.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using ptytest::PtyScreen;
+namespace keys = ptytest::keys;
+namespace fs = std::filesystem;
+
+const std::string kBin = VARLEN_BIN_DIR;
+const std::string kData = VARLEN_DATA_DIR;
+
+void copy_into(const testsupport::TempDir& dir, const std::string& from) {
+  fs::copy_file(from, dir.file(fs::path(from).filename().string()));
+}
+
+long lines_of(const std::string& bytes) {
+  long n = 0;
+  for (char c : bytes) n += c == '\n';
+  return n;
+}
+
+// Waits for `text`, failing the test with the screen when it does not come.
+#define WAIT_FOR(s, text) ASSERT_TRUE((s).wait_for_text(text)) << (s).screen_text()
+
+void press(PtyScreen& s, std::string_view key, int times = 1) {
+  for (int i = 0; i < times; ++i) s.send(key);
+}
+
+// From the end of a map to the menu again, past the high-resolution offer
+// when the build has one.
+void leave_map_for_menu(PtyScreen& s) {
+  ASSERT_TRUE(s.wait_until([&] {
+    const std::string screen = s.screen_text();
+    return screen.find("Press any key to return to MAIN") != std::string::npos ||
+           screen.find("Want High Resolution Graphics?") != std::string::npos;
+  })) << s.screen_text();
+  if (s.screen_text().find("Want High Resolution Graphics?") != std::string::npos) {
+    press(s, keys::kRight);
+    press(s, keys::kEnter);
+    WAIT_FOR(s, "Press any key to return to MAIN");
+  }
+  s.settle();
+  press(s, "x");
+}
+
+class Package : public ::testing::Test {
+ protected:
+  void with_cars() { copy_into(dir_, kData + "/permap/CARS.DPM"); }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
+  with_cars();
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "VARLEN-STAT   PACKAGE MENU");
+  WAIT_FOR(s, "CARS.DPM       matrix for permap");
+  s.settle();
+  press(s, keys::kEnter);  // 2-D MAP
+  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  press(s, keys::kEnter);  // CARS.DPM
+  WAIT_FOR(s, "Select 2 VARIABLES.");
+  EXPECT_EQ(dir_.read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  s.settle();
+  press(s, keys::kEnter);
+  press(s, keys::kDown);
+  press(s, keys::kEnter);
+  press(s, keys::kEnd);
+  WAIT_FOR(s, "* ROTATE");
+  s.settle();
+  press(s, keys::kRight, 4);  // END
+  press(s, keys::kEnter);
+  leave_map_for_menu(s);
+
+  WAIT_FOR(s, "Last run: 2-D MAP of CARS.");
+  const long lines = lines_of(dir_.read("REPORT.TXT"));
+  ASSERT_GT(lines, 0);
+  WAIT_FOR(s, "REPORT.TXT gained " + std::to_string(lines) + " lines, now " +
+                  std::to_string(lines) + " lines.");
+  s.settle();
+  // READ THE REPORT is highlighted after a run that wrote to the report file.
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "REPORT.TXT   line 1 of " + std::to_string(lines));
+  EXPECT_NE(s.row(1).find("ORIGINAL & UNIT LENGTH VECTORS"), std::string::npos) << s.screen_text();
+  press(s, keys::kF3);
+  WAIT_FOR(s, "F3: Search text, text:");
+  s.send("GOLF");
+  press(s, keys::kF3);
+  // The cursor leaves the prompt for the found text, which stands out.
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.cursor_row() < 24 && s.cell_colors(s.cursor_row(), s.cursor_col()).bg.index == 7;
+  })) << s.screen_text();
+  EXPECT_EQ(s.row(s.cursor_row()).substr(static_cast<size_t>(s.cursor_col()), 4), "GOLF");
+  press(s, keys::kEsc);
+  WAIT_FOR(s, "PACKAGE MENU");
+  s.settle();
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.line_mode());
+}
+
+TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
+  for (const char* ext : {".HDG", ".DAT", ".ELS"}) copy_into(dir_, kData + "/statplot/NILE" + ext);
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "NILE           data set for statplot");
+  s.settle();
+  press(s, keys::kDown, 3);  // ONE-FIELD REPORT
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Locate Row[Y] field");
+  s.settle();
+  press(s, keys::kDown);  // volume
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Press any key to return to MAIN");
+  s.settle();
+  press(s, "x");
+  WAIT_FOR(s, "Last run: ONE-FIELD REPORT of NILE.");
+  const long lines = lines_of(dir_.read("REPORT.TXT"));
+  WAIT_FOR(s, "REPORT.TXT gained " + std::to_string(lines) + " lines");
+  s.settle();
+  press(s, keys::kEnter);  // on READ THE REPORT, highlighted after the run
+  WAIT_FOR(s, "REPORT.TXT   line 1 of " + std::to_string(lines));
+  press(s, keys::kF2);
+  WAIT_FOR(s, "F2: Go to line:");
+  s.send(std::to_string(lines));
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "line " + std::to_string(lines) + " of " + std::to_string(lines));
+  press(s, keys::kF10);
+  WAIT_FOR(s, "PACKAGE MENU");
+  s.settle();
+  press(s, keys::kEsc);  // at the top: quit
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(Package, ExportGoesThroughVizoWhichSavesTheCsvAndBackToTheMenu) {
+  with_cars();
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "CARS.DPM");
+  s.settle();
+  press(s, keys::kDown, 2);  // EXPORT FOR VIZO
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Select up to NINE variables.");
+  s.settle();
+  press(s, keys::kEnter);  // PRICE
+  press(s, keys::kDown);
+  press(s, keys::kEnter);  // COMFRT
+  press(s, keys::kEnd);
+  WAIT_FOR(s, "Select up to 10 OBJECTS.");
+  s.settle();
+  press(s, keys::kEnter);  // FIESTA
+  press(s, keys::kDown);
+  press(s, keys::kEnter);  // GOLF
+  press(s, keys::kEnd);
+  WAIT_FOR(s, "VIZO  zzzzzzzz.dpm");
+  WAIT_FOR(s, "2 objects, 2 variables");
+  WAIT_FOR(s, "PROFILES:");
+  s.settle();
+  press(s, keys::kEsc);
+  WAIT_FOR(s, "Save the exported matrix as a CSV file");
+  press(s, keys::kEnter);  // YES
+  WAIT_FOR(s, "File name");
+  press(s, keys::kEnter);  // EXPORT.CSV
+  WAIT_FOR(s, "EXPORT.CSV saved in");
+  EXPECT_EQ(dir_.read("EXPORT.CSV"), "OBJECT,PRICE,COMFRT\r\nFIESTA,6.1,6.8\r\nGOLF,8.2,8.1\r\n");
+  WAIT_FOR(s, "Press any key to return to MAIN");
+  s.settle();
+  press(s, "x");
+  WAIT_FOR(s, "Last run: EXPORT FOR VIZO of CARS.");
+  WAIT_FOR(s, "Export zzzzzzzz.dpm: 2 objects, 2 variables.");
+  WAIT_FOR(s, "Also written: EXPORT.CSV");
+  s.settle();
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(Package, AnImportedCsvIsMappedByPermap) {
+  dir_.write(
+      "fruit.csv",
+      "fruit;SWEET;SOUR\r\nAPPLE;6,5;4\r\nLEMON;1;9\r\nBANANA;8;1\r\n\"KIWI, GOLD\";5;6\r\n");
+  // A name with a comma cannot be kept by the matrix file: refused, with why.
+  auto refused = ptytest::run_without_terminal(
+      {kBin + "/varlen", "import", "--matrix", "fruit.csv", "FRUIT"}, dir_.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("\"KIWI, GOLD\" holds a comma"), std::string::npos)
+      << refused.output;
+  dir_.write("fruit.csv", "fruit;SWEET;SOUR\r\nAPPLE;6,5;4\r\nLEMON;1;9\r\nBANANA;8;1\r\n");
+  auto made = ptytest::run_without_terminal(
+      {kBin + "/varlen", "import", "--matrix", "fruit.csv", "FRUIT"}, dir_.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "FRUIT.DPM");
+  s.settle();
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Select 2 VARIABLES.");
+  s.settle();
+  press(s, keys::kEnter);
+  press(s, keys::kDown);
+  press(s, keys::kEnter);
+  press(s, keys::kEnd);
+  WAIT_FOR(s, "* ROTATE");
+  const std::string report = dir_.read("REPORT.TXT");
+  EXPECT_NE(report.find("ORIGINAL & UNIT LENGTH VECTORS FOR fruit.csv"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("APPLE      6.500    4.000"), std::string::npos) << report;
+  EXPECT_NE(report.find("LEMON      1.000    9.000"), std::string::npos) << report;
+  s.settle();
+  press(s, keys::kRight, 4);
+  press(s, keys::kEnter);
+  leave_map_for_menu(s);
+  WAIT_FOR(s, "Last run: 2-D MAP of FRUIT.");
+}
+
+TEST_F(Package, AMatrixWithAMissingCellIsRefusedNamingItsRowAndColumn) {
+  dir_.write("gap.csv", "car,PRICE,SIZE\nFORD,1,2\nFIAT,NA,3\n");
+  const auto result = ptytest::run_without_terminal(
+      {kBin + "/varlen", "import", "--matrix", "gap.csv", "GAP"}, dir_.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output,
+            "varlen: gap.csv: row 3 (FIAT), column 2 (PRICE): missing value; permap would read "
+            "it as 0\n");
+  EXPECT_FALSE(fs::exists(dir_.file("GAP.DPM")));
+}
+
+TEST_F(Package, EveryProgramAnswersHelpAndVersionWithoutATerminal) {
+  for (const std::string program : {"varlen", "permap", "statplot", "varlenex", "vizo"}) {
+    const auto help = ptytest::run_without_terminal({kBin + "/" + program, "--help"}, dir_.path());
+    EXPECT_EQ(help.status, 0) << program;
+    EXPECT_EQ(help.output.rfind("Usage: " + program, 0), 0u) << help.output;
+    for (const char* part : {"Keys:", "Environment:", "Exit status"})
+      EXPECT_NE(help.output.find(part), std::string::npos) << program << " lacks " << part;
+    const auto version =
+        ptytest::run_without_terminal({kBin + "/" + program, "--version"}, dir_.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind(program + " (Varlen-Stat) ", 0), 0u) << version.output;
+    const auto bad = ptytest::run_without_terminal({kBin + "/" + program, "--bogus"}, dir_.path());
+    EXPECT_EQ(bad.status, 2) << program;
+  }
+}
+
+TEST_F(Package, CtrlCEndsTheMenuAtOnceWithTheTerminalRestored) {
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "PACKAGE MENU");
+  s.settle();
+  ASSERT_FALSE(s.line_mode());
+  s.send("\x03");
+  EXPECT_EQ(s.wait_exit(), 130);
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_FALSE(s.alternate_screen());
+}
+
+TEST_F(Package, CtrlCInAProgramKeepsWhatTheReportFileGot) {
+  with_cars();
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  WAIT_FOR(s, "CARS.DPM");
+  s.settle();
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Select 2 VARIABLES.");
+  s.settle();
+  press(s, keys::kEnter);
+  press(s, keys::kDown);
+  press(s, keys::kEnter);
+  press(s, keys::kEnd);
+  WAIT_FOR(s, "* ROTATE");  // the vectors report has gone to the route file
+  s.settle();
+  s.send("\x03");
+  EXPECT_EQ(s.wait_exit(), 130);
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_NE(dir_.read("REPORT.TXT").find("ORIGINAL & UNIT LENGTH VECTORS"), std::string::npos);
+}
+
+TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
+  // permap with no MAIN.EXE anywhere it looks: not here, not on PATH.
+  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  fs::create_directory(dir_.file("bin"));
+  fs::copy_file(kBin + "/permap", dir_.file("bin/permap"));
+  PtyScreen s(dir_.file("bin/permap"), dir_.path(), {"PATH=/nonexistent"});
+  WAIT_FOR(s, "Press any key to return to MAIN");
+  s.settle();
+  press(s, "x");
+  EXPECT_EQ(s.wait_exit(), 127);
+  WAIT_FOR(s, "permap: cannot start MAIN.EXE: not found");
+}
+
+TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
+  testsupport::TempDir destdir;
+  const std::string command = "DESTDIR='" + destdir.path() + "' cmake --install '" +
+                              VARLEN_BUILD_DIR + "' --prefix /opt/varlen >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string bin = destdir.path() + "/opt/varlen/bin";
+  for (const char* name :
+       {"varlen", "permap", "statplot", "varlenex", "vizo", "MAIN.EXE", "VIZO.EXE"})
+    EXPECT_TRUE(fs::exists(bin + "/" + name)) << name;
+  for (const char* page : {"varlen", "permap", "statplot", "varlenex", "vizo"})
+    EXPECT_TRUE(fs::exists(destdir.path() + "/opt/varlen/share/man/man1/" + page + ".1")) << page;
+  EXPECT_TRUE(fs::exists(destdir.path() + "/opt/varlen/share/varlen/VARLEN.DBA"));
+
+  testsupport::TempDir empty;
+  PtyScreen s(bin + "/varlen", empty.path());
+  WAIT_FOR(s, "Or choose COPY THE SAMPLES HERE.");
+  s.settle();
+  press(s, keys::kDown, 9);  // after ROUTE
+  press(s, keys::kEnter);
+  const std::string samples = destdir.path() + "/opt/varlen/share/varlen/samples";
+  const auto installed = std::distance(fs::directory_iterator(samples), fs::directory_iterator());
+  ASSERT_GT(installed, 0);
+  WAIT_FOR(s, std::to_string(installed) + " sample files copied from");
+  WAIT_FOR(s, samples + ".");
+  WAIT_FOR(s, "CARS.DPM       matrix for permap");
+  EXPECT_TRUE(fs::exists(empty.file("CARS.DPM")));
+  s.settle();
+  press(s, keys::kUp, 4);  // ADVISOR
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "LOAD Knowledge Base");
+  s.settle();
+  press(s, keys::kEnter);  // its knowledge base comes from the installed folder
+  WAIT_FOR(s, "Knowledge Base [VARLEN.DBA] is now in memory.");
+  s.settle();
+  press(s, keys::kEsc);
+  WAIT_FOR(s, "Back from the advisor.");
+  s.settle();
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+
+  // The advisor alone, where there is no knowledge base at all.
+  testsupport::TempDir nowhere;
+  fs::copy_file(kBin + "/varlenex", nowhere.file("varlenex"));
+  const auto lost = ptytest::run_without_terminal({nowhere.file("varlenex")}, nowhere.path());
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_NE(lost.output.find("varlenex: no VARLEN.DBA in " + nowhere.path()), std::string::npos)
+      << lost.output;
+}
+
+}  // namespace

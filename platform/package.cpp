@@ -1,0 +1,234 @@
+#include "platform/package.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/failure_text.h"
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+bool same_without_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// `name` in `folder`: the exact name first, then the first entry (in byte
+// order) that matches it without regard to case.
+std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  const std::string prefix = folder + "/";
+  if (is_regular_file(prefix + name)) return prefix + name;
+  std::vector<std::string> matches;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (same_without_case(entry->d_name, name)) matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(matches.begin(), matches.end());
+  for (const auto& match : matches) {
+    if (is_regular_file(prefix + match)) return prefix + match;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string program_directory() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  std::string binary(path, static_cast<size_t>(length));
+  const size_t slash = binary.rfind('/');
+  return slash == 0 ? "/" : binary.substr(0, slash);
+}
+
+std::string package_share_directory() {
+  if (const char* chosen = std::getenv("VARLEN_SHARE"); chosen != nullptr && *chosen != '\0')
+    return chosen;
+  const std::string folder = program_directory() + "/../share/varlen";
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) != nullptr) return resolved;
+  return folder;
+}
+
+std::optional<std::string> find_package_file(const std::string& name) {
+  if (auto here = find_in_folder(".", name)) return here->substr(2);
+  return find_in_folder(package_share_directory(), name);
+}
+
+bool enter_folder_with_package_file(const std::string& name) {
+  if (find_in_folder(".", name)) return true;
+  const std::string share = package_share_directory();
+  if (!find_in_folder(share, name)) return false;
+  return ::chdir(share.c_str()) == 0;
+}
+
+std::optional<std::string> package_program(const std::string& name) {
+  const std::string path = program_directory() + "/" + name;
+  if (is_regular_file(path) && ::access(path.c_str(), X_OK) == 0) return path;
+  return std::nullopt;
+}
+
+void put_program_directory_on_path() {
+  const std::string folder = program_directory();
+  const auto path = environment_value("PATH");
+  if (path && (*path == folder || path->starts_with(folder + ":"))) return;
+  set_environment_value("PATH", path && !path->empty() ? folder + ":" + *path : folder);
+}
+
+std::optional<std::string> environment_value(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+void set_environment_value(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void remove_environment_value(const std::string& name) {
+  ::unsetenv(name.c_str());
+}
+
+std::string read_file_at(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure(error_code_for_errno(errno));
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw Failure(error_code_for_errno(err));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::string read_text_file_at(const std::string& path, std::source_location where) {
+  std::string bytes;
+  try {
+    bytes = read_file_at(path);
+  } catch (const Failure& failure) {
+    throw Failure(failure.code(), where, path + ": " + failure_words(failure.code()));
+  }
+  if (const size_t end = bytes.find('\x1A'); end != std::string::npos) bytes.resize(end);
+  return bytes;
+}
+
+void write_file_at(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string temporary = folder + "/." + name + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw Failure(error_code_for_errno(errno));
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      throw Failure(error_code_for_errno(err));
+    }
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+  if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw Failure(error_code_for_errno(err));
+  }
+}
+
+namespace {
+
+long long modified_ns(const struct stat& st) {
+  return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+long long file_modified_ns(const std::string& name) {
+  const auto path = find_in_folder(".", name);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return 0;
+  return modified_ns(st);
+}
+
+std::vector<std::string> files_changed_since(const std::string& folder, long long since_ns) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      struct stat st {};
+      const std::string path = folder + "/" + entry->d_name;
+      if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && modified_ns(st) >= since_ns)
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+  return files_changed_since(folder, 0);
+}
+
+long count_files(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return -1;
+  long count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ++count;
+  }
+  ::closedir(dir);
+  return count;
+}
+
+long long clock_now_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+std::string current_directory() {
+  char path[PATH_MAX];
+  if (::getcwd(path, sizeof path) == nullptr) return ".";
+  return path;
+}
+
+void enter_directory(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) throw Failure(kPathNotFound);
+}
+
+}  // namespace platform

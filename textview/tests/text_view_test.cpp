@@ -1,0 +1,104 @@
+// The viewer's position and how keys move it.
+#include "textview/text_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/keys.h"
+
+namespace textview {
+namespace {
+
+namespace scan = platform::scan;
+
+std::string numbered_lines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+TEST(TextView, SplitsLinesAtEveryKindOfLineEndAndExpandsTabs) {
+  EXPECT_EQ(split_lines("a\r\nb\nc\rd").size(), 4u);
+  EXPECT_EQ(split_lines("a\r\n").size(), 1u);
+  EXPECT_EQ(expand_tabs("a\tb"), "a       b");
+  EXPECT_EQ(expand_tabs("12345678\tb"), "12345678        b");
+  TextView empty("");
+  EXPECT_EQ(empty.line_count(), 1);
+}
+
+TEST(TextView, KeysMoveTheCursorAndTheWindowWithinTheText) {
+  const struct {
+    std::vector<uint8_t> keys;
+    int line, top, column;
+  } cases[] = {
+      {{scan::kDown, scan::kDown}, 2, 0, 0},
+      {{scan::kUp}, 0, 0, 0},
+      {{scan::kPgDn}, 10, 10, 0},
+      {{scan::kPgDn, scan::kPgDn, scan::kPgDn, scan::kPgDn}, 29, 20, 0},
+      {{scan::kPgDn, scan::kPgUp}, 0, 0, 0},
+      {{scan::kEnd}, 0, 0, 6},
+      {{scan::kEnd, scan::kHome}, 0, 0, 0},
+      {{scan::kRight, scan::kRight, scan::kLeft}, 0, 0, 1},
+      {{scan::kLeft}, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TextView view(numbered_lines(30));
+    view.set_size(10, 20);
+    for (uint8_t key : c.keys) EXPECT_TRUE(view.move(key));
+    view.keep_cursor_visible();
+    EXPECT_EQ(view.cursor_line(), c.line);
+    EXPECT_EQ(view.top(), c.top);
+    EXPECT_EQ(view.cursor_column(), c.column);
+  }
+  TextView view(numbered_lines(3));
+  EXPECT_FALSE(view.move(scan::kF3));
+}
+
+TEST(TextView, ScrollingDownPastTheWindowKeepsTheCursorOnItsLastRow) {
+  TextView view(numbered_lines(30));
+  view.set_size(10, 20);
+  for (int i = 0; i < 12; ++i) view.move(scan::kDown);
+  view.keep_cursor_visible();
+  EXPECT_EQ(view.top(), 3);
+  EXPECT_EQ(view.visible_line(0), "line 4");
+  EXPECT_EQ(view.visible_line(9), "line 13");
+  EXPECT_EQ(view.visible_line(27), "");
+}
+
+TEST(TextView, SearchFindsTheNextPlaceAfterTheCursorGoingRound) {
+  TextView view("alpha\r\nbeta gamma\r\nalpha again\r\n");
+  view.set_size(2, 40);
+  ASSERT_TRUE(view.search("alpha"));  // not the one under the cursor
+  EXPECT_EQ(view.cursor_line(), 2);
+  EXPECT_EQ(view.top(), 2);
+  ASSERT_TRUE(view.match());
+  EXPECT_EQ(view.match()->length, 5);
+  ASSERT_TRUE(view.search("alpha"));  // round to the start
+  EXPECT_EQ(view.cursor_line(), 0);
+  ASSERT_TRUE(view.search("gamma"));
+  EXPECT_EQ(view.cursor_line(), 1);
+  EXPECT_EQ(view.cursor_column(), 5);
+  EXPECT_FALSE(view.search("ALPHA"));  // case as typed
+  EXPECT_EQ(view.cursor_line(), 1);
+  EXPECT_FALSE(view.search(""));
+}
+
+TEST(TextView, GoToLineClampsAndBringsTheLineToTheTop) {
+  const struct {
+    long number;
+    int line;
+  } cases[] = {{5, 4}, {0, 0}, {-3, 0}, {99, 29}};
+  for (const auto& c : cases) {
+    TextView view(numbered_lines(30));
+    view.set_size(10, 20);
+    view.go_to_line(c.number);
+    EXPECT_EQ(view.cursor_line(), c.line) << c.number;
+    view.keep_cursor_visible();
+    EXPECT_LE(view.top(), view.cursor_line());
+    EXPECT_GT(view.top() + 10, view.cursor_line());
+  }
+}
+
+}  // namespace
+}  // namespace textview
