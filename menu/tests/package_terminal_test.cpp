@@ -31,9 +31,6 @@ long lines_of(const std::string& bytes) {
   return n;
 }
 
-// Waits for `text`, failing the test with the screen when it does not come.
-#define WAIT_FOR(s, text) ASSERT_TRUE((s).wait_for_text(text)) << (s).screen_text()
-
 void press(PtyScreen& s, std::string_view key, int times = 1) {
   for (int i = 0; i < times; ++i) s.send(key);
 }
@@ -41,17 +38,19 @@ void press(PtyScreen& s, std::string_view key, int times = 1) {
 // From the end of a map to the menu again, past the high-resolution offer
 // when the build has one.
 void leave_map_for_menu(PtyScreen& s) {
-  ASSERT_TRUE(s.wait_until([&] {
-    const std::string screen = s.screen_text();
-    return screen.find("Press any key to return to MAIN") != std::string::npos ||
-           screen.find("Want High Resolution Graphics?") != std::string::npos;
-  })) << s.screen_text();
+  ASSERT_TRUE(s.settles(
+      [&] {
+        const std::string screen = s.screen_text();
+        return screen.find("Press any key to return to MAIN") != std::string::npos ||
+               screen.find("Want High Resolution Graphics?") != std::string::npos;
+      },
+      "the return prompt or the high-resolution offer"));
   if (s.screen_text().find("Want High Resolution Graphics?") != std::string::npos) {
     press(s, keys::kRight);
     press(s, keys::kEnter);
-    WAIT_FOR(s, "Press any key to return to MAIN");
+    ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   }
-  s.settle();
+  ASSERT_TRUE(s.settled());
   press(s, "x");
 }
 
@@ -64,47 +63,45 @@ class Package : public ::testing::Test {
 TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
   with_cars();
   PtyScreen s(kBin + "/varlen", dir_.path());
-  WAIT_FOR(s, "VARLEN-STAT   PACKAGE MENU");
-  WAIT_FOR(s, "CARS.DPM       matrix for permap");
-  s.settle();
+  ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
+  ASSERT_TRUE(s.shows("CARS.DPM       matrix for permap"));
   press(s, keys::kEnter);  // 2-D MAP
-  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
   press(s, keys::kEnter);  // CARS.DPM
-  WAIT_FOR(s, "Select 2 VARIABLES.");
+  ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
   EXPECT_EQ(dir_.read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
-  s.settle();
+  ASSERT_TRUE(s.settled());
   press(s, keys::kEnter);
   press(s, keys::kDown);
   press(s, keys::kEnter);
   press(s, keys::kEnd);
-  WAIT_FOR(s, "* ROTATE");
-  s.settle();
+  ASSERT_TRUE(s.shows("* ROTATE"));
   press(s, keys::kRight, 4);  // END
   press(s, keys::kEnter);
   leave_map_for_menu(s);
 
-  WAIT_FOR(s, "Last run: 2-D MAP of CARS.");
+  ASSERT_TRUE(s.shows("Last run: 2-D MAP of CARS."));
   const long lines = lines_of(dir_.read("REPORT.TXT"));
   ASSERT_GT(lines, 0);
-  WAIT_FOR(s, "REPORT.TXT gained " + std::to_string(lines) + " lines, now " +
-                  std::to_string(lines) + " lines.");
-  s.settle();
+  ASSERT_TRUE(s.shows("REPORT.TXT gained " + std::to_string(lines) + " lines, now " +
+                      std::to_string(lines) + " lines."));
   // READ THE REPORT is highlighted after a run that wrote to the report file.
   press(s, keys::kEnter);
-  WAIT_FOR(s, "REPORT.TXT   line 1 of " + std::to_string(lines));
+  ASSERT_TRUE(s.shows("REPORT.TXT   line 1 of " + std::to_string(lines)));
   EXPECT_NE(s.row(1).find("ORIGINAL & UNIT LENGTH VECTORS"), std::string::npos) << s.screen_text();
   press(s, keys::kF3);
-  WAIT_FOR(s, "F3: Search text, text:");
+  ASSERT_TRUE(s.shows("F3: Search text, text:"));
   s.send("GOLF");
   press(s, keys::kF3);
   // The cursor leaves the prompt for the found text, which stands out.
-  ASSERT_TRUE(s.wait_until([&] {
-    return s.cursor_row() < 24 && s.cell_colors(s.cursor_row(), s.cursor_col()).bg.index == 7;
-  })) << s.screen_text();
+  ASSERT_TRUE(s.settles(
+      [&] {
+        return s.cursor_row() < 24 && s.cell_colors(s.cursor_row(), s.cursor_col()).bg.index == 7;
+      },
+      "the cursor on the found text"));
   EXPECT_EQ(s.row(s.cursor_row()).substr(static_cast<size_t>(s.cursor_col()), 4), "GOLF");
   press(s, keys::kEsc);
-  WAIT_FOR(s, "PACKAGE MENU");
-  s.settle();
+  ASSERT_TRUE(s.shows("PACKAGE MENU"));
   press(s, keys::kF10);
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.line_mode());
@@ -113,33 +110,28 @@ TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
 TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
   for (const char* ext : {".HDG", ".DAT", ".ELS"}) copy_into(dir_, kData + "/statplot/NILE" + ext);
   PtyScreen s(kBin + "/varlen", dir_.path());
-  WAIT_FOR(s, "NILE           data set for statplot");
-  s.settle();
+  ASSERT_TRUE(s.shows("NILE           data set for statplot"));
   press(s, keys::kDown, 3);  // ONE-FIELD REPORT
   press(s, keys::kEnter);
-  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "Locate Row[Y] field");
-  s.settle();
+  ASSERT_TRUE(s.shows("Locate Row[Y] field"));
   press(s, keys::kDown);  // volume
   press(s, keys::kEnter);
-  WAIT_FOR(s, "Press any key to return to MAIN");
-  s.settle();
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   press(s, "x");
-  WAIT_FOR(s, "Last run: ONE-FIELD REPORT of NILE.");
+  ASSERT_TRUE(s.shows("Last run: ONE-FIELD REPORT of NILE."));
   const long lines = lines_of(dir_.read("REPORT.TXT"));
-  WAIT_FOR(s, "REPORT.TXT gained " + std::to_string(lines) + " lines");
-  s.settle();
+  ASSERT_TRUE(s.shows("REPORT.TXT gained " + std::to_string(lines) + " lines"));
   press(s, keys::kEnter);  // on READ THE REPORT, highlighted after the run
-  WAIT_FOR(s, "REPORT.TXT   line 1 of " + std::to_string(lines));
+  ASSERT_TRUE(s.shows("REPORT.TXT   line 1 of " + std::to_string(lines)));
   press(s, keys::kF2);
-  WAIT_FOR(s, "F2: Go to line:");
+  ASSERT_TRUE(s.shows("F2: Go to line:"));
   s.send(std::to_string(lines));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "line " + std::to_string(lines) + " of " + std::to_string(lines));
+  ASSERT_TRUE(s.shows("line " + std::to_string(lines) + " of " + std::to_string(lines)));
   press(s, keys::kF10);
-  WAIT_FOR(s, "PACKAGE MENU");
-  s.settle();
+  ASSERT_TRUE(s.shows("PACKAGE MENU"));
   press(s, keys::kEsc);  // at the top: quit
   EXPECT_EQ(s.wait_exit(), 0);
 }
@@ -147,42 +139,36 @@ TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
 TEST_F(Package, ExportGoesThroughVizoWhichSavesTheCsvAndBackToTheMenu) {
   with_cars();
   PtyScreen s(kBin + "/varlen", dir_.path());
-  WAIT_FOR(s, "CARS.DPM");
-  s.settle();
+  ASSERT_TRUE(s.shows("CARS.DPM"));
   press(s, keys::kDown, 2);  // EXPORT FOR VIZO
   press(s, keys::kEnter);
-  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "Select up to NINE variables.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Select up to NINE variables."));
   press(s, keys::kEnter);  // PRICE
   press(s, keys::kDown);
   press(s, keys::kEnter);  // COMFRT
   press(s, keys::kEnd);
-  WAIT_FOR(s, "Select up to 10 OBJECTS.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Select up to 10 OBJECTS."));
   press(s, keys::kEnter);  // FIESTA
   press(s, keys::kDown);
   press(s, keys::kEnter);  // GOLF
   press(s, keys::kEnd);
-  WAIT_FOR(s, "VIZO  zzzzzzzz.dpm");
-  WAIT_FOR(s, "2 objects, 2 variables");
-  WAIT_FOR(s, "PROFILES:");
-  s.settle();
+  ASSERT_TRUE(s.shows("VIZO  zzzzzzzz.dpm"));
+  ASSERT_TRUE(s.shows("2 objects, 2 variables"));
+  ASSERT_TRUE(s.shows("PROFILES:"));
   press(s, keys::kEsc);
-  WAIT_FOR(s, "Save the exported matrix as a CSV file");
+  ASSERT_TRUE(s.shows("Save the exported matrix as a CSV file"));
   press(s, keys::kEnter);  // YES
-  WAIT_FOR(s, "File name");
+  ASSERT_TRUE(s.shows("File name"));
   press(s, keys::kEnter);  // EXPORT.CSV
-  WAIT_FOR(s, "EXPORT.CSV saved in");
+  ASSERT_TRUE(s.shows("EXPORT.CSV saved in"));
   EXPECT_EQ(dir_.read("EXPORT.CSV"), "OBJECT,PRICE,COMFRT\r\nFIESTA,6.1,6.8\r\nGOLF,8.2,8.1\r\n");
-  WAIT_FOR(s, "Press any key to return to MAIN");
-  s.settle();
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   press(s, "x");
-  WAIT_FOR(s, "Last run: EXPORT FOR VIZO of CARS.");
-  WAIT_FOR(s, "Export zzzzzzzz.dpm: 2 objects, 2 variables.");
-  WAIT_FOR(s, "Also written: EXPORT.CSV");
-  s.settle();
+  ASSERT_TRUE(s.shows("Last run: EXPORT FOR VIZO of CARS."));
+  ASSERT_TRUE(s.shows("Export zzzzzzzz.dpm: 2 objects, 2 variables."));
+  ASSERT_TRUE(s.shows("Also written: EXPORT.CSV"));
   press(s, keys::kF10);
   EXPECT_EQ(s.wait_exit(), 0);
 }
@@ -203,28 +189,26 @@ TEST_F(Package, AnImportedCsvIsMappedByPermap) {
   ASSERT_EQ(made.status, 0) << made.output;
 
   PtyScreen s(kBin + "/varlen", dir_.path());
-  WAIT_FOR(s, "FRUIT.DPM");
-  s.settle();
+  ASSERT_TRUE(s.shows("FRUIT.DPM"));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "Select 2 VARIABLES.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
   press(s, keys::kEnter);
   press(s, keys::kDown);
   press(s, keys::kEnter);
   press(s, keys::kEnd);
-  WAIT_FOR(s, "* ROTATE");
+  ASSERT_TRUE(s.shows("* ROTATE"));
   const std::string report = dir_.read("REPORT.TXT");
   EXPECT_NE(report.find("ORIGINAL & UNIT LENGTH VECTORS FOR fruit.csv"), std::string::npos)
       << report;
   EXPECT_NE(report.find("APPLE      6.500    4.000"), std::string::npos) << report;
   EXPECT_NE(report.find("LEMON      1.000    9.000"), std::string::npos) << report;
-  s.settle();
+  ASSERT_TRUE(s.settled());
   press(s, keys::kRight, 4);
   press(s, keys::kEnter);
   leave_map_for_menu(s);
-  WAIT_FOR(s, "Last run: 2-D MAP of FRUIT.");
+  ASSERT_TRUE(s.shows("Last run: 2-D MAP of FRUIT."));
 }
 
 TEST_F(Package, AMatrixWithAMissingCellIsRefusedNamingItsRowAndColumn) {
@@ -256,8 +240,7 @@ TEST_F(Package, EveryProgramAnswersHelpAndVersionWithoutATerminal) {
 
 TEST_F(Package, CtrlCEndsTheMenuAtOnceWithTheTerminalRestored) {
   PtyScreen s(kBin + "/varlen", dir_.path());
-  WAIT_FOR(s, "PACKAGE MENU");
-  s.settle();
+  ASSERT_TRUE(s.shows("PACKAGE MENU"));
   ASSERT_FALSE(s.line_mode());
   s.send("\x03");
   EXPECT_EQ(s.wait_exit(), 130);
@@ -268,19 +251,17 @@ TEST_F(Package, CtrlCEndsTheMenuAtOnceWithTheTerminalRestored) {
 TEST_F(Package, CtrlCInAProgramKeepsWhatTheReportFileGot) {
   with_cars();
   PtyScreen s(kBin + "/varlen", dir_.path());
-  WAIT_FOR(s, "CARS.DPM");
-  s.settle();
+  ASSERT_TRUE(s.shows("CARS.DPM"));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "CHOOSE THE DATA SET");
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
   press(s, keys::kEnter);
-  WAIT_FOR(s, "Select 2 VARIABLES.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
   press(s, keys::kEnter);
   press(s, keys::kDown);
   press(s, keys::kEnter);
   press(s, keys::kEnd);
-  WAIT_FOR(s, "* ROTATE");  // the vectors report has gone to the route file
-  s.settle();
+  ASSERT_TRUE(s.shows("* ROTATE"));  // the vectors report has gone to the route file
+  ASSERT_TRUE(s.settled());
   s.send("\x03");
   EXPECT_EQ(s.wait_exit(), 130);
   EXPECT_TRUE(s.line_mode());
@@ -293,11 +274,10 @@ TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
   fs::create_directory(dir_.file("bin"));
   fs::copy_file(kBin + "/permap", dir_.file("bin/permap"));
   PtyScreen s(dir_.file("bin/permap"), dir_.path(), {"PATH=/nonexistent"});
-  WAIT_FOR(s, "Press any key to return to MAIN");
-  s.settle();
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   press(s, "x");
   EXPECT_EQ(s.wait_exit(), 127);
-  WAIT_FOR(s, "permap: cannot start MAIN.EXE: not found");
+  ASSERT_TRUE(s.shows("permap: cannot start MAIN.EXE: not found"));
 }
 
 TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
@@ -315,28 +295,24 @@ TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
 
   testsupport::TempDir empty;
   PtyScreen s(bin + "/varlen", empty.path());
-  WAIT_FOR(s, "Or choose COPY THE SAMPLES HERE.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Or choose COPY THE SAMPLES HERE."));
   press(s, keys::kDown, 9);  // after ROUTE
   press(s, keys::kEnter);
   const std::string samples = destdir.path() + "/opt/varlen/share/varlen/samples";
   const auto installed = std::distance(fs::directory_iterator(samples), fs::directory_iterator());
   ASSERT_GT(installed, 0);
-  WAIT_FOR(s, std::to_string(installed) + " sample files copied from");
-  WAIT_FOR(s, samples + ".");
-  WAIT_FOR(s, "CARS.DPM       matrix for permap");
+  ASSERT_TRUE(s.shows(std::to_string(installed) + " sample files copied from"));
+  ASSERT_TRUE(s.shows(samples + "."));
+  ASSERT_TRUE(s.shows("CARS.DPM       matrix for permap"));
   EXPECT_TRUE(fs::exists(empty.file("CARS.DPM")));
-  s.settle();
+  ASSERT_TRUE(s.settled());
   press(s, keys::kUp, 4);  // ADVISOR
   press(s, keys::kEnter);
-  WAIT_FOR(s, "LOAD Knowledge Base");
-  s.settle();
+  ASSERT_TRUE(s.shows("LOAD Knowledge Base"));
   press(s, keys::kEnter);  // its knowledge base comes from the installed folder
-  WAIT_FOR(s, "Knowledge Base [VARLEN.DBA] is now in memory.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Knowledge Base [VARLEN.DBA] is now in memory."));
   press(s, keys::kEsc);
-  WAIT_FOR(s, "Back from the advisor.");
-  s.settle();
+  ASSERT_TRUE(s.shows("Back from the advisor."));
   press(s, keys::kF10);
   EXPECT_EQ(s.wait_exit(), 0);
 

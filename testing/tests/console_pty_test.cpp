@@ -343,7 +343,7 @@ TEST_F(TerminalConsolePty, CtrlCEndsTheProgramAtOnceWithTheTerminalRestored) {
   PtyScreen s = start();
   wait_for_page(s);
   s.send("a");
-  ASSERT_TRUE(s.wait_for_text("key 1: 97")) << s.screen_text();
+  ASSERT_TRUE(s.shows("key 1: 97"));
   s.send("\x03");
   EXPECT_EQ(s.wait_exit(), 130);
   EXPECT_FALSE(s.killed_by_signal());
