@@ -180,7 +180,7 @@ TEST_F(HelpFlow, AMissingDocumentIsADiskErrorBeforeTheReturnToMain) {
   hand_over("LABELED 2-D MAP");
   EXPECT_EQ(run(std::vector<ScriptedKey>{f1()} + kAnyKey), (Marks{"reading", "pick 2", "error"}));
   ASSERT_FALSE(error_screen.empty());
-  EXPECT_EQ(error_screen[12], std::string(34, ' ') + "DISK RELATED ERROR #  53");
+  EXPECT_EQ(error_screen[12], "                                  DISK RELATED ERROR #  53");
   ::unsetenv("VARLEN_SHARE");
 }
 

@@ -90,6 +90,34 @@ TEST(HelpKey, TwentyOneLinesAPage) {
   }
 }
 
+// The last page of a document that has no line left for it.
+const testkit::Rows kEmptyLastPage = testkit::picture_rows(R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+    *** END OF FILE. Press ANY key to RETURN. ***
+)");
+
 // show_help on the headless console in a folder holding the document.
 class HelpPages : public map_test::InTempDir {
  protected:
@@ -116,17 +144,6 @@ class HelpPages : public map_test::InTempDir {
     for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\r\n";
     return text;
   }
-  // A page of the given rows 1.. and the prompt on row 24.
-  static std::vector<std::string> page(std::vector<std::string> rows, const char* prompt) {
-    rows.resize(25);
-    rows[23] = "    " + std::string(prompt);
-    return rows;
-  }
-  static std::vector<std::string> numbered_rows(int from, int to) {
-    std::vector<std::string> rows;
-    for (int i = from; i <= to; ++i) rows.push_back("line " + std::to_string(i));
-    return rows;
-  }
 
   platform::Headless h;
   toolkit::ProgramShell shell{h.platform, toolkit::Look::permap()};
@@ -136,30 +153,128 @@ class HelpPages : public map_test::InTempDir {
 TEST_F(HelpPages, TwentyLinesFitOnTheEndOfFilePage) {
   const auto pages = show(numbered_document(20));
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0], page(numbered_rows(1, 20), permap::kEndOfFilePrompt));
+  EXPECT_TRUE(testkit::rows_are(pages[0], testkit::picture_rows(R"(
+line 1
+line 2
+line 3
+line 4
+line 5
+line 6
+line 7
+line 8
+line 9
+line 10
+line 11
+line 12
+line 13
+line 14
+line 15
+line 16
+line 17
+line 18
+line 19
+line 20
+
+
+
+    *** END OF FILE. Press ANY key to RETURN. ***
+)")));
 }
 
 TEST_F(HelpPages, TwentyOneLinesLeaveTheEndOfFilePromptAlone) {
   const auto pages = show(numbered_document(21));
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0], page(numbered_rows(1, 21), permap::kContinuePrompt));
-  EXPECT_EQ(pages[1], page({}, permap::kEndOfFilePrompt));
+  EXPECT_TRUE(testkit::rows_are(pages[0], testkit::picture_rows(R"(
+line 1
+line 2
+line 3
+line 4
+line 5
+line 6
+line 7
+line 8
+line 9
+line 10
+line 11
+line 12
+line 13
+line 14
+line 15
+line 16
+line 17
+line 18
+line 19
+line 20
+line 21
+
+
+    *** Press ANY key to continue! ***
+)")));
+  EXPECT_TRUE(testkit::rows_are(pages[1], kEmptyLastPage));
 }
 
 TEST_F(HelpPages, AnEmptyDocumentShowsOnlyTheEndOfFilePrompt) {
   const auto pages = show("");
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0], page({}, permap::kEndOfFilePrompt));
+  EXPECT_TRUE(testkit::rows_are(pages[0], kEmptyLastPage));
 }
 
 TEST_F(HelpPages, ALongLineWrapsButCountsAsOne) {
   const std::string long_line = std::string(80, 'a') + std::string(20, 'b');
   const auto pages = show(long_line + "\r\n" + numbered_document(21));
   ASSERT_EQ(pages.size(), 2u);
-  std::vector<std::string> first{std::string(80, 'a'), std::string(20, 'b')};
-  for (const auto& row : numbered_rows(1, 20)) first.push_back(row);
-  EXPECT_EQ(pages[0], page(first, permap::kContinuePrompt)) << "21 lines on 22 rows";
-  EXPECT_EQ(pages[1], page({"line 21"}, permap::kEndOfFilePrompt));
+  EXPECT_TRUE(testkit::rows_are(pages[0], testkit::picture_rows(R"(
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbb
+line 1
+line 2
+line 3
+line 4
+line 5
+line 6
+line 7
+line 8
+line 9
+line 10
+line 11
+line 12
+line 13
+line 14
+line 15
+line 16
+line 17
+line 18
+line 19
+line 20
+
+    *** Press ANY key to continue! ***
+)"))) << "21 lines on 22 rows";
+  EXPECT_TRUE(testkit::rows_are(pages[1], testkit::picture_rows(R"(
+line 21
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+    *** END OF FILE. Press ANY key to RETURN. ***
+)")));
 }
 
 TEST_F(HelpPages, ColoursOfTheMapStagesAndNoneInTheHighResolutionStage) {

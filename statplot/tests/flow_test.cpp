@@ -21,8 +21,6 @@
 namespace statplot_test {
 namespace {
 
-using statplot_test::repeat;
-
 // Twelve pupils: a name, a score and a weight. Two scores are not usable.
 const std::vector<TestField> kPupilFields = {
     {"NAME", 8, "NAME,12,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
@@ -137,13 +135,13 @@ TEST_F(StatplotFlow, TheFieldChoicesShowTheirPromptsOverTheHeadings) {
   machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "End", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const auto& y_choice = machine_.console.screens_at_keys.at(1);
-  EXPECT_EQ(y_choice[1], "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select." +
-                             repeat(" ", 9) + "│");
+  EXPECT_EQ(y_choice[1],
+            "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select.         │");
   EXPECT_EQ(y_choice[4], "                   │            NAME                       │");
   EXPECT_EQ(y_choice[5], "                   │            SCORE, POINTS              │");
   const auto& x_choice = machine_.console.screens_at_keys.at(4);
-  EXPECT_EQ(x_choice[1], "│      Locate Column[X] field by pressing DOWN ARROW. ENTER to select." +
-                             repeat(" ", 8) + "│");
+  EXPECT_EQ(x_choice[1],
+            "│      Locate Column[X] field by pressing DOWN ARROW. ENTER to select.        │");
   // End takes the highlighted field, as Enter does.
   EXPECT_NE(testkit::read_file("REPORT.TXT").find("X-AXIS: SCORE\r\n"), std::string::npos);
 }
@@ -158,7 +156,7 @@ TEST_F(StatplotFlow, OnlyTheExactTitleSelectsTheTwoFieldReport) {
     EXPECT_EQ(machine.console.screens_at_keys.at(0)[1].find("│        Locate Row[Y] field"), 0u)
         << title;
     EXPECT_EQ(testkit::read_file("REPORT.TXT")
-                  .find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: SCORE [SAMPLE]"),
+                  .find("                        FREQUENCY HISTOGRAM: SCORE [SAMPLE]"),
               0u)
         << title;
   }
@@ -539,11 +537,15 @@ TEST_F(StatplotFlow, TheBoxPlotRefusalLetsTheReportGoOn) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string report = testkit::read_file("REPORT.TXT");
-  const std::string expected_section =
-      " \r\n" + repeat(" ", 29) + "BOX AND WHISKER PLOT\r\n \r\n" + repeat(" ", 9) +
-      repeat(" ", 11) + "|" + repeat("-", 48) +
-      "\r\nFIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT\r\n \r\n" + repeat(" ", 29) +
-      "STEM AND LEAF PLOT\r\n";
+  const std::string expected_section = testkit::crlf({
+      " ",
+      "                             BOX AND WHISKER PLOT",
+      " ",
+      "                    |------------------------------------------------",
+      "FIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT",
+      " ",
+      "                             STEM AND LEAF PLOT",
+  });
   EXPECT_NE(report.find(expected_section), std::string::npos) << report;
   EXPECT_EQ(report.substr(report.size() - 9), " 90|000\r\n");
   EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
@@ -557,9 +559,12 @@ TEST_F(StatplotFlow, TheStemAndLeafRefusalEndsTheReport) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string report = testkit::read_file("REPORT.TXT");
-  const std::string tail =
-      " \r\n" + repeat(" ", 29) +
-      "STEM AND LEAF PLOT\r\n \r\nNUMBERS TOO BIG... CAN'T DO STEM & LEAF PLOT!!\r\n";
+  const std::string tail = testkit::crlf({
+      " ",
+      "                             STEM AND LEAF PLOT",
+      " ",
+      "NUMBERS TOO BIG... CAN'T DO STEM & LEAF PLOT!!",
+  });
   ASSERT_GE(report.size(), tail.size());
   EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
   // Q3 is the maximum here, so the box plot is refused too: two routed failures a pass.
@@ -578,7 +583,7 @@ TEST_F(StatplotFlow, TheNileSampleDataSet) {
   machine_.console.push(at_waits({"Down", "Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
   const std::string report = testkit::read_file("REPORT.TXT");
-  EXPECT_EQ(report.find(repeat(" ", 24) + "FREQUENCY HISTOGRAM: volume [NILE]\r\n"), 0u);
+  EXPECT_EQ(report.find("                        FREQUENCY HISTOGRAM: volume [NILE]\r\n"), 0u);
   EXPECT_NE(report.find("\r\nMAXIMUM=  1370.000 MINIMUM=   456.000 RANGE  =   914.000\r\n"),
             std::string::npos);
   EXPECT_NE(report.find("\r\nAVERAGE=   919.350 STD-DEV=   169.228 SKEW   =     0.327\r\n"),
@@ -586,9 +591,9 @@ TEST_F(StatplotFlow, TheNileSampleDataSet) {
   EXPECT_NE(report.find("\r\n25th % =   798.000 MEDIAN =   893.500 75th % =  1035.000\r\n"),
             std::string::npos)
       << report;
-  EXPECT_NE(
-      report.find("\r\n 3.0 +*" + repeat(" ", 37) + " 1410.110 1443.954    0  0.0 100.00\r\n"),
-      std::string::npos);
+  EXPECT_NE(report.find("\r\n 3.0 +*                                      1410.110 1443.954    0  "
+                        "0.0 100.00\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

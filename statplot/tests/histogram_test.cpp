@@ -14,7 +14,6 @@ namespace {
 
 using statplot_test::dots;
 using statplot_test::failure_code;
-using statplot_test::repeat;
 
 Tally tally_for(float mean, float sd, int capacity = 100) {
   Tally t;
@@ -190,12 +189,12 @@ TEST(StatplotClassLine, DrawsTheBarOverTheCurve) {
     std::string bar;
   };
   const Case cases[] = {
-      {16, 2, repeat("X", 19) + repeat(" ", 18) + "*"},  // a class of 38 at two per X
-      {16, 1, repeat("X", 38)},                          // the bar hides the curve
-      {1, 1, "X" + repeat(" ", 37)},                     // the curve at 1 is hidden too
-      {1, 3, "*" + repeat(" ", 37)},                     // a count of 1 at three per X: no X
-      {10, 3, "X" + repeat(" ", 16) + "*" + repeat(" ", 20)},
-      {2, 1, "*" + repeat(" ", 37)},
+      {16, 2, "XXXXXXXXXXXXXXXXXXX                  *"},  // a class of 38 at two per X
+      {16, 1, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},  // the bar hides the curve
+      {1, 1, "X                                     "},   // the curve at 1 is hidden too
+      {1, 3, "*                                     "},   // a count of 1 at three per X: no X
+      {10, 3, "X                *                    "},
+      {2, 1, "*                                     "},
   };
   for (const Case& k : cases)
     EXPECT_EQ(bar_of(class_line(c, k.k, k.per_x)), k.bar) << k.k << " " << k.per_x;
@@ -205,10 +204,12 @@ TEST(StatplotClassLine, IsSeventyNineColumnsWithTheUsualMasks) {
   ClassTable c = build_class_table(50, 10);
   c.count[16] = 3;
   compute_percentages(c, 4);
-  EXPECT_EQ(class_line(c, 16, 1),
-            dots("·0.0·+XXX" + repeat("·", 34) + "*···49.000···51.000····3·75.0··75.00"));
-  EXPECT_EQ(class_line(c, 1, 1),
-            dots("-3.0·+*" + repeat("·", 37) + "···19.000···21.000····0··0.0···0.00"));
+  EXPECT_EQ(
+      class_line(c, 16, 1),
+      dots("·0.0·+XXX··································*···49.000···51.000····3·75.0··75.00"));
+  EXPECT_EQ(
+      class_line(c, 1, 1),
+      dots("-3.0·+*········································19.000···21.000····0··0.0···0.00"));
   EXPECT_EQ(class_line(c, 16, 1).size(), 79u);
 }
 
@@ -231,9 +232,10 @@ TEST(StatplotHistogramLines, WritesTheSectionWithOneMaskForTheStatistics) {
   r.quartiles = quartiles(t.values, t.n);
   const std::vector<std::string> lines = histogram_lines(r);
   ASSERT_EQ(lines.size(), 4u + 31u + 3u + 5u);
-  EXPECT_EQ(lines[0], repeat(" ", 24) + "FREQUENCY HISTOGRAM: INCOME [SURVEY]");
+  EXPECT_EQ(lines[0], "                        FREQUENCY HISTOGRAM: INCOME [SURVEY]");
   EXPECT_EQ(lines[1], " ");
-  EXPECT_EQ(lines[2], "SIGMA" + repeat(" ", 43) + "LOWER    UPPER    #    %   CUM%");
+  EXPECT_EQ(lines[2],
+            "SIGMA                                           LOWER    UPPER    #    %   CUM%");
   EXPECT_EQ(lines[3], " ");
   EXPECT_EQ(lines[36], "EACH 'X'=  1  OBSERVATION(S)");
   // lower(31) = 22900 takes the exponent mask, and so does every number of the block.

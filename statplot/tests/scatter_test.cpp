@@ -12,7 +12,6 @@ namespace {
 
 using statplot_test::dots;
 using statplot_test::failure_code;
-using statplot_test::repeat;
 
 Scatter plot_with(AxisLimits limits) {
   Scatter s;
@@ -176,18 +175,22 @@ TEST(StatplotScatterReport, WritesThePlotAxesAndStatistics) {
                  [&](const std::string& l) { lines.push_back(l); });
   ASSERT_EQ(lines.size(), 5u + 32u + 2u + 4u + 7u);
   EXPECT_EQ(lines[0], " ");
-  EXPECT_EQ(lines[1], repeat(" ", 24) + "TITLE IS: SURVEY");
+  EXPECT_EQ(lines[1], "                        TITLE IS: SURVEY");
   EXPECT_EQ(lines[3], "Y-AXIS: WEIGHT");
-  EXPECT_EQ(lines[5], "  100.000 +" + repeat(" ", 59) + "*");
-  EXPECT_EQ(lines[6], repeat(" ", 10) + ":" + repeat(" ", 60));
-  EXPECT_EQ(lines[5 + 8], "   75.000 +" + repeat(" ", 14) + "J" + repeat(" ", 45));
-  EXPECT_EQ(lines[5 + 16], "   50.000 +" + repeat(" ", 29) + "2" + repeat(" ", 30));
-  EXPECT_EQ(lines[5 + 28], "   12.500 +" + repeat(" ", 60));
-  EXPECT_EQ(lines[5 + 31], repeat(" ", 10) + ":*" + repeat(" ", 59));
-  EXPECT_EQ(lines[37], "    0.000 +" + repeat("---------+", 6) + " ");
+  EXPECT_EQ(lines[5], "  100.000 +                                                           *");
+  EXPECT_EQ(lines[6], "          :                                                            ");
+  EXPECT_EQ(lines[5 + 8],
+            "   75.000 +              J                                             ");
+  EXPECT_EQ(lines[5 + 16],
+            "   50.000 +                             2                              ");
+  EXPECT_EQ(lines[5 + 28],
+            "   12.500 +                                                            ");
+  EXPECT_EQ(lines[5 + 31],
+            "          :*                                                           ");
+  EXPECT_EQ(lines[37], "    0.000 +---------+---------+---------+---------+---------+---------+ ");
   EXPECT_EQ(lines[38], " ");
   EXPECT_EQ(lines[39], "      0.000    10.000    20.000    30.000    40.000    50.000    60.000  ");
-  EXPECT_EQ(lines[41], repeat(" ", 10) + "X-AXIS: HEIGHT");
+  EXPECT_EQ(lines[41], "          X-AXIS: HEIGHT");
   EXPECT_EQ(lines[43].substr(0, 8), "MEAN Y =");
   // Every label ends under a plus sign of the axis line.
   for (size_t col = 10; col <= 70; col += 10) {
@@ -206,7 +209,7 @@ TEST(StatplotScatterReport, CrowdedCellsKeepTheReportWhole) {
   std::vector<std::string> lines;
   scatter_report(s, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); });
   ASSERT_EQ(lines.size(), 5u + 32u + 2u + 4u + 7u);
-  std::string top_row = "  100.000 +" + repeat(" ", 60);
+  std::string top_row = "  100.000 +                                                            ";
   for (int column : {10, 20, 30, 40}) top_row[10 + static_cast<size_t>(column)] = '\xFE';
   top_row[20] = '\xFD';
   EXPECT_EQ(lines[5], top_row);

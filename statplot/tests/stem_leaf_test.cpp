@@ -12,7 +12,6 @@ namespace {
 
 using statplot_test::dots;
 using statplot_test::failure_code;
-using statplot_test::repeat;
 
 // The plot's lines without the three heading lines.
 std::vector<std::string> plot(std::vector<float> sorted) {
@@ -21,8 +20,9 @@ std::vector<std::string> plot(std::vector<float> sorted) {
   std::vector<std::string> lines;
   stem_and_leaf(values, static_cast<int16_t>(sorted.size()),
                 [&](const std::string& l) { lines.push_back(l); });
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-            (std::vector<std::string>{" ", repeat(" ", 29) + "STEM AND LEAF PLOT", " "}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin(), lines.begin() + 3),
+      (std::vector<std::string>{" ", "                             STEM AND LEAF PLOT", " "}));
   return std::vector<std::string>(lines.begin() + 3, lines.end());
 }
 
@@ -103,7 +103,7 @@ TEST(StatplotStemAndLeaf, HalfStemLinesAndTheCountOfLeavesThatDoNotFit) {
   values.push_back(25);
   const std::vector<std::string> lines = plot(values);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], " 01|" + repeat("0", 35) + repeat("1", 22) + "+13");
+  EXPECT_EQ(lines[0], " 01|000000000000000000000000000000000001111111111111111111111+13");
   EXPECT_EQ(lines[1], dots("·01|·"));
   EXPECT_EQ(lines[2], dots("·02|·"));
   EXPECT_EQ(lines[3], dots("·02|5"));
