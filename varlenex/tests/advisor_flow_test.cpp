@@ -101,6 +101,11 @@ class VarlenexAdvisor : public ::testing::Test {
   }
   // One row of the main window's interior, as a picture row with its frame.
   std::string main_row(int interior_row) { return row(interior_row + 1); }
+  // Interior rows `first` to `last` of the main window, with their frame.
+  testkit::Rows main_rows(int first, int last) {
+    const testkit::Rows all = testkit::rows_of(machine, kAscii);
+    return testkit::Rows(all.begin() + first + 1, all.begin() + last + 2);
+  }
   std::string framed(const std::string& text) {
     std::string line = "|" + text;
     line.resize(79, ' ');
@@ -270,16 +275,17 @@ TEST_F(VarlenexAdvisor, FailedLoadWritesNothing) {
 
 TEST_F(VarlenexAdvisor, ConsultationOnAnEmptyKnowledgeBaseRecommendsTheRoot) {
   run_with({"Down", "Enter"});
-  EXPECT_EQ(main_row(0), framed(""));
-  EXPECT_EQ(main_row(1), framed("        Welcome to a VARLENEX CONSULTATION to help you select a"));
-  EXPECT_EQ(main_row(2),
-            framed("   Varlen-Stat procedure. Use menu at right to answer each question. ->"));
-  EXPECT_EQ(main_row(3), "|" + kHyphens + "|");
-  EXPECT_EQ(main_row(4), framed(""));
-  EXPECT_EQ(main_row(5), framed(""));
-  EXPECT_EQ(main_row(6), framed("I think you may want to run: Varlen-Stat (c)"));
-  EXPECT_EQ(main_row(7), framed(""));
-  EXPECT_EQ(main_row(8), framed("Was this helpful ? (enter y or n)"));
+  EXPECT_TRUE(rows_are(main_rows(0, 8), testkit::picture_rows(R"(
+|                                                                              |
+|        Welcome to a VARLENEX CONSULTATION to help you select a               |
+|   Varlen-Stat procedure. Use menu at right to answer each question. ->       |
+|------------------------------------------------------------------------------|
+|                                                                              |
+|                                                                              |
+|I think you may want to run: Varlen-Stat (c)                                  |
+|                                                                              |
+|Was this helpful ? (enter y or n)                                             |
+)")));
 }
 
 TEST_F(VarlenexAdvisor, QuestionShowsTheAnswerMenuAtTheTopRight) {
@@ -361,25 +367,29 @@ TEST_F(VarlenexAdvisor, GlossaryFollowsInTheWhatWindowThenTheAnswerMenu) {
 
 TEST_F(VarlenexAdvisor, AnswerAfterAnExplanationIsWrittenAfterTheQuestion) {
   run_with({TO_THE_WHY, "Esc", "Esc", "Enter"});
-  EXPECT_EQ(main_row(6), framed("Is it true that the data are paired? yes"));
-  EXPECT_EQ(main_row(7), framed(""));
-  EXPECT_EQ(main_row(8), framed("I think you may want to run: PAIRED T-TEST"));
-  EXPECT_EQ(main_row(9), framed(""));
-  EXPECT_EQ(main_row(10), framed("Was this helpful ? (enter y or n)"));
+  EXPECT_TRUE(rows_are(main_rows(6, 10), testkit::picture_rows(R"(
+|Is it true that the data are paired? yes                                      |
+|                                                                              |
+|I think you may want to run: PAIRED T-TEST                                    |
+|                                                                              |
+|Was this helpful ? (enter y or n)                                             |
+)")));
   EXPECT_EQ(row(24), "   Use Arrow Keys To Select Option") << "kept until the main menu comes back";
 }
 
 TEST_F(VarlenexAdvisor, HelpfulThenTheSummaryInTheIndex) {
   run_with({TO_THE_WHY, "Esc", "Esc", "Enter", "y", "y"});
-  EXPECT_EQ(main_row(10), framed("Was this helpful ? (enter y or n) y"));
-  EXPECT_EQ(main_row(11), framed("       Glad to be of help!"));
-  EXPECT_EQ(main_row(12), framed(""));
-  EXPECT_EQ(main_row(13), framed("Want to look up summary of PAIRED T-TEST ? (enter y or n) y"));
-  EXPECT_EQ(main_row(14), framed(""));
-  EXPECT_EQ(main_row(15), framed("     When NEW screen appears, press F3 and type CAPITALIZED"));
-  EXPECT_EQ(main_row(16), framed("          KEY WORD or WORDS from recommended procedure."));
-  EXPECT_EQ(main_row(17), framed("           Then press F3 again. NOW press ANY key!!"));
-  EXPECT_EQ(main_row(18), framed(""));
+  EXPECT_TRUE(rows_are(main_rows(10, 18), testkit::picture_rows(R"(
+|Was this helpful ? (enter y or n) y                                           |
+|       Glad to be of help!                                                    |
+|                                                                              |
+|Want to look up summary of PAIRED T-TEST ? (enter y or n) y                   |
+|                                                                              |
+|     When NEW screen appears, press F3 and type CAPITALIZED                   |
+|          KEY WORD or WORDS from recommended procedure.                       |
+|           Then press F3 again. NOW press ANY key!!                           |
+|                                                                              |
+)")));
 
   run_with({TO_THE_WHY, "Esc", "Esc", "Enter", "y", "y", "Down"});
   EXPECT_EQ(main_row(0), framed("SUMMARIES"));
@@ -411,17 +421,21 @@ TEST_F(VarlenexAdvisor, SummaryDeclinedOrMissing) {
 
   std::filesystem::remove("AA-INDEX.ASC");
   run_with({TO_THE_WHY, "Esc", "Esc", "Enter", "y", "y", "Space"});
-  EXPECT_EQ(main_row(17), framed("           Then press F3 again. NOW press ANY key!!"));
-  EXPECT_EQ(main_row(18), framed(""));
-  EXPECT_EQ(main_row(19), framed("    That's OK. Try another Consultation!"));
+  EXPECT_TRUE(rows_are(main_rows(17, 19), testkit::picture_rows(R"(
+|           Then press F3 again. NOW press ANY key!!                           |
+|                                                                              |
+|    That's OK. Try another Consultation!                                      |
+)")));
 }
 
 TEST_F(VarlenexAdvisor, UpperCaseYAtHelpfulCountsAsNoAndReloads) {
   run_with({"Enter", "Down", "Enter", "Enter", "Enter", "Y"});
-  EXPECT_EQ(main_row(10), framed("Was this helpful ? (enter y or n) Y"));
-  EXPECT_EQ(main_row(11), framed("       Try another Consultation!"));
-  EXPECT_EQ(main_row(12), framed(" Knowledge Base [VARLEN.DBA] is now in memory."));
-  EXPECT_EQ(main_row(13), framed(""));
+  EXPECT_TRUE(rows_are(main_rows(10, 13), testkit::picture_rows(R"(
+|Was this helpful ? (enter y or n) Y                                           |
+|       Try another Consultation!                                              |
+| Knowledge Base [VARLEN.DBA] is now in memory.                                |
+|                                                                              |
+)")));
   EXPECT_EQ(main_row(14), framed("")) << "no summary offer";
   EXPECT_EQ(row(24), "  Select option with arrow key");
 }
@@ -433,10 +447,12 @@ TEST_F(VarlenexAdvisor, NoChainGivesTheSorryEndingAndAReload) {
             framed("Is it true that you compare groups? no").substr(0, 54));
   EXPECT_EQ(main_row(6).substr(0, 54),
             framed("Is it true that you describe one variable? no").substr(0, 54));
-  EXPECT_EQ(main_row(7), framed(""));
-  EXPECT_EQ(main_row(8), framed("Sorry, can't recognize these specs. Try again."));
-  EXPECT_EQ(main_row(9), framed(""));
-  EXPECT_EQ(main_row(10), framed(" Knowledge Base [VARLEN.DBA] is now in memory."));
+  EXPECT_TRUE(rows_are(main_rows(7, 10), testkit::picture_rows(R"(
+|                                                                              |
+|Sorry, can't recognize these specs. Try again.                                |
+|                                                                              |
+| Knowledge Base [VARLEN.DBA] is now in memory.                                |
+)")));
 }
 
 TEST_F(VarlenexAdvisor, EscInTheAnswerMenuEndsTheProgram) {
