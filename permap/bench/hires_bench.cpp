@@ -3,8 +3,8 @@
 // list, and the time from typing End there to the moment the whole picture
 // has reached the terminal is measured, map after map ("Go again?" YES).
 // The terminal answers as a sixel terminal, as a kitty terminal, or not at
-// all (braille). It also counts the images sent for one map.
-// Not a test: it prints a table. Run it on a quiet machine, Release build.
+// all (braille), or says in its environment that it shows inline images. It also counts the images
+// sent for one map. Not a test: it prints a table. Run it on a quiet machine, Release build.
 //
 // Usage: permap_hires_bench [--permap BINARY]
 #include <algorithm>
@@ -42,7 +42,7 @@ std::string matrix() {
   return text;
 }
 
-enum class Answer { kSixel, kKitty, kNone };
+enum class Answer { kSixel, kKitty, kIterm2, kNone };
 
 struct Terminal {
   const char* name;
@@ -79,6 +79,13 @@ Picture picture_after(const ptytest::PtyScreen& term, Answer answer, size_t from
       p.complete =
           last_chunk != std::string::npos && out.find("\x1b\\", last_chunk) != std::string::npos;
     }
+  } else if (answer == Answer::kIterm2) {
+    size_t last_start = std::string::npos;
+    for (size_t at = from; (at = out.find("\x1b]1337;File=", at)) != std::string::npos; ++at) {
+      ++p.images;
+      last_start = at;
+    }
+    p.complete = last_start != std::string::npos && out.find('\a', last_start) != std::string::npos;
   } else {
     p.complete = term.row(23).find("Show labels?") != std::string::npos &&
                  term.row(0).find("Fifty brands") != std::string::npos;
@@ -95,7 +102,10 @@ struct Result {
 
 Result measure(const std::string& permap, const testsupport::TempDir& dir, const Terminal& t) {
   Result result;
-  ptytest::PtyScreen term(permap, dir.path(), {"VARLEN_SAVE_MAPS"});
+  std::vector<std::string> environment{"VARLEN_SAVE_MAPS"};
+  // The inline image protocol is known from the environment alone.
+  if (t.answer == Answer::kIterm2) environment.push_back("TERM_PROGRAM=iTerm.app");
+  ptytest::PtyScreen term(permap, dir.path(), environment);
   if (t.answer == Answer::kSixel) term.answer("\x1b[c", "\x1b[?62;4;22c");
   if (t.answer == Answer::kKitty) term.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
   if (!term.wait_for_text("Select 2 VARIABLES.")) {
@@ -171,6 +181,7 @@ int main(int argc, char** argv) {
   const Terminal terminals[] = {
       {"sixel terminal (DA1 lists 4)", Answer::kSixel},
       {"kitty terminal", Answer::kKitty},
+      {"inline images (TERM_PROGRAM)", Answer::kIterm2},
       {"no pixel protocol (braille)", Answer::kNone},
   };
   std::printf("%-30s %10s %10s %10s %7s %9s\n", "terminal", "median ms", "slowest ms", "fastest ms",
