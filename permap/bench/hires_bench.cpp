@@ -108,7 +108,7 @@ Result measure(const std::string& permap, const testsupport::TempDir& dir, const
   ptytest::PtyScreen term(permap, dir.path(), environment);
   if (t.answer == Answer::kSixel) term.answer("\x1b[c", "\x1b[?62;4;22c");
   if (t.answer == Answer::kKitty) term.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
-  if (!term.wait_for_text("Select 2 VARIABLES.")) {
+  if (!term.shows("Select 2 VARIABLES.")) {
     result.failure = "no pick list";
     return result;
   }
@@ -116,37 +116,38 @@ Result measure(const std::string& permap, const testsupport::TempDir& dir, const
   term.send(key::kDown);
   term.send(key::kEnter);
   term.send(key::kEnd);
-  if (!term.wait_for_text("END")) {
+  if (!term.shows("END")) {
     result.failure = "no map menu";
     return result;
   }
-  term.settle(200);
+  (void)term.settled();
   for (int i = 0; i < 4; ++i) term.send(key::kRight);
   term.send(key::kEnter);
-  if (!term.wait_for_text("Want High Resolution Graphics?")) {
+  if (!term.shows("Want High Resolution Graphics?")) {
     result.failure = "no offer";
     return result;
   }
   term.send(key::kEnter);
   for (int map = 0; map < kMaps; ++map) {
-    if (!term.wait_for_text("Select 2 VARIABLES.")) {
+    if (!term.shows("Select 2 VARIABLES.")) {
       result.failure = "no variable list before map " + std::to_string(map + 1);
       return result;
     }
     term.send(key::kEnter);
     term.send(key::kDown);
     term.send(key::kEnter);
-    term.settle(150);
+    (void)term.settled();
     const size_t from = term.all_output().size();
     const auto start = Clock::now();
     term.send(key::kEnd);
-    if (!term.wait_until([&] { return picture_after(term, t.answer, from).complete; })) {
+    if (!term.settles([&] { return picture_after(term, t.answer, from).complete; },
+                      "the whole picture")) {
       result.failure = "no picture for map " + std::to_string(map + 1);
       return result;
     }
     result.times_ms.push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    term.settle(200);
+    (void)term.settled();
     result.images_per_map =
         std::max(result.images_per_map, picture_after(term, t.answer, from).images);
     result.bytes_per_map = term.all_output().size() - from;
@@ -155,9 +156,9 @@ Result measure(const std::string& permap, const testsupport::TempDir& dir, const
     // time to answer each key instead.
     term.send(key::kRight);
     term.send(key::kEnter);
-    term.settle(300);
+    (void)term.settled();
     term.send(key::kEnter);
-    if (!term.wait_for_text("What kind of map?")) {
+    if (!term.shows("What kind of map?")) {
       result.failure = "no map-kind screen after map " + std::to_string(map + 1);
       return result;
     }

@@ -53,17 +53,16 @@ TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
   dir.write("SHOPS.DPM", shops());
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);
   PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_SAVE_MAPS"});
-  ASSERT_TRUE(term.wait_for_text("Select 2 VARIABLES.")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
   for (auto k : {key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd}) term.send(k);
-  ASSERT_TRUE(term.wait_for_text("* ROTATE")) << term.screen_text();
+  ASSERT_TRUE(term.shows("* ROTATE"));
   for (int i = 0; i < 4; ++i) term.send(key::kRight);
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_for_text("Want High Resolution Graphics?")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Want High Resolution Graphics?"));
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_for_text("Select 2 VARIABLES.")) << term.screen_text();
+  ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
   for (auto k : {key::kEnter, key::kDown, key::kDown, key::kEnter, key::kEnd}) term.send(k);
-  ASSERT_TRUE(term.wait_for_text("Show labels?")) << term.screen_text();
-  term.settle();
+  ASSERT_TRUE(term.shows("Show labels?"));
 
   int dots = 0;
   for (int r = 0; r < 25; ++r) {
@@ -85,8 +84,7 @@ TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
 
   // YES: every object's name in its cells over the picture.
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_for_text("Go again?")) << term.screen_text();
-  term.settle();
+  ASSERT_TRUE(term.shows("Go again?"));
   const std::string screen = term.screen_text();
   for (const std::string& name : map_test::kFiveShops)
     EXPECT_NE(screen.find(name), std::string::npos) << name << "\n" << screen;
@@ -94,8 +92,7 @@ TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
   // NO: back in text mode at the return-to-MAIN prompt.
   term.send(key::kRight);
   term.send(key::kEnter);
-  ASSERT_TRUE(term.wait_for_text("Press any key to return to MAIN")) << term.screen_text();
-  term.settle();
+  ASSERT_TRUE(term.shows("Press any key to return to MAIN"));
   EXPECT_EQ(term.row(0), "") << "no braille left from the map\n" << term.screen_text();
   term.send("x");
   EXPECT_EQ(term.wait_exit(), 0);
