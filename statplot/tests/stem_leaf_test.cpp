@@ -72,10 +72,8 @@ TEST(StatplotStemAndLeaf, EveryStemBetweenGetsALine) {
   const std::vector<std::string> lines = plot({12, 15, 21, 23, 23, 37, 41, 58});
   ASSERT_EQ(lines.size(), 47u);
   for (int stem = 12; stem <= 58; ++stem) {
-    std::string leaves = " ";
-    if (stem == 12 || stem == 15 || stem == 21 || stem == 37 || stem == 41) leaves = "0 ";
-    if (stem == 23) leaves = "00 ";
-    if (stem == 58) leaves = "0";
+    const bool one = stem == 12 || stem == 15 || stem == 21 || stem == 37 || stem == 41;
+    const char* const leaves = stem == 23 ? "00 " : stem == 58 ? "0" : one ? "0 " : " ";
     EXPECT_EQ(lines[static_cast<size_t>(stem - 12)], " " + std::to_string(stem) + "|" + leaves);
   }
 }
