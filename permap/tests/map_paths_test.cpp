@@ -260,13 +260,13 @@ struct FirstReportCase {
 TEST_F(PermapMapPaths, AFullDiskLeavesTheRouteFileCutAtAWholeLine) {
   const auto print_once = [] {
     platform::Headless machine;
-    machine.console.push(mark_items({2, 3}));
+    machine.console.push(testkit::mark_items({2, 3}));
     machine.console.push(choose("PRINT"));
     machine.console.push(choose("END"));
     machine.console.push(to_main());
     bool disk_full_shown = false;
     machine.console.on_present = [&](const platform::TextScreen& screen) {
-      for (const auto& row : testkit::rows_of(screen))
+      for (const auto& row : testkit::rows_of(screen, testkit::Glyphs::kAscii))
         if (row.find("DISK RELATED ERROR #  61") != std::string::npos) disk_full_shown = true;
     };
     EXPECT_EQ(map_test::run_to_hand_off(machine), "MAIN.EXE");
