@@ -82,6 +82,12 @@ class PtyScreen {
   // Whatever the screen: the program has done what it was given.
   ::testing::AssertionResult settled(int timeout_ms = kTimeoutMs);
 
+  // For benches that look at every update as it comes: reads the program's
+  // output and calls `at_output` after each read that brought bytes, until
+  // it returns true (true) or `timeout_ms` passes (false). Not a settled
+  // wait: tests use the waits above.
+  bool watch_output(const std::function<bool()>& at_output, int timeout_ms = kTimeoutMs);
+
   // One row (0-based) as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;
   std::vector<std::string> rows() const;

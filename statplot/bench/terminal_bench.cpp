@@ -67,7 +67,7 @@ Watch watch(const std::string& binary, const std::string& folder, const Case& c)
   auto last_arrival = start;
   bool first = true;
   term.send(c.last_key);
-  w.reached = term.wait_until(
+  w.reached = term.watch_output(
       [&] {
         const size_t size = term.all_output().size();
         if (size != last_size) {
