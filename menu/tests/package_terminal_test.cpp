@@ -321,6 +321,20 @@ TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
   WAIT_FOR(s, "permap: cannot start MAIN.EXE: not found");
 }
 
+TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
+  // Not through the menu, and the programs' folder not on PATH: the
+  // MAIN.EXE installed beside permap takes over.
+  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  PtyScreen s(kBin + "/permap", dir_.path(), {"PATH=/nonexistent"});
+  WAIT_FOR(s, "Press any key to return to MAIN");
+  s.settle();
+  press(s, "x");
+  WAIT_FOR(s, "VARLEN-STAT   PACKAGE MENU");
+  s.settle();
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
   testsupport::TempDir destdir;
   const std::string command = "DESTDIR='" + destdir.path() + "' cmake --install '" +
