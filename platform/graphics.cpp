@@ -37,7 +37,9 @@ const Framebuffer* Console::graphics_to_show() const {
 
 FramebufferGraphics::FramebufferGraphics(TextScreen& screen, Console& console)
     : screen_(screen), console_(console) {
-  screen_.set_observer(this);
+  // Text printed in the text mode is no concern of the picture: the screen
+  // is watched only while a graphics mode is set, and prints whole runs
+  // of text quickly otherwise.
   console_.attach_framebuffer(&framebuffer_);
 }
 
@@ -70,7 +72,7 @@ void FramebufferGraphics::set_mode(DisplayMode mode, std::source_location where)
   // A mode switch blanks the picture to black whatever the colours are.
   screen_.set_observer(nullptr);
   screen_.clear();
-  screen_.set_observer(this);
+  if (framebuffer_.is_graphics()) screen_.set_observer(this);
 }
 
 int FramebufferGraphics::vertical_radius(DisplayMode mode, int radius) {

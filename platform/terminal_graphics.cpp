@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,11 +24,57 @@ namespace platform {
 
 namespace terminal {
 
+namespace {
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - at);
+    uint32_t bits = 0;
+    for (size_t i = 0; i < 3; ++i)
+      bits = (bits << 8) | (i < n ? static_cast<uint8_t>(bytes[at + i]) : 0u);
+    for (size_t i = 0; i < 4; ++i) text += i <= n ? kAlphabet[(bits >> (18 - 6 * i)) & 0x3F] : '=';
+  }
+  return text;
+}
+
+// A kitty graphics image of RGBA pixels, zlib compressed: a picture of a
+// few flat colours shrinks to a small part of its size, and the terminal
+// has that much less to read. Sent in chunks of 4096 base64 characters.
+std::string kitty_image(const std::string& rgba, int width, int height) {
+  uLongf length = compressBound(static_cast<uLong>(rgba.size()));
+  std::string packed(length, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
+                reinterpret_cast<const Bytef*>(rgba.data()), static_cast<uLong>(rgba.size()),
+                Z_BEST_SPEED) != Z_OK)
+    return {};
+  packed.resize(length);
+  const std::string payload = base64(packed);
+  constexpr size_t kChunk = 4096;
+  std::string out;
+  for (size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
+    const bool last = at + kChunk >= payload.size();
+    out += "\x1b_G";
+    if (at == 0)
+      out += "a=T,f=32,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
+             ",c=80,r=25,o=z,q=2,";
+    out += last ? "m=0;" : "m=1;";
+    out.append(payload, at, kChunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
                          int cell_height, int left_cells) {
   ChafaPixelMode mode = CHAFA_PIXEL_MODE_SYMBOLS;
   switch (protocol) {
-    case display::PixelProtocol::kKitty: mode = CHAFA_PIXEL_MODE_KITTY; break;
+    case display::PixelProtocol::kKitty: break;  // encoded here, compressed
     case display::PixelProtocol::kSixel: mode = CHAFA_PIXEL_MODE_SIXELS; break;
     case display::PixelProtocol::kIterm2: mode = CHAFA_PIXEL_MODE_ITERM2; break;
     case display::PixelProtocol::kNone: return {};
@@ -77,6 +124,7 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
       out[3] = static_cast<char>(0xFF);
     }
   }
+  if (protocol == display::PixelProtocol::kKitty) return kitty_image(rgba, width, height);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_pixel_mode(config, mode);

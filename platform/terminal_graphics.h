@@ -11,7 +11,8 @@ namespace platform::terminal {
 // The escape sequence that shows the framebuffer as one image over 80 x 25
 // cells of `cell_width` x `cell_height` pixels, in the protocol's form.
 // Kitty and inline images go at the framebuffer's resolution and the
-// terminal scales them to the cells; sixels are drawn at the cell size.
+// terminal scales them to the cells (kitty images zlib compressed); sixels
+// are drawn at the cell size.
 // Empty for kNone.
 // `left_cells` black cells go before the picture (a sixel image placed at
 // the screen's left edge for a picture further right).

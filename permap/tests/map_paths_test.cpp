@@ -13,6 +13,7 @@
 #include "map_paths_test_support.h"
 #include "permap/permap.h"
 #include "platform/headless.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -255,6 +256,43 @@ struct FirstReportCase {
   std::vector<ScriptedKey> after;       // what ends the map
   std::vector<std::string> screen;      // the screen when the route file is still empty
 };
+
+TEST_F(PermapMapPaths, AFullDiskLeavesTheRouteFileCutAtAWholeLine) {
+  const auto print_once = [] {
+    platform::Headless machine;
+    machine.console.push(testkit::mark_items({2, 3}));
+    machine.console.push(choose("PRINT"));
+    machine.console.push(choose("END"));
+    machine.console.push(to_main());
+    bool disk_full_shown = false;
+    machine.console.on_present = [&](const platform::TextScreen& screen) {
+      for (const auto& row : testkit::rows_of(screen, testkit::Glyphs::kAscii))
+        if (row.find("DISK RELATED ERROR #  61") != std::string::npos) disk_full_shown = true;
+    };
+    EXPECT_EQ(map_test::run_to_hand_off(machine), "MAIN.EXE");
+    return disk_full_shown;
+  };
+  for (const auto kind : testsupport::full_disk_kinds()) {
+    SCOPED_TRACE(testsupport::name_of(kind));
+    testsupport::FullDisk disk(kind);
+    hand_over("LABELED 2-D MAP");
+    write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
+    EXPECT_FALSE(print_once());
+    const std::string report = read_file("ROUTE.TXT");
+    // Room for part of the next run's vectors report only.
+    disk.fill("ROUTE.TXT", 300);
+    EXPECT_TRUE(print_once());
+    const std::string kept = read_file("ROUTE.TXT");
+    ASSERT_GT(kept.size(), report.size());
+    ASSERT_LT(kept.size(), 2 * report.size());
+    EXPECT_EQ(kept, report + report.substr(0, kept.size() - report.size()));
+    EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
+    // The next run's reports start on a line of their own.
+    disk.make_room();
+    EXPECT_FALSE(print_once());
+    EXPECT_EQ(read_file("ROUTE.TXT"), kept + report);
+  }
+}
 
 TEST_F(PermapMapPaths, FirstReportIsShownOnTheScreenBeforeItGoesToTheRouteFile) {
   const FirstReportCase cases[] = {

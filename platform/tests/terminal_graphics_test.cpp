@@ -3,6 +3,7 @@
 #include "platform/terminal_graphics.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <map>
@@ -201,6 +202,121 @@ TEST(TerminalImages, InlineAndKittyImagesGoAtThePicturesOwnSize) {
   EXPECT_TRUE(iterm.starts_with("\x1b]1337;File=inline=1;width=80;height=25"))
       << iterm.substr(0, 80);
   EXPECT_EQ(terminal::encode_image(fb, display::PixelProtocol::kNone, 10, 20), "");
+}
+
+// A kitty graphics image: the keys of its first chunk and its payload put
+// together from every chunk, base64 decoded.
+struct KittyImage {
+  std::map<std::string, std::string> keys;
+  std::string payload;
+  bool ended = false;
+};
+
+std::string from_base64(std::string_view text) {
+  static const std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const size_t value = kAlphabet.find(c);
+    if (value == std::string_view::npos) continue;
+    bits = (bits << 6) | uint32_t(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += char((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+KittyImage decode_kitty(std::string_view text) {
+  KittyImage image;
+  bool first = true;
+  for (size_t at = 0; (at = text.find("\x1b_G", at)) != std::string_view::npos;) {
+    const size_t end = text.find("\x1b\\", at);
+    if (end == std::string_view::npos) break;
+    const std::string_view body = text.substr(at + 3, end - at - 3);
+    const size_t semicolon = body.find(';');
+    const std::string_view control = body.substr(0, semicolon);
+    std::map<std::string, std::string> keys;
+    for (size_t from = 0; from < control.size();) {
+      size_t comma = control.find(',', from);
+      if (comma == std::string_view::npos) comma = control.size();
+      const std::string_view pair = control.substr(from, comma - from);
+      const size_t equals = pair.find('=');
+      if (equals != std::string_view::npos)
+        keys[std::string(pair.substr(0, equals))] = std::string(pair.substr(equals + 1));
+      from = comma + 1;
+    }
+    if (first) image.keys = keys;
+    first = false;
+    // Each chunk is base64 of its own.
+    if (semicolon != std::string_view::npos)
+      image.payload += from_base64(body.substr(semicolon + 1));
+    at = end + 2;
+    if (keys["m"] != "1") {
+      image.ended = true;
+      break;
+    }
+  }
+  return image;
+}
+
+std::string inflated(const std::string& data, size_t size) {
+  std::string out(size, '\0');
+  uLongf length = size;
+  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
+    return {};
+  out.resize(length);
+  return out;
+}
+
+TEST(TerminalImages, AKittyImageIsTheCompressedPictureAtItsOwnSize) {
+  const struct {
+    DisplayMode mode;
+    int width, height;  // of the image: the text cells' rows, 25 of them
+  } cases[] = {{DisplayMode::kEgaVga, 640, 200}, {DisplayMode::kHercules, 720, 350}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    Headless h;
+    auto& g = h.platform.graphics();
+    g.set_mode(c.mode);
+    for (int colour = 1; colour < 16; ++colour) g.circle(colour * 40, 100, 18, colour);
+    g.line(0, 0, c.width - 1, 347 % c.height, 10);
+    h.platform.screen().set_attribute(make_attribute(14, 1));
+    h.platform.screen().locate(12, 30);
+    h.platform.screen().print("LABEL");
+    const Framebuffer& fb = g.framebuffer();
+
+    KittyImage image =
+        decode_kitty(terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20));
+    ASSERT_TRUE(image.ended);
+    EXPECT_EQ(image.keys["a"], "T");
+    EXPECT_EQ(image.keys["c"], "80");
+    EXPECT_EQ(image.keys["r"], "25");
+    ASSERT_EQ(image.keys["f"], "32");
+    ASSERT_EQ(image.keys["s"], std::to_string(c.width));
+    ASSERT_EQ(image.keys["v"], std::to_string(c.height));
+    ASSERT_EQ(image.keys["o"], "z") << "a picture of few colours goes compressed";
+    const std::string rgba = inflated(image.payload, size_t(c.width) * c.height * 4);
+    ASSERT_EQ(rgba.size(), size_t(c.width) * c.height * 4);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      const int source_y = y * fb.height / c.height;
+      for (int x = 0; x < c.width; ++x) {
+        const size_t at = (size_t(y) * c.width + x) * 4;
+        const uint32_t rgb =
+            (uint8_t(rgba[at]) << 16) | (uint8_t(rgba[at + 1]) << 8) | uint8_t(rgba[at + 2]);
+        if ((rgb != kEgaPalette[fb.at(x, source_y)] || uint8_t(rgba[at + 3]) != 0xFF) &&
+            wrong++ < 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace

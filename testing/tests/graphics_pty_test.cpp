@@ -2,6 +2,7 @@
 // and what reaches the terminal is compared with the framebuffer the same
 // picture gives on the headless console.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <map>
 #include <string>
@@ -192,13 +193,19 @@ TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
   ASSERT_EQ(image.keys.at("f"), "32");
   ASSERT_EQ(image.keys.at("s"), "640");
   ASSERT_EQ(image.keys.at("v"), "200");
-  ASSERT_EQ(image.data.size(), 640u * 200 * 4);
+  ASSERT_EQ(image.keys.at("o"), "z") << "the picture goes compressed";
+  std::string pixels(640u * 200 * 4, '\0');
+  uLongf length = pixels.size();
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(pixels.data()), &length,
+                       reinterpret_cast<const Bytef*>(image.data.data()), image.data.size()),
+            Z_OK);
+  ASSERT_EQ(length, pixels.size());
   int wrong = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 640; ++x) {
       const size_t at = (size_t(y) * 640 + x) * 4;
-      const uint32_t rgb = (uint8_t(image.data[at]) << 16) | (uint8_t(image.data[at + 1]) << 8) |
-                           uint8_t(image.data[at + 2]);
+      const uint32_t rgb =
+          (uint8_t(pixels[at]) << 16) | (uint8_t(pixels[at + 1]) << 8) | uint8_t(pixels[at + 2]);
       if (rgb != kEgaPalette[fb.at(x, y)] && wrong++ < 5)
         ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb;
     }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -292,6 +295,49 @@ TEST(NumberTextReading, EveryWrittenExtremeReadsBack) {
   EXPECT_EQ(toolkit::parse_number("3.402824E+38"), limits::max());
   EXPECT_EQ(toolkit::parse_number("-3.402824E+38"), -limits::max());
   EXPECT_EQ(toolkit::parse_number("1.401298E-45"), limits::denorm_min());
+}
+
+TEST(NumberTextReading, EveryFiniteSingleReadsBack) {
+  // Bit patterns drawn over the whole range, subnormals and whole numbers
+  // included, with a fixed seed so that a failure repeats.
+  // The ends of each range come first: largest, smallest normal, largest
+  // and smallest subnormal, either sign.
+  const uint32_t ends[] = {0x7F7FFFFF, 0xFF7FFFFF, 0x00800000, 0x80800000,
+                           0x007FFFFF, 0x807FFFFF, 0x00000001, 0x80000001};
+  std::mt19937 bits(20261224);
+  int checked = 0;
+  while (checked < 200000) {
+    const uint32_t pattern =
+        checked < static_cast<int>(std::size(ends)) ? ends[checked] : static_cast<uint32_t>(bits());
+    const float v = std::bit_cast<float>(pattern);
+    if (!std::isfinite(v)) continue;
+    ++checked;
+    const std::string text = toolkit::standard_number_text(v);
+    float back = 0;
+    ASSERT_EQ(failure_code([&] { back = toolkit::parse_number(text); }), -1) << text;
+    // Seven digits rounded from the shortest decimal: back within half a
+    // unit of the seventh digit and a step between singles (half for the
+    // shortest decimal, half for the reading), a whole number below the
+    // exponent form exactly, and the same text written again.
+    const double magnitude = std::fabs(static_cast<double>(v));
+    const double seventh_digit =
+        magnitude == 0 ? 0 : std::pow(10.0, std::floor(std::log10(magnitude)) - 6);
+    const double single_step =
+        std::nextafter(std::fabs(v), std::numeric_limits<float>::infinity()) - std::fabs(v);
+    const double error = std::fabs(static_cast<double>(back) - v);
+    ASSERT_LE(error, seventh_digit / 2 + single_step) << text;
+    if (std::fabs(v) < 1E+07f && v == std::trunc(v)) {
+      ASSERT_EQ(back, v) << text;
+    }
+    ASSERT_EQ(toolkit::standard_number_text(back), text);
+
+    const std::string masked = toolkit::masked_value(v);
+    float masked_back = 0;
+    ASSERT_EQ(failure_code([&] { masked_back = toolkit::parse_number(masked); }), -1) << masked;
+    // Two or three digits in the exponent form, three decimals in the other.
+    const double masked_error = std::fabs(static_cast<double>(masked_back) - v);
+    ASSERT_TRUE(masked_error <= 0.05 * std::fabs(v) || masked_error <= 0.0005) << masked;
+  }
 }
 
 TEST(NumberTextReading, BeyondTheFloatRangeIsOverflow) {
