@@ -32,7 +32,8 @@ constexpr int kJobsLeft = 3, kJobsRight = 34;
 constexpr int kDataLeft = 37, kDataRight = 78;
 constexpr int kMessageRow = 19, kMessageRows = 4;
 constexpr int kPromptRow = 23;
-constexpr int kKeyRow = 25;
+// Row 24, not 25: the common 80 x 24 window shows rows 1-24 of the menu.
+constexpr int kKeyRow = 24;
 constexpr char kTitle[] = " VARLEN-STAT   PACKAGE MENU ";
 constexpr char kKeys[] = " Enter:Choose   Esc:Back   F1:Help   F10:Quit";
 

@@ -94,11 +94,13 @@ enum MenuItem { kRotate = 1, kZoom, kUndo, kPrint, kEnd };
 const std::vector<std::string> kMenuItems{"* ROTATE ", "* ZOOM ", "* UNDO ", "*  PRINT ", "* END "};
 
 // The prompt at column 1 of `row`, then a 4-wide input field; the typed
-// text read as a number (text that is not a number gives 0).
-float prompted_number(toolkit::Screen& screen, int row, std::string_view prompt) {
+// text read as a number (text that is not a number gives 0). `purpose`
+// names the number on the error screen when it is too large.
+float prompted_number(toolkit::Screen& screen, int row, std::string_view prompt,
+                      std::string_view purpose) {
   screen.locate(row, 1);
   screen.print(prompt);
-  return toolkit::parse_number(toolkit::input_field(screen, 4));
+  return toolkit::parse_number(toolkit::input_field(screen, 4), purpose);
 }
 
 void print_map(toolkit::ProgramShell& shell, RunState& state) {
@@ -123,11 +125,13 @@ void run_map_menu(toolkit::ProgramShell& shell, RunState& state) {
     switch (choice_bar(screen, kBarRow, kMenuItems)) {
       case kRotate:
         rotate_map(state.working, state.object_count,
-                   prompted_number(screen, 22, "ENTER ANGLE OF ROTATION IN DEGREES: "));
+                   prompted_number(screen, 22, "ENTER ANGLE OF ROTATION IN DEGREES: ", "an angle"));
         break;
       case kZoom: {
-        const float y_factor = prompted_number(screen, 22, "ENTER ZOOM FACTOR FOR Y AXIS: ");
-        const float x_factor = prompted_number(screen, 23, "ENTER ZOOM FACTOR FOR X AXIS: ");
+        const float y_factor = prompted_number(
+            screen, 22, "ENTER ZOOM FACTOR FOR Y AXIS: ", "a zoom factor of the Y axis");
+        const float x_factor = prompted_number(
+            screen, 23, "ENTER ZOOM FACTOR FOR X AXIS: ", "a zoom factor of the X axis");
         zoom_map(state.working, state.object_count, y_factor, x_factor);
         break;
       }

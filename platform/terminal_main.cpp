@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/package.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_launcher.h"
 #include "platform/terminal_printer.h"
@@ -17,6 +18,9 @@ int run_in_terminal(const char* program_name, const std::function<int(Platform&)
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n", program_name);
     return 2;
   }
+  // A program started by its path, not from the menu, still hands off to
+  // the MAIN.EXE and VIZO.EXE installed beside it.
+  put_program_directory_on_path();
   std::string failure;
   try {
     // Leaving this block by any way destroys the console, which gives the

@@ -27,13 +27,14 @@ constexpr char kXFieldPrompt[] = "Locate Column[X] field by pressing DOWN ARROW.
 struct RangePrompt {
   int row;
   const char* text;
+  const char* purpose;  // names the limit on the error screen
   float AxisLimits::*limit;
 };
 constexpr RangePrompt kRangePrompts[] = {
-    {13, "ENTER MAXIMUM FOR [Y] AXIS: ", &AxisLimits::y_max},
-    {14, "ENTER MINIMUM FOR [Y] AXIS: ", &AxisLimits::y_min},
-    {15, "ENTER MAXIMUM FOR [X] AXIS: ", &AxisLimits::x_max},
-    {16, "ENTER MINIMUM FOR [X] AXIS: ", &AxisLimits::x_min},
+    {13, "ENTER MAXIMUM FOR [Y] AXIS: ", "the maximum of the Y axis", &AxisLimits::y_max},
+    {14, "ENTER MINIMUM FOR [Y] AXIS: ", "the minimum of the Y axis", &AxisLimits::y_min},
+    {15, "ENTER MAXIMUM FOR [X] AXIS: ", "the maximum of the X axis", &AxisLimits::x_max},
+    {16, "ENTER MINIMUM FOR [X] AXIS: ", "the minimum of the X axis", &AxisLimits::x_min},
 };
 
 // Everything of one run, alive from start-up to the hand-off.
@@ -121,7 +122,8 @@ void range_dialog(toolkit::ProgramShell& shell, RunState& state) {
   for (const RangePrompt& prompt : kRangePrompts) {
     screen.locate(prompt.row, 10);
     screen.print(prompt.text);
-    state.scatter.limits.*prompt.limit = toolkit::parse_number(toolkit::input_field(screen, 10));
+    state.scatter.limits.*prompt.limit =
+        toolkit::parse_number(toolkit::input_field(screen, 10), prompt.purpose);
   }
 }
 

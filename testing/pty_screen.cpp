@@ -294,6 +294,18 @@ bool PtyScreen::program_waits() {
   return settles([] { return true; }, "the program waiting", timeout_ms);
 }
 
+bool PtyScreen::watch_output(const std::function<bool()>& at_output, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Clock::now() < deadline) {
+    if (pump(std::max(remaining_ms(deadline), 1))) {
+      if (at_output()) return true;
+    } else if (hung_up_) {
+      return false;
+    }
+  }
+  return false;
+}
+
 std::string PtyScreen::cell_text(int r, int c) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);

@@ -72,10 +72,11 @@ class PtyScreen {
   // Whatever the screen: the program has done what it was given.
   ::testing::AssertionResult settled(int timeout_ms = kTimeoutMs);
 
-  // Reads what the program has written, waiting at most `timeout_ms` for
-  // the first bytes; false when nothing came. For benches that time the
-  // output as it arrives; a test checks screens only after a settled wait.
-  bool read_output(int timeout_ms) { return pump(timeout_ms); }
+  // For benches that look at every update as it comes: reads the program's
+  // output and calls `at_output` after each read that brought bytes, until
+  // it returns true (true) or `timeout_ms` passes (false). Not a settled
+  // wait: tests use the waits above.
+  bool watch_output(const std::function<bool()>& at_output, int timeout_ms = kTimeoutMs);
 
   // One row (0-based) as UTF-8, trailing blanks trimmed.
   std::string row(int r) const;

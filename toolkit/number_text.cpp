@@ -207,6 +207,10 @@ std::string masked_value(float v) {
 }
 
 float parse_number(std::string_view text, std::source_location where) {
+  return parse_number(text, "a single-precision number", where);
+}
+
+float parse_number(std::string_view text, std::string_view purpose, std::source_location where) {
   std::size_t i = 0;
   const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
   const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -264,7 +268,7 @@ float parse_number(std::string_view text, std::source_location where) {
       shown.pop_back();
     if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
     throw platform::Failure(platform::kOverflow, where,
-                            "value " + shown + " is too large for a single-precision number");
+                            "value " + shown + " is too large for " + std::string(purpose));
   }
   return negative ? -value : value;
 }

@@ -37,4 +37,9 @@ std::string masked_value(float v);
 float parse_number(std::string_view text,
                    std::source_location where = std::source_location::current());
 
+// The same for a number typed for a known purpose ("an angle"): a value
+// beyond the float range is named with that purpose on the error screen.
+float parse_number(std::string_view text, std::string_view purpose,
+                   std::source_location where = std::source_location::current());
+
 }  // namespace toolkit

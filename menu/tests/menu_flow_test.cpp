@@ -73,7 +73,8 @@ TEST_F(MenuFlow, ShowsTheFolderTheJobsAndTheDataSetsHere) {
   // The highlight on the first job, the others in the item colours.
   EXPECT_EQ(h_.attribute_at(7, 5), platform::make_attribute(0, 7));
   EXPECT_EQ(h_.attribute_at(8, 5), platform::make_attribute(7, 4));
-  EXPECT_EQ(row(24), " Enter:Choose   Esc:Back   F1:Help   F10:Quit");
+  EXPECT_EQ(row(23), " Enter:Choose   Esc:Back   F1:Help   F10:Quit");
+  EXPECT_EQ(row(24), "");
 }
 
 TEST_F(MenuFlow, EachJobWritesItsHandOverAndStartsItsProgram) {

@@ -248,6 +248,27 @@ TEST_F(Package, CtrlCEndsTheMenuAtOnceWithTheTerminalRestored) {
   EXPECT_FALSE(s.alternate_screen());
 }
 
+TEST_F(Package, OnA24RowTerminalTheMenuShowsItsKeysAndItsPrompt) {
+  with_cars();
+  PtyScreen s(kBin + "/varlen", dir_.path(), {}, 24, 80);
+  WAIT_FOR(s, "PACKAGE MENU");
+  WAIT_FOR(s, "Enter:Choose   Esc:Back   F1:Help   F10:Quit");
+  s.settle();
+  // Rows 1-24: the title box whole, the key line at the bottom.
+  EXPECT_EQ(s.row(0).rfind("\u250C\u2500\u2500", 0), 0u) << s.screen_text();
+  EXPECT_NE(s.row(1).find("VARLEN-STAT   PACKAGE MENU"), std::string::npos) << s.screen_text();
+  EXPECT_NE(s.row(23).find("F10:Quit"), std::string::npos) << s.screen_text();
+  press(s, keys::kEnd);  // QUIT
+  press(s, keys::kUp);   // ROUTE
+  press(s, keys::kEnter);
+  WAIT_FOR(s, "Where the programs' reports go");
+  s.settle();
+  EXPECT_NE(s.screen_text().find("F10:Quit"), std::string::npos) << s.screen_text();
+  press(s, keys::kEsc);
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST_F(Package, CtrlCInAProgramKeepsWhatTheReportFileGot) {
   with_cars();
   PtyScreen s(kBin + "/varlen", dir_.path());
@@ -278,6 +299,20 @@ TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
   press(s, "x");
   EXPECT_EQ(s.wait_exit(), 127);
   ASSERT_TRUE(s.shows("permap: cannot start MAIN.EXE: not found"));
+}
+
+TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
+  // Not through the menu, and the programs' folder not on PATH: the
+  // MAIN.EXE installed beside permap takes over.
+  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  PtyScreen s(kBin + "/permap", dir_.path(), {"PATH=/nonexistent"});
+  WAIT_FOR(s, "Press any key to return to MAIN");
+  s.settle();
+  press(s, "x");
+  WAIT_FOR(s, "VARLEN-STAT   PACKAGE MENU");
+  s.settle();
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
 }
 
 TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {

@@ -440,6 +440,37 @@ TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
   }
 }
 
+TEST_F(PermapMapPaths, ANumberTooLargeForTheMapMenuNamesWhatItWasFor) {
+  const struct {
+    const char* item;
+    std::vector<ScriptedKey> typed;
+    const char* cause;
+  } cases[] = {
+      {"ROTATE", keys({"9E99", "Enter"}), "value 9E99 is too large for an angle"},
+      {"ZOOM", keys({"9E99", "Enter", "1", "Enter"}),
+       "value 9E99 is too large for a zoom factor of the Y axis"},
+      {"ZOOM", keys({"2", "Enter", "9E50", "Enter"}),
+       "value 9E50 is too large for a zoom factor of the X axis"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    h.console = platform::HeadlessConsole();
+    main_prompt = platform::TextScreen();
+    hand_over("LABELED 2-D MAP");
+    write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
+    h.console.push(mark_items({2, 3}));
+    h.console.push(choose(c.item));
+    h.console.push(c.typed);
+    h.console.push(keys({"Enter"}));
+    EXPECT_EQ(run_to_hand_off(), "MAIN.EXE");
+    const auto rows = testkit::rows_of(main_prompt);
+    EXPECT_EQ(rows[12], std::string(34, ' ') + "COMPUTATION ERROR #  6");
+    EXPECT_EQ(rows[13], std::string(27, ' ') + " Press any key to return to MAIN");
+    const std::string cause = c.cause;
+    EXPECT_EQ(rows[15], std::string((80 - cause.size()) / 2, ' ') + cause);
+  }
+}
+
 // A console on which time passes only while the program waits for a key:
 // like the terminal some 30 ms after its last present, it is due to show
 // the screen again at the first check point after a wait, and otherwise not.

@@ -62,35 +62,33 @@ Watch watch(const std::string& binary, const std::string& folder, const Case& c)
   std::set<std::string> counters, screens;
   size_t last_size = start_size;
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::seconds(60);
   auto last_arrival = start;
   bool first = true;
-  const auto returned = [&] {
-    return term.screen_text().find("Press any key to return to MAIN") != std::string::npos;
-  };
   term.send(c.last_key);
-  // Each arrival of output is looked at as it comes, until the prompt shows.
-  while (!returned() && Clock::now() < deadline) {
-    if (!term.read_output(100)) continue;
-    const size_t size = term.all_output().size();
-    if (size == last_size) continue;
-    const auto now = Clock::now();
-    if (!first)
-      w.longest_gap_ms = std::max(
-          w.longest_gap_ms, std::chrono::duration<double, std::milli>(now - last_arrival).count());
-    first = false;
-    last_arrival = now;
-    last_size = size;
-    ++w.arrivals;
-    const std::string counter_row = term.row(11);
-    if (counter_row.find("RECORD #:") != std::string::npos) {
-      counters.insert(counter_row);
-    } else {
-      screens.insert(term.screen_text());
-    }
-  }
+  w.reached = term.watch_output(
+      [&] {
+        const size_t size = term.all_output().size();
+        if (size != last_size) {
+          const auto now = Clock::now();
+          if (!first)
+            w.longest_gap_ms =
+                std::max(w.longest_gap_ms,
+                         std::chrono::duration<double, std::milli>(now - last_arrival).count());
+          first = false;
+          last_arrival = now;
+          last_size = size;
+          ++w.arrivals;
+          const std::string counter_row = term.row(11);
+          if (counter_row.find("RECORD #:") != std::string::npos) {
+            counters.insert(counter_row);
+          } else {
+            screens.insert(term.screen_text());
+          }
+        }
+        return term.screen_text().find("Press any key to return to MAIN") != std::string::npos;
+      },
+      60000);
   w.total_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  w.reached = static_cast<bool>(term.shows("Press any key to return to MAIN"));
   w.bytes = term.all_output().size() - start_size;
   w.last_screen = term.screen_text();
   w.counters_seen = static_cast<int>(counters.size());

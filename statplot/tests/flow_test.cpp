@@ -440,6 +440,9 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
        at_waits({"Right", "Enter", "3E38", "Enter", "-3E38", "Enter", "40", "Enter", "0", "Enter",
                  "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
        "COMPUTATION ERROR!!  6", "a number too large"},
+      {"a limit typed too large for single precision", [&] { write_pupils("SCATTERPLOT"); },
+       at_waits({"Right", "Enter", "40", "Enter", "0", "Enter", "9E99", "Enter", "Enter"}),
+       "COMPUTATION ERROR!!  6", "value 9E99 is too large for the maximum of the X axis"},
       {"a single pair",
        [&] {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "NA"}));

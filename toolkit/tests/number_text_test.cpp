@@ -403,4 +403,18 @@ TEST(NumberTextParse, ANumberTooLargeSaysWhichValue) {
   }
 }
 
+TEST(NumberTextParse, ANumberTypedForAPurposeNamesIt) {
+  try {
+    toolkit::parse_number("9E99", "an angle");
+    ADD_FAILURE() << "9E99 read";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.code(), platform::kOverflow);
+    EXPECT_EQ(failure.detail(), "value 9E99 is too large for an angle");
+  }
+  // A number in range reads as without a purpose.
+  EXPECT_EQ(toolkit::parse_number(" -12.5", "an angle"), -12.5f);
+  EXPECT_EQ(toolkit::parse_number("3.402824E+38", "a zoom factor"),
+            std::numeric_limits<float>::max());
+}
+
 }  // namespace
