@@ -251,9 +251,8 @@ TEST_F(Package, CtrlCEndsTheMenuAtOnceWithTheTerminalRestored) {
 TEST_F(Package, OnA24RowTerminalTheMenuShowsItsKeysAndItsPrompt) {
   with_cars();
   PtyScreen s(kBin + "/varlen", dir_.path(), {}, 24, 80);
-  WAIT_FOR(s, "PACKAGE MENU");
-  WAIT_FOR(s, "Enter:Choose   Esc:Back   F1:Help   F10:Quit");
-  s.settle();
+  ASSERT_TRUE(s.shows("PACKAGE MENU"));
+  ASSERT_TRUE(s.shows("Enter:Choose   Esc:Back   F1:Help   F10:Quit"));
   // Rows 1-24: the title box whole, the key line at the bottom.
   EXPECT_EQ(s.row(0).rfind("\u250C\u2500\u2500", 0), 0u) << s.screen_text();
   EXPECT_NE(s.row(1).find("VARLEN-STAT   PACKAGE MENU"), std::string::npos) << s.screen_text();
@@ -261,8 +260,7 @@ TEST_F(Package, OnA24RowTerminalTheMenuShowsItsKeysAndItsPrompt) {
   press(s, keys::kEnd);  // QUIT
   press(s, keys::kUp);   // ROUTE
   press(s, keys::kEnter);
-  WAIT_FOR(s, "Where the programs' reports go");
-  s.settle();
+  ASSERT_TRUE(s.shows("Where the programs' reports go"));
   EXPECT_NE(s.screen_text().find("F10:Quit"), std::string::npos) << s.screen_text();
   press(s, keys::kEsc);
   press(s, keys::kF10);
@@ -306,11 +304,9 @@ TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
   // MAIN.EXE installed beside permap takes over.
   dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
   PtyScreen s(kBin + "/permap", dir_.path(), {"PATH=/nonexistent"});
-  WAIT_FOR(s, "Press any key to return to MAIN");
-  s.settle();
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   press(s, "x");
-  WAIT_FOR(s, "VARLEN-STAT   PACKAGE MENU");
-  s.settle();
+  ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
   press(s, keys::kF10);
   EXPECT_EQ(s.wait_exit(), 0);
 }
