@@ -1,0 +1,65 @@
+#include "varlenex/knowledge_base.h"
+
+#include <set>
+#include <utility>
+
+#include "fuzz/fuzz_input.h"
+#include "fuzz/targets.h"
+#include "varlenex/advisor.h"
+#include "varlenex/engine.h"
+#include "varlenex/windows.h"
+
+namespace fuzz {
+namespace {
+
+// Answers from the bits of `answers` (no once they run out) and checks that
+// no condition text is put to the user twice.
+class BitConsultant : public varlenex::Consultant {
+ public:
+  explicit BitConsultant(std::string_view answers) : answers_(answers) {}
+  bool ask_question(const varlenex::History&, int16_t, int16_t condition,
+                    const std::string& text) override {
+    if (!asked_.emplace(condition, text).second) broken("a condition was asked twice");
+    const size_t bit = asked_.size() - 1;
+    if (bit / 8 >= answers_.size()) return false;
+    return (static_cast<uint8_t>(answers_[bit / 8]) >> (bit % 8)) & 1;
+  }
+  void recommend(const std::string&) override { ++recommendations; }
+  int recommendations = 0;
+
+ private:
+  std::string_view answers_;
+  std::set<std::pair<int16_t, std::string>> asked_;
+};
+
+}  // namespace
+
+// Input: VARLEN.DBA, the answers of the engine's consultation as bits, and
+// the keys of an advisor run on the same file.
+int knowledge_base(const uint8_t* data, size_t size) {
+  const std::vector<std::string> parts = split_parts(data, size, 3);
+
+  varlenex::KnowledgeBase kb;
+  const varlenex::LoadOutcome outcome = varlenex::add_facts(parts[0], kb);
+  if (outcome.complete && (outcome.bad_line != 0 || parts[0].empty()))
+    broken("a load with a bad line called complete");
+  BitConsultant consultant(parts[1]);
+  varlenex::Engine engine(kb, consultant);
+  try {
+    const bool found = engine.descend({}, varlenex::root_category);
+    if (found != (consultant.recommendations > 0)) broken("success without a recommendation");
+  } catch (const varlenex::FatalError&) {
+  }
+
+  fresh_scratch_folder();
+  write_file(varlenex::knowledge_base_file, parts[0]);
+  platform::Headless machine;
+  machine.console.push(keys_from_bytes(parts[2]));
+  try {
+    varlenex::run(machine.platform);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  return 0;
+}
+
+}  // namespace fuzz
