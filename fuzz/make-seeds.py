@@ -41,6 +41,7 @@ seed("item_reader", "mixed", crlf('Title, with "quote"', '"a, quoted" , next', "
                                   "-1.5E+03,.25D-2,,7", "  40000", "x" * 300))
 seed("item_reader", "operations", b"\x00\x01\x02\x03\x01\x01",
      b"name\r1e38, 3.4028235E+38\n-0\r\n1E-50\x1aafter")
+seed("item_reader", "long_items", b"\x00\x03", crlf("x" * 300, "y" * 300, "z" * 600))
 seed("item_reader", "counts", b"\x02", crlf("32767 -32768 32767.5 12.5", "-0.5,1E4"))
 
 seed("hand_over", "two_d", HAND_2D)
