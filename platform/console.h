@@ -16,7 +16,12 @@ class Console {
   // True when long output has gone on long enough that the display (and the
   // keyboard, for F1) should be looked at again.
   virtual bool due() = 0;
-  // timeout_ms 0 polls; a positive timeout blocks at most that long.
+  // Output from now on belongs together (what a key just taken causes):
+  // it is shown at the next wait, or once long output has gone on long
+  // enough to be due, not at the first write.
+  virtual void begin_batch() {}
+  // timeout_ms 0 polls; a positive timeout blocks at most that long; a
+  // negative one blocks until a key comes.
   virtual std::optional<Key> read_key(int timeout_ms) = 0;
   virtual void beep() = 0;
   // Drops keys typed ahead (before a hand-off).

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/failure.h"
 
@@ -67,7 +69,8 @@ int16_t error_code_for_errno(int err) {
     case EPERM:
     case EROFS: return kPermissionDenied;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
     case ENAMETOOLONG:
     case EISDIR:
     case EINVAL: return kBadFileName;
@@ -123,10 +126,16 @@ std::string read_text_file(const std::string& name, Where where) {
 
 void replace_file(const std::string& name, std::string_view bytes, Where where) {
   check_name(name, where);
-  const std::string temporary = "." + name + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own, made with O_EXCL: a file or link someone has put in
+  // the folder under a name we might use is never written through.
+  std::string temporary = "." + name + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) fail_errno(where);
   try {
+    // mkostemp makes the file private; the result gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
     write_all(fd, bytes, where);
     if (::fsync(fd) != 0) fail_errno(where);
   } catch (...) {
@@ -177,11 +186,31 @@ std::vector<std::string> list_files(std::string_view pattern) {
   return names;
 }
 
-OutputFile::OutputFile(const std::string& name, Mode mode, Where where) {
-  check_name(name, where);
+OutputFile::OutputFile(const std::string& name, Mode mode, Where where)
+    : OutputFile(AnyPath{}, (check_name(name, where), name), mode, where) {}
+
+OutputFile OutputFile::at_path(const std::string& path, Mode mode, Where where) {
+  if (path.empty() || path.find('\0') != std::string::npos) throw Failure(kBadFileName, where);
+  return OutputFile(AnyPath{}, path, mode, where);
+}
+
+OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
-  fd_ = ::open(name.c_str(), flags, 0644);
+  fd_ = ::open(path.c_str(), flags, 0644);
   if (fd_ < 0) fail_errno(where);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int err = errno;
+    close();
+    throw Failure(error_code_for_errno(err), where);
+  }
+  // Whatever the file held counts as whole: cutting never reaches into it.
+  size_ = whole_lines_end_ = S_ISREG(st.st_mode) ? st.st_size : 0;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), whole_lines_end_(other.whole_lines_end_) {
+  other.fd_ = -1;
 }
 
 OutputFile::~OutputFile() {
@@ -190,7 +219,21 @@ OutputFile::~OutputFile() {
 
 void OutputFile::write(std::string_view bytes, Where where) {
   if (fd_ < 0) throw Failure(kBadFileNumber, where);
-  write_all(fd_, bytes, where);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      // Best effort: a file that cannot even be cut keeps its partial line.
+      if (::ftruncate(fd_, whole_lines_end_) == 0) size_ = whole_lines_end_;
+      throw Failure(error_code_for_errno(err), where);
+    }
+    const std::string_view written = bytes.substr(0, static_cast<size_t>(n));
+    if (const auto end = written.rfind('\n'); end != std::string_view::npos)
+      whole_lines_end_ = size_ + static_cast<off_t>(end) + 1;
+    size_ += n;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 void OutputFile::close() {
@@ -222,16 +265,37 @@ void RecordFile::read(int32_t number, std::string& out, Where where) {
   out.assign(static_cast<size_t>(record_length_), '\0');
   if (number < 1) throw Failure(kBadFileNumber, where);
   const off_t offset = static_cast<off_t>(number - 1) * record_length_;
-  size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n =
-        ::pread(fd_, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+  const off_t block_end = block_start_ + static_cast<off_t>(block_bytes_);
+  const bool inside = offset >= block_start_ && offset + record_length_ <= block_end;
+  const bool past_end_of_file = block_reaches_end_ && offset >= block_start_;
+  if (!inside && !past_end_of_file) fill_block_at(offset, where);
+  const off_t available = block_start_ + static_cast<off_t>(block_bytes_) - offset;
+  if (available <= 0) return;  // past the end: zero bytes
+  const size_t take = std::min(out.size(), static_cast<size_t>(available));
+  std::memcpy(out.data(), block_.data() + (offset - block_start_), take);
+}
+
+void RecordFile::fill_block_at(off_t offset, Where where) {
+  // Whole records, about 128 KiB of them.
+  constexpr size_t kBlockBytes = 128 * 1024;
+  const size_t length = static_cast<size_t>(record_length_);
+  block_.resize(std::max<size_t>(1, kBlockBytes / length) * length);
+  block_start_ = offset;
+  block_bytes_ = 0;
+  block_reaches_end_ = false;
+  while (block_bytes_ < block_.size()) {
+    const ssize_t n = ::pread(fd_, block_.data() + block_bytes_, block_.size() - block_bytes_,
+                              offset + static_cast<off_t>(block_bytes_));
     if (n < 0) {
       if (errno == EINTR) continue;
+      block_bytes_ = 0;
       fail_errno(where);
     }
-    if (n == 0) break;  // past the end: the rest stays zero bytes
-    done += static_cast<size_t>(n);
+    if (n == 0) {
+      block_reaches_end_ = true;
+      break;
+    }
+    block_bytes_ += static_cast<size_t>(n);
   }
 }
 

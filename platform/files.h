@@ -2,6 +2,8 @@
 // Files in the current directory. Reading finds a name without regard to
 // case when the exact name is missing (data from DOS has upper-case names);
 // writing uses the name as given. Failures carry the error-trap codes.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <source_location>
@@ -32,23 +34,38 @@ std::vector<std::string> list_files(std::string_view pattern);
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
 // An output file kept open, written through at every write so that what was
-// written before a later failure stays.
+// written before a later failure stays, as whole lines: a write that fails
+// (disk full, I/O error) cuts the file back to the end of its last whole
+// line, the size it had when the failing line began, so that the next
+// report appended to it starts on a line of its own.
 class OutputFile {
  public:
   enum class Mode { kReplace, kAppend };
+  // `name` is a plain name in the current directory.
   OutputFile(const std::string& name, Mode mode, Where where = Where::current());
+  // Any path, for a file named from outside (the printer's file).
+  static OutputFile at_path(const std::string& path, Mode mode, Where where = Where::current());
   ~OutputFile();
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&&) = delete;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   void write(std::string_view bytes, Where where = Where::current());
   void close();
 
  private:
+  struct AnyPath {};
+  OutputFile(AnyPath, const std::string& path, Mode mode, Where where);
+
   int fd_ = -1;
+  off_t size_ = 0;             // what this object has written, plus what was there
+  off_t whole_lines_end_ = 0;  // the size after the last line end
 };
 
 // Fixed-length records read by number. Opening a missing file creates it
-// empty; a record past the end reads as zero bytes.
+// empty; a record past the end reads as zero bytes. Records are read from
+// the file in large blocks, so a pass over them in order costs one system
+// call per block rather than one per record.
 class RecordFile {
  public:
   RecordFile(const std::string& name, int record_length, Where where = Where::current());
@@ -59,8 +76,14 @@ class RecordFile {
   void read(int32_t number, std::string& out, Where where = Where::current());
 
  private:
+  void fill_block_at(off_t offset, Where where);
+
   int fd_ = -1;
   int record_length_;
+  std::string block_;  // file bytes from block_start_; shorter at the end of the file
+  size_t block_bytes_ = 0;
+  off_t block_start_ = 0;
+  bool block_reaches_end_ = false;
 };
 
 // The error code for an errno value from a file operation.

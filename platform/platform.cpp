@@ -4,12 +4,6 @@
 
 namespace platform {
 
-namespace {
-// How long one blocking read may wait before the loop looks at signals,
-// resizes and the F1 flag again.
-constexpr int kWaitSliceMs = 200;
-}  // namespace
-
 void Platform::arm_f1(bool armed) {
   f1_armed_ = armed;
   if (!armed) f1_pending_ = false;
@@ -59,15 +53,19 @@ Key Platform::wait_key(std::source_location where) {
     if (!typeahead_.empty()) {
       Key key = typeahead_.front();
       typeahead_.pop_front();
+      console_.begin_batch();
       return key;
     }
     console_.present(screen_);
-    auto key = console_.read_key(kWaitSliceMs);
+    // One wait in the kernel: the console returns for a key, and looks at
+    // signals and resizes itself.
+    auto key = console_.read_key(-1);
     if (!key) continue;
     if (is_trapped_f1(*key)) {
       f1_pending_ = true;
       continue;
     }
+    console_.begin_batch();
     return *key;
   }
 }

@@ -5,11 +5,15 @@
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -113,6 +117,12 @@ std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_c
   return std::nullopt;
 }
 
+int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank,
+                    bool cursor_on_bottom_row) {
+  if (terminal_rows >= TextScreen::kRows || bottom_row_blank) return 0;
+  return cursor_on_bottom_row || top_row_blank ? 1 : 0;
+}
+
 }  // namespace terminal
 
 namespace {
@@ -121,13 +131,16 @@ using terminal::ColourMode;
 
 constexpr auto kBatchInterval = std::chrono::milliseconds(30);
 constexpr int kEscapeDelayMs = 25;
-// A blocking read wakes at least this often to look at the signal flag.
-constexpr int kReadSliceMs = 100;
 
 // What the signal handlers may touch: set before they are installed or
 // only ever written whole.
 volatile std::sig_atomic_t g_stop_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_terminal_taken = 0;
+// The self-pipe: a handler writes a byte, so that the one wait for a key,
+// which also watches the pipe, returns for the signal at once.
+int g_wake_read = -1;
+int g_wake_write = -1;
 char g_restore[256];
 size_t g_restore_length = 0;
 termios g_saved_modes{};
@@ -137,9 +150,25 @@ constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous_stop[std::size(kStopSignals)];
 struct sigaction g_previous_crash[std::size(kCrashSignals)];
+struct sigaction g_previous_resize;
+
+void wake_the_wait() {
+  if (g_wake_write < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  ssize_t ignored = ::write(g_wake_write, &byte, 1);  // a full pipe is awake already
+  (void)ignored;
+  errno = saved;
+}
 
 void on_stop_signal(int sig) {
   g_stop_signal = sig;
+  wake_the_wait();
+}
+
+void on_resize_signal(int) {
+  g_resized = 1;
+  wake_the_wait();
 }
 
 // Only async-signal-safe calls: one write, one tcsetattr, raise.
@@ -162,6 +191,13 @@ void install_signal_handlers() {
   for (size_t i = 0; i < std::size(kStopSignals); ++i) {
     sigaction(kStopSignals[i], &stop, &g_previous_stop[i]);
   }
+  // Ours rather than curses' own, which it installs only when there is none:
+  // a resize then wakes the wait like any other signal.
+  struct sigaction resize {};
+  resize.sa_handler = on_resize_signal;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, &g_previous_resize);
   struct sigaction crash {};
   crash.sa_handler = on_crash_signal;
   sigemptyset(&crash.sa_mask);
@@ -177,6 +213,29 @@ void restore_signal_handlers() {
   }
   for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
     sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
+  }
+  sigaction(SIGWINCH, &g_previous_resize, nullptr);
+}
+
+void open_wake_pipe() {
+  if (g_wake_read >= 0) return;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+  g_wake_read = ends[0];
+  g_wake_write = ends[1];
+}
+
+void close_wake_pipe() {
+  const int read_end = g_wake_read, write_end = g_wake_write;
+  g_wake_write = -1;  // first, so that a late handler writes nothing
+  g_wake_read = -1;
+  if (write_end >= 0) ::close(write_end);
+  if (read_end >= 0) ::close(read_end);
+}
+
+void drain_wake_pipe() {
+  char bytes[64];
+  while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
   }
 }
 
@@ -247,12 +306,15 @@ TerminalConsole::TerminalConsole() {
 
   g_have_saved_modes = ::tcgetattr(STDIN_FILENO, &g_saved_modes) == 0;
   g_stop_signal = 0;
-  // Before curses starts, so that it leaves INT and TERM to these handlers.
+  g_resized = 0;
+  open_wake_pipe();
+  // Before curses starts, so that it leaves INT, TERM and WINCH to these handlers.
   install_signal_handlers();
 
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     restore_signal_handlers();
+    close_wake_pipe();
     throw std::runtime_error(std::string("cannot use the terminal type \"") +
                              (term != nullptr ? term : "") + "\"");
   }
@@ -263,6 +325,7 @@ TerminalConsole::TerminalConsole() {
     endwin();
     delscreen(screen);
     restore_signal_handlers();
+    close_wake_pipe();
     throw std::runtime_error(std::string("the terminal type \"") + (term != nullptr ? term : "") +
                              "\" cannot place the cursor");
   }
@@ -292,6 +355,7 @@ TerminalConsole::~TerminalConsole() {
   shutdown();
   if (curses_screen_ != nullptr) delscreen(static_cast<SCREEN*>(curses_screen_));
   restore_signal_handlers();
+  close_wake_pipe();
 }
 
 void TerminalConsole::shutdown() {
@@ -342,23 +406,24 @@ void TerminalConsole::draw_cell(int row, int col, Cell cell) {
   int pair = look.pair;
   cchar_t out;
   setcchar(&out, glyph, attrs, 0, &pair);
-  mvwadd_wch(stdscr, origin_row_ + row, origin_col_ + col, &out);
+  mvwadd_wch(stdscr, origin_row_ + row - view_top_, origin_col_ + col, &out);
 }
 
 void TerminalConsole::paint_surround(uint8_t border) {
   const Cell blank{' ', make_attribute(border, border)};
+  const int shown_rows = std::min(LINES, TextScreen::kRows);
   for (int y = 0; y < LINES; ++y) {
     for (int x = 0; x < COLS; ++x) {
-      const bool inside = y >= origin_row_ && y < origin_row_ + TextScreen::kRows &&
-                          x >= origin_col_ && x < origin_col_ + TextScreen::kCols;
-      if (!inside) draw_cell(y - origin_row_, x - origin_col_, blank);
+      const bool inside = y >= origin_row_ && y < origin_row_ + shown_rows && x >= origin_col_ &&
+                          x < origin_col_ + TextScreen::kCols;
+      if (!inside) draw_cell(y - origin_row_ + view_top_, x - origin_col_, blank);
     }
   }
 }
 
 void TerminalConsole::show_enlarge_request() {
   char request[96];
-  std::snprintf(request, sizeof request, "Please enlarge the terminal to 80 x 25 (now %d x %d).",
+  std::snprintf(request, sizeof request, "Please enlarge the terminal to 80 x 24 (now %d x %d).",
                 COLS, LINES);
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
@@ -368,8 +433,23 @@ void TerminalConsole::show_enlarge_request() {
   enlarge_request_shown_ = true;
 }
 
+namespace {
+
+bool row_is_blank(const std::array<Cell, TextScreen::kCols>& row) {
+  return std::all_of(row.begin(), row.end(), [](Cell c) { return c.ch == ' ' || c.ch == 0; });
+}
+
+}  // namespace
+
+int TerminalConsole::choose_view_top(const Picture& next) const {
+  const int bottom = TextScreen::kRows - 1;
+  return terminal::first_row_shown(LINES, row_is_blank(next.cells[0]),
+                                   row_is_blank(next.cells[bottom]),
+                                   next.cursor_visible && next.cursor_row == bottom);
+}
+
 void TerminalConsole::draw(const Picture& next) {
-  if (LINES < TextScreen::kRows || COLS < TextScreen::kCols) {
+  if (too_small()) {
     // Keep what the program shows, to draw in full once there is room.
     shown_ = next;
     repaint_all_ = true;
@@ -377,17 +457,21 @@ void TerminalConsole::draw(const Picture& next) {
     return;
   }
   enlarge_request_shown_ = false;
+  const int top = choose_view_top(next);
+  if (top != view_top_) repaint_all_ = true;
+  view_top_ = top;
+  const int bottom = std::min(TextScreen::kRows, top + LINES);  // one past the last row shown
   bool drawn = false;
   if (repaint_all_ || next.border != shown_.border) {
-    origin_row_ = (LINES - TextScreen::kRows) / 2;
+    origin_row_ = std::max(0, (LINES - TextScreen::kRows) / 2);
     origin_col_ = (COLS - TextScreen::kCols) / 2;
     paint_surround(next.border);
-    for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int r = top; r < bottom; ++r) {
       for (int c = 0; c < TextScreen::kCols; ++c) draw_cell(r, c, next.cells[r][c]);
     }
     drawn = true;
   } else {
-    for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int r = top; r < bottom; ++r) {
       for (int c = 0; c < TextScreen::kCols; ++c) {
         if (next.cells[r][c] == shown_.cells[r][c]) continue;
         draw_cell(r, c, next.cells[r][c]);
@@ -399,47 +483,82 @@ void TerminalConsole::draw(const Picture& next) {
                             next.cursor_col != shown_.cursor_col ||
                             next.cursor_visible != shown_.cursor_visible;
   if (drawn || cursor_moved) {
-    curs_set(next.cursor_visible ? 1 : 0);
-    wmove(stdscr, origin_row_ + next.cursor_row, origin_col_ + next.cursor_col);
+    const bool cursor_shown =
+        next.cursor_visible && next.cursor_row >= top && next.cursor_row < bottom;
+    curs_set(cursor_shown ? 1 : 0);
+    if (cursor_shown)
+      wmove(stdscr, origin_row_ + next.cursor_row - top, origin_col_ + next.cursor_col);
     wrefresh(stdscr);
   }
   shown_ = next;
   repaint_all_ = false;
 }
 
+void TerminalConsole::begin_batch() {
+  last_present_ = std::chrono::steady_clock::now();
+}
+
+bool TerminalConsole::too_small() const {
+  return LINES < kMinimumRows || COLS < TextScreen::kCols;
+}
+
+void TerminalConsole::take_resize() {
+  if (!g_resized) return;
+  g_resized = 0;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  redraw_whole();
+}
+
+void TerminalConsole::redraw_whole() {
+  // Everything again at the new size (or the request to enlarge).
+  repaint_all_ = true;
+  enlarge_request_shown_ = false;
+  clearok(curscr, TRUE);
+  const Picture current = shown_;
+  draw(current);
+}
+
 std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
   if (!active_) return std::nullopt;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
+  // Keys that curses has read already come first; only then one wait, in
+  // the kernel, on the terminal and the self-pipe together: no wake-ups
+  // while nothing happens.
+  wtimeout(stdscr, 0);
   for (;;) {
     exit_if_signalled();
-    int wait_ms = 0;
-    if (timeout_ms < 0) {
-      wait_ms = kReadSliceMs;
-    } else if (timeout_ms > 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      wait_ms =
-          static_cast<int>(std::min<long long>(std::max<long long>(left.count(), 0), kReadSliceMs));
-    }
-    wtimeout(stdscr, wait_ms);
+    take_resize();
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
-    exit_if_signalled();
-    if (status == ERR) {
-      if (timeout_ms == 0 || (timeout_ms > 0 && Clock::now() >= deadline)) return std::nullopt;
+    if (status != ERR) {
+      if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+        redraw_whole();
+        continue;
+      }
+      // Behind the request to enlarge, keys would act on a screen no one sees.
+      if (too_small()) continue;
+      if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_))
+        return key;
       continue;
     }
-    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-      // Everything again at the new size (or the request to enlarge).
-      repaint_all_ = true;
-      enlarge_request_shown_ = false;
-      clearok(curscr, TRUE);
-      const Picture current = shown_;
-      draw(current);
-      continue;
+    int wait_ms = -1;
+    if (timeout_ms == 0) return std::nullopt;
+    if (timeout_ms > 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      wait_ms = static_cast<int>(left.count());
     }
-    if (auto key = terminal::key_from_curses(status == KEY_CODE_YES, code, linux_console_))
-      return key;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_read, POLLIN, 0}};
+    if (::poll(watched, 2, wait_ms) < 0 && errno != EINTR) return std::nullopt;
+    if (watched[1].revents & POLLIN) drain_wake_pipe();
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(watched[0].revents & POLLIN)) {
+      // The terminal has gone: as when it hangs up with a signal.
+      g_stop_signal = SIGHUP;
+    }
   }
 }
 

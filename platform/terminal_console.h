@@ -1,8 +1,8 @@
 #pragma once
 // The console on a real terminal, through ncursesw. It shows the screen
-// model (centred when the terminal is larger than 80 x 25), decodes the keys
-// a terminal sends into PC keys, and gives the terminal back as it found it
-// on every way out, signals included.
+// model (centred when the terminal is larger than 80 x 25, 24 of its rows on
+// an 80 x 24 terminal), decodes the keys a terminal sends into PC keys, and
+// gives the terminal back as it found it on every way out, signals included.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -49,6 +49,14 @@ CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
 // console Shift-F10 arrives as KEY_F(20); elsewhere that is Shift-F8.
 std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_console);
 
+// The first of the 25 rows (0-based) that a terminal of `terminal_rows`
+// shows. With room for all, 0. One row short (the common 80 x 24): rows 1-24,
+// where permap and statplot keep everything, unless the bottom row shows
+// something and either the cursor is on it or the top row is blank; then
+// rows 2-25, so that a prompt or key line at the bottom stays in sight.
+int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank,
+                    bool cursor_on_bottom_row);
+
 }  // namespace terminal
 
 class TerminalConsole : public Console {
@@ -62,6 +70,7 @@ class TerminalConsole : public Console {
 
   void present(const TextScreen& screen) override;
   bool due() override;
+  void begin_batch() override;
   std::optional<Key> read_key(int timeout_ms) override;
   void beep() override;
   void discard_typeahead() override;
@@ -77,6 +86,16 @@ class TerminalConsole : public Console {
     uint8_t border = 0;
   };
 
+  // Fewer rows than this, or fewer than 80 columns, and the console asks
+  // for a larger terminal instead.
+  // One row short still works: the console shows 24 of the 25 rows.
+  static constexpr int kMinimumRows = TextScreen::kRows - 1;
+
+  bool too_small() const;
+  // Follows a resize that the signal handler noted.
+  void take_resize();
+  void redraw_whole();
+  int choose_view_top(const Picture& next) const;
   void draw(const Picture& next);
   void draw_cell(int row, int col, Cell cell);
   void paint_surround(uint8_t border);
@@ -94,6 +113,7 @@ class TerminalConsole : public Console {
   bool enlarge_request_shown_ = false;
   int origin_row_ = 0;
   int origin_col_ = 0;
+  int view_top_ = 0;
   std::chrono::steady_clock::time_point last_present_;
   void* curses_screen_ = nullptr;  // SCREEN*, kept opaque here
 };

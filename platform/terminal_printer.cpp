@@ -62,14 +62,10 @@ void TerminalPrinter::close(std::source_location where) {
 }
 
 void TerminalPrinter::append_to_file(std::source_location where) const {
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) throw Failure(error_code_for_errno(errno), where);
-  if (!write_all(fd, job_)) {
-    const int err = errno;
-    ::close(fd);
-    throw Failure(error_code_for_errno(err), where);
-  }
-  if (::close(fd) != 0) throw Failure(error_code_for_errno(errno), where);
+  // A job that fails part way leaves its whole lines, as a route file does.
+  OutputFile file = OutputFile::at_path(file_, OutputFile::Mode::kAppend, where);
+  file.write(job_, where);
+  file.close();
 }
 
 // The spooler reads the job on its standard input. It is started directly,

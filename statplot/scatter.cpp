@@ -1,5 +1,6 @@
 #include "statplot/scatter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/failure.h"
@@ -67,12 +68,15 @@ std::string_view axis_mask(float maximum, float minimum) {
   return std::fabs(high) > 9999 || std::fabs(low) < 0.001f ? "#.##^^^^^" : "#####.###";
 }
 
-char cell_character(int16_t count, Where where) {
+char cell_character(int16_t count) {
+  // Code 255 is a blank on the PC and codes past it do not exist, so the
+  // busiest cells share the last visible character: a large data set still
+  // gets its plot instead of losing the report.
+  constexpr int kLastVisible = 254;
   if (count == 0) return ' ';
   if (count == 1) return '*';
   if (count <= 9) return static_cast<char>('0' + count);
-  if (count + 64 > 255) platform::fail(platform::kIllegalFunctionCall, where);
-  return static_cast<char>(count + 64);
+  return static_cast<char>(std::min(count + 64, kLastVisible));
 }
 
 Regression regression(const PairSums& s, Where where) {
@@ -120,8 +124,7 @@ void scatter_report(const Scatter& plot, const ScatterNames& names, const LineSi
                            ? toolkit::format_mask(y_mask, s.y_label[(row - 1) / 4 + 1]) + " +"
                            : blanks(10) + ":";
     for (int column = 1; column <= kPlotColumns; ++column)
-      line +=
-          cell_character(plot.grid[static_cast<size_t>(row)][static_cast<size_t>(column)], where);
+      line += cell_character(plot.grid[static_cast<size_t>(row)][static_cast<size_t>(column)]);
     emit(line);
   }
   std::string axis = toolkit::format_mask(y_mask, s.y_label[9]) + " +";

@@ -67,8 +67,8 @@ void pair_step(Scatter& plot, float y, float x, Where where = Where::current());
 std::string_view axis_mask(float maximum, float minimum);
 
 // Blank, "*", the digits 2 to 9, then the character of code count + 64
-// (J for 10). A count of 192 or more has no character: illegal function call (5).
-char cell_character(int16_t count, Where where = Where::current());
+// (J for 10), up to code 254 (190 points); more points also show 254.
+char cell_character(int16_t count);
 
 struct Regression {
   float mean_y = 0, sd_y = 0, mean_x = 0, sd_x = 0, corr = 0, a = 0, b = 0;

@@ -167,6 +167,10 @@ std::string non_finite(float v) {
 std::string standard_number_text(float v) {
   if (!std::isfinite(v)) return (v < 0 ? "" : " ") + non_finite(v) + " ";
   const std::string sign = v < 0 ? "-" : " ";
+  // Whole numbers below the exponent form are their digits: the quick way
+  // for counters written once per record.
+  if (std::fabs(v) < 1E+07f && v == std::trunc(v))
+    return sign + std::to_string(static_cast<long>(std::fabs(v))) + " ";
   Decimal d = shortest(v);
   if (d.zero()) return " 0 ";
   round_at(d, d.exp10 - kSignificantDigits + 1);
@@ -247,8 +251,15 @@ float parse_number(std::string_view text, std::source_location where) {
     const bool large = wres.ec == std::errc::result_out_of_range
                            ? clean.find("e-") == std::string::npos
                            : std::fabs(wide) >= 1;
-    if (large) throw platform::Failure(platform::kOverflow, where);
-    return 0;
+    if (!large) return 0;
+    // Seven digits round the largest single up past it (3.4028235E+38 is
+    // written 3.402824E+38); that text is still the largest single.
+    constexpr double kLargestWritten = 3.402824e38;
+    if (wres.ec == std::errc{} && std::fabs(wide) <= kLargestWritten) {
+      const float largest = std::numeric_limits<float>::max();
+      return negative ? -largest : largest;
+    }
+    throw platform::Failure(platform::kOverflow, where);
   }
   return negative ? -value : value;
 }

@@ -31,7 +31,9 @@ std::string masked_value(float v);
 // digits with at most one '.', an optional exponent (E, e, D or d, optional
 // sign, digits). Stops quietly at the first character that cannot continue
 // the number; no digit at all gives 0. A magnitude too small for a float
-// gives 0; one beyond the float range fails with code 6 at `where`.
+// gives 0; one beyond the float range fails with code 6 at `where`, except
+// the seven-digit text of the largest single (up to 3.402824E+38), which
+// reads as the largest single, so that every number written reads back.
 float parse_number(std::string_view text,
                    std::source_location where = std::source_location::current());
 

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
+#include "testing/full_disk.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -27,6 +29,12 @@ class PlatformFiles : public ::testing::Test {
 };
 
 using testsupport::failure_code;
+
+mode_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
 
 std::vector<std::string> directory_names() {
   return list_files("*");
@@ -76,6 +84,24 @@ TEST_F(PlatformFiles, ReplaceFileLeavesOnlyTheNewFile) {
   EXPECT_EQ(directory_names(), std::vector<std::string>{"zzzzzzzz.dpm"});
   replace_file("fresh.dpm", "made");
   EXPECT_EQ(read("fresh.dpm"), "made");
+}
+
+TEST_F(PlatformFiles, ReplaceFileNeverWritesThroughAPlantedName) {
+  write("victim", "precious");
+  write("zzzzzzzz.dpm", "old contents");
+  // Links and files under the names a temporary might take.
+  for (const char* planted : {".zzzzzzzz.dpm.tmp", ".zzzzzzzz.dpm.XXXXXX", ".zzzzzzzz.dpm"})
+    ASSERT_EQ(::symlink("victim", planted), 0) << planted;
+  replace_file("zzzzzzzz.dpm", "new\r\n");
+  EXPECT_EQ(read("victim"), "precious");
+  EXPECT_EQ(read("zzzzzzzz.dpm"), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat("zzzzzzzz.dpm", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~current_umask());
+  EXPECT_EQ(directory_names(),
+            (std::vector<std::string>{".zzzzzzzz.dpm", ".zzzzzzzz.dpm.XXXXXX", ".zzzzzzzz.dpm.tmp",
+                                      "victim", "zzzzzzzz.dpm"}));
 }
 
 TEST_F(PlatformFiles, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
@@ -141,6 +167,35 @@ TEST_F(PlatformFiles, RecordFileReadsRecordsAndZeroBytesPastTheEnd) {
   }
 }
 
+TEST_F(PlatformFiles, RecordFileGivesEveryRecordWhateverTheOrderOfReading) {
+  // Lengths below, near and above the size of one read, and a file that
+  // ends inside its last record.
+  for (const int length : {3, 7, 162, 131073, 200000}) {
+    SCOPED_TRACE(length);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i) bytes += static_cast<char>('A' + (i * 7919) % 53);
+    bytes.resize(bytes.size() - static_cast<size_t>(length) / 2);
+    write("BIG.DAT", bytes);
+    const int32_t whole = static_cast<int32_t>(bytes.size() / static_cast<size_t>(length));
+    const auto expected = [&](int32_t number) {
+      std::string record(static_cast<size_t>(length), '\0');
+      const size_t at = static_cast<size_t>(number - 1) * static_cast<size_t>(length);
+      if (at < bytes.size()) bytes.copy(record.data(), static_cast<size_t>(length), at);
+      return record;
+    };
+    RecordFile records("BIG.DAT", length);
+    std::string record;
+    std::vector<int32_t> order;
+    for (int32_t n = 1; n <= whole + 2; ++n) order.push_back(n);     // forwards, past the end
+    for (int32_t n = whole + 1; n >= 1; n -= 3) order.push_back(n);  // backwards
+    for (int32_t n = 1; n <= whole; n += whole / 5 + 1) order.push_back(n);  // jumps
+    for (const int32_t n : order) {
+      records.read(n, record);
+      ASSERT_EQ(record, expected(n)) << "record " << n;
+    }
+  }
+}
+
 TEST_F(PlatformFiles, RecordFileCreatesAMissingFileEmpty) {
   {
     RecordFile records("NEW.DAT", 8);
@@ -178,6 +233,43 @@ TEST_F(PlatformFiles, OutputFileWritesThroughAtEveryWrite) {
   OutputFile route("ROUTE.TXT", OutputFile::Mode::kAppend);
   route.write("kept\r\n");
   EXPECT_EQ(read("ROUTE.TXT"), "kept\r\n");  // written through, not held back
+}
+
+// Lines of 99 bytes, each written in two pieces.
+int write_lines_until_failure(OutputFile& out) {
+  for (int line = 0; line < 10000; ++line) {
+    const int code = failure_code([&] {
+      out.write(std::string(50, 'a' + line % 26));
+      out.write(std::string(47, 'z') + "\r\n");
+    });
+    if (code != -1) return code;
+  }
+  return -1;
+}
+
+TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
+  for (const auto kind : testsupport::full_disk_kinds()) {
+    SCOPED_TRACE(testsupport::name_of(kind));
+    testsupport::FullDisk disk(kind);
+    const std::string earlier = "earlier report, its last line cut\r\nhalf";
+    std::FILE* f = std::fopen("ROUTE.TXT", "wb");
+    std::fputs(earlier.c_str(), f);
+    std::fclose(f);
+    disk.fill("ROUTE.TXT", 5000);
+    {
+      OutputFile out("ROUTE.TXT", OutputFile::Mode::kAppend);
+      EXPECT_EQ(write_lines_until_failure(out), kDiskFull);
+    }
+    const std::string kept = testsupport::read_whole_file("ROUTE.TXT");
+    ASSERT_GT(kept.size(), earlier.size() + 99);
+    EXPECT_EQ(kept.substr(0, earlier.size()), earlier);  // what was there stays as it was
+    EXPECT_EQ((kept.size() - earlier.size()) % 99, 0u);
+    EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
+    disk.make_room();
+    OutputFile next("ROUTE.TXT", OutputFile::Mode::kAppend);
+    next.write("next report\r\n");
+    EXPECT_EQ(testsupport::read_whole_file("ROUTE.TXT"), kept + "next report\r\n");
+  }
 }
 
 TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {

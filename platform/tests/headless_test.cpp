@@ -207,4 +207,60 @@ TEST(PlatformHeadlessBeep, IsCounted) {
   EXPECT_EQ(h.console.beeps(), 2);
 }
 
+// A console with a clock of its own: output is due 30 ticks after the last
+// present or the start of a batch, as on a terminal.
+class ClockedConsole : public HeadlessConsole {
+ public:
+  void present(const TextScreen& screen) override {
+    frames.push_back(screen.row_text(0));
+    last_ = now;
+  }
+  bool due() override { return now - last_ >= 30; }
+  void begin_batch() override { last_ = now; }
+  std::optional<Key> read_key(int timeout_ms) override {
+    if (timeout_ms != 0) now += 1000;  // a person takes a while to press a key
+    return HeadlessConsole::read_key(timeout_ms);
+  }
+
+  int now = 0;
+  std::vector<std::string> frames;
+
+ private:
+  int last_ = 0;
+};
+
+TEST(PlatformFrames, AKeysWholeEffectIsShownInOneFrame) {
+  ClockedConsole console;
+  HeadlessPrinter printer;
+  RecordingLauncher launcher;
+  Platform platform(console, printer, launcher);
+  console.push(keys({"a", "b"}));
+  platform.wait_key();
+  console.frames.clear();
+  // What the key does: three writes, each a check point, quickly.
+  for (const char* text : {"one", "one two", "one two three"}) {
+    platform.screen().locate(0, 0);
+    platform.screen().print(text);
+    platform.check_point();
+    console.now += 1;
+  }
+  platform.wait_key();
+  EXPECT_EQ(console.frames, std::vector<std::string>{"one two three" + std::string(67, ' ')});
+}
+
+TEST(PlatformFrames, LongOutputAfterAKeyIsStillShownAsItGoes) {
+  ClockedConsole console;
+  HeadlessPrinter printer;
+  RecordingLauncher launcher;
+  Platform platform(console, printer, launcher);
+  console.push(keys({"a"}));
+  platform.wait_key();
+  console.frames.clear();
+  for (int step = 0; step < 100; ++step) {
+    platform.check_point();
+    console.now += 1;
+  }
+  EXPECT_EQ(console.frames.size(), 3u);  // after 30, 60 and 90 ticks
+}
+
 }  // namespace

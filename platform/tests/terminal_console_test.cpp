@@ -148,4 +148,27 @@ TEST(TerminalKeys, ShiftF10IsF20OnlyOnTheLinuxConsole) {
   EXPECT_EQ(terminal::key_from_curses(true, KEY_F(22), true), Key::extended(93));
 }
 
+TEST(TerminalRows, OneRowShortShowsTheRowsThatMatter) {
+  const struct {
+    int terminal_rows;
+    bool top_blank, bottom_blank, cursor_at_bottom;
+    int first_row;
+  } cases[] = {
+      {25, false, false, true, 0},   // room for all
+      {40, true, false, true, 0},    //
+      {24, false, true, false, 0},   // nothing at the bottom: rows 1-24
+      {24, true, true, true, 0},     // a cursor on a blank bottom row is no reason
+      {24, false, false, false, 0},  // the top holds more than a bottom key line
+      {24, false, false, true, 1},   // typing on the bottom row
+      {24, true, false, false, 1},   // only the bottom row has something
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminal::first_row_shown(c.terminal_rows, c.top_blank, c.bottom_blank,
+                                        c.cursor_at_bottom),
+              c.first_row)
+        << c.terminal_rows << " rows, top blank " << c.top_blank << ", bottom blank "
+        << c.bottom_blank << ", cursor at bottom " << c.cursor_at_bottom;
+  }
+}
+
 }  // namespace

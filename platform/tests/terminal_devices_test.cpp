@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/terminal_launcher.h"
 #include "platform/terminal_printer.h"
+#include "testing/full_disk.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -76,6 +78,27 @@ TEST_F(TerminalPrinterJobs, AppendsEachJobToTheFileNamedByVarlenLpt1) {
   print_job(printer, "\xDA\xC4\xBF map\r\n");
   print_job(printer, "second job\r\n\x0C");
   EXPECT_EQ(here_.dir().read("printed.txt"), "before\r\n\xDA\xC4\xBF map\r\nsecond job\r\n\x0C");
+}
+
+TEST_F(TerminalPrinterJobs, AJobThatFailsPartWayLeavesWholeLinesInTheFile) {
+  std::string job;
+  for (int line = 0; line < 200; ++line) job += std::string(97, 'a' + line % 26) + "\r\n";
+  for (const auto kind : testsupport::full_disk_kinds()) {
+    SCOPED_TRACE(testsupport::name_of(kind));
+    testsupport::FullDisk disk(kind);
+    const std::string file = std::filesystem::current_path().string() + "/printed.txt";
+    ScopedEnv lpt1("VARLEN_LPT1", file);
+    { std::ofstream("printed.txt", std::ios::binary) << "before\r\n"; }
+    disk.fill("printed.txt", 5000);
+    TerminalPrinter printer;
+    printer.open(std::source_location::current());
+    printer.write(job, std::source_location::current());
+    EXPECT_EQ(failure_code([&] { printer.close(std::source_location::current()); }), kDiskFull);
+    const std::string kept = testsupport::read_whole_file("printed.txt");
+    ASSERT_GT(kept.size(), 8u + 99u);
+    EXPECT_EQ(kept, "before\r\n" + job.substr(0, kept.size() - 8));
+    EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
+  }
 }
 
 TEST_F(TerminalPrinterJobs, HandsTheJobToLpOnItsStandardInputWithoutArguments) {

@@ -12,6 +12,7 @@
 
 #include "statplot/tests/flow_support.h"
 #include "statplot/tests/test_support.h"
+#include "testing/full_disk.h"
 #include "testing/temp_dir.h"
 
 namespace statplot_test {
@@ -423,14 +424,6 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
        },
        at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
        "COMPUTATION ERROR!!  11"},
-      {"192 points in one cell",
-       [&] {
-         write_data_set("SAMPLE", kPupilFields,
-                        pupil_records_with_score(std::vector<std::string>(192, "20")));
-         write_hand_over("SCATTERPLOT");
-       },
-       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  5"},
   };
   for (const Case& c : cases) {
     for (const char* name :
@@ -450,6 +443,45 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     EXPECT_FALSE(exists("REPORT.TXT")) << c.what;
   }
   EXPECT_TRUE(exists("SAMPLE.DAT"));  // the record file's open created it
+}
+
+TEST_F(StatplotFlow, ACellOfManyPointsKeepsTheReportWhole) {
+  // 250 pupils of one score and weight, and two others that span the ranges.
+  std::vector<std::vector<std::string>> records(250, {"X", "20", "70"});
+  records.push_back({"LOW", "10", "55"});
+  records.push_back({"HIGH", "34", "90.5"});
+  write_data_set("SAMPLE", kPupilFields, records);
+  write_hand_over("SCATTERPLOT");
+  machine_.console.push(at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}));
+  EXPECT_EQ(machine_.run(), "MAIN.EXE");
+  expect_screen(machine_.rows(), kReturnScreen);
+  const std::string report = read_file("REPORT.TXT");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\xFE'), 1);
+  EXPECT_NE(report.find("B      ="), std::string::npos);
+}
+
+TEST(StatplotRoutePass, AFullDiskLeavesTheReportCutAtAWholeLine) {
+  for (const auto kind : testsupport::full_disk_kinds()) {
+    SCOPED_TRACE(testsupport::name_of(kind));
+    testsupport::FullDisk disk(kind);
+    write_data_set("SAMPLE", kPupilFields, kPupils);
+    write_hand_over("HISTOGRAM");
+    Machine whole;
+    whole.console.push(at_waits({"Down", "Enter", "Enter"}));
+    ASSERT_EQ(whole.run(), "MAIN.EXE");
+    const std::string report = read_file("REPORT.TXT");
+    // Room for the first report and part of the second only.
+    disk.fill("REPORT.TXT", 500);
+    Machine cut;
+    cut.console.push(at_waits({"Down", "Enter", "Enter"}));
+    EXPECT_EQ(cut.run(), "MAIN.EXE");
+    expect_screen(without_step_number(cut.rows()), error_screen("DISK RELATED ERROR!!  61"));
+    const std::string kept = read_file("REPORT.TXT");
+    ASSERT_GT(kept.size(), report.size());
+    ASSERT_LT(kept.size(), 2 * report.size());
+    EXPECT_EQ(kept, report + report.substr(0, kept.size() - report.size()));
+    EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
+  }
 }
 
 TEST_F(StatplotFlow, AFailedStatisticEndsTheRunAfterThePlotOnTheScreen) {

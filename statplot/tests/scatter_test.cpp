@@ -101,11 +101,11 @@ TEST(StatplotPairStep, SumsCountsAndFails) {
 }
 
 TEST(StatplotCellCharacter, CountsBecomeMarksDigitsAndLetters) {
-  const std::pair<int16_t, char> cases[] = {{0, ' '},  {1, '*'},  {2, '2'},
-                                            {9, '9'},  {10, 'J'}, {11, 'K'},
-                                            {26, 'Z'}, {27, '['}, {191, '\xFF'}};
+  const std::pair<int16_t, char> cases[] = {
+      {0, ' '},      {1, '*'},      {2, '2'},      {9, '9'},       {10, 'J'},
+      {11, 'K'},     {26, 'Z'},     {27, '['},     {189, '\xFD'},  {190, '\xFE'},
+      {191, '\xFE'}, {192, '\xFE'}, {250, '\xFE'}, {32767, '\xFE'}};
   for (const auto& [count, ch] : cases) EXPECT_EQ(cell_character(count), ch) << count;
-  EXPECT_EQ(failure_code([] { cell_character(192); }), 5);
 }
 
 TEST(StatplotAxisMask, JudgesZeroAsAThousandth) {
@@ -196,18 +196,26 @@ TEST(StatplotScatterReport, WritesThePlotAxesAndStatistics) {
   }
 }
 
-TEST(StatplotScatterReport, AFailingRowOrStatisticLeavesTheLinesBefore) {
+TEST(StatplotScatterReport, CrowdedCellsKeepTheReportWhole) {
   Scatter s = plot_with({100, 0, 60, 0});
-  s.grid[3][1] = 192;
+  const int counts[] = {189, 190, 191, 250};
+  for (int i = 0; i < 4; ++i) {
+    for (int k = 0; k < counts[i]; ++k) pair_step(s, 100, 10.0f * static_cast<float>(i + 1));
+  }
+  pair_step(s, 0, 0);
   std::vector<std::string> lines;
-  EXPECT_EQ(failure_code([&] {
-              scatter_report(s, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); });
-            }),
-            5);
-  EXPECT_EQ(lines.size(), 5u + 2u);  // rows 1 and 2 written, row 3 fails
+  scatter_report(s, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); });
+  ASSERT_EQ(lines.size(), 5u + 32u + 2u + 4u + 7u);
+  std::string top_row = "  100.000 +" + repeat(" ", 60);
+  for (int column : {10, 20, 30, 40}) top_row[10 + static_cast<size_t>(column)] = '\xFE';
+  top_row[20] = '\xFD';
+  EXPECT_EQ(lines[5], top_row);
+  EXPECT_EQ(lines[43].substr(0, 8), "MEAN Y =");
+}
 
+TEST(StatplotScatterReport, AFailingStatisticLeavesThePlotBefore) {
   Scatter empty = plot_with({100, 0, 60, 0});
-  lines.clear();
+  std::vector<std::string> lines;
   EXPECT_EQ(
       failure_code([&] {
         scatter_report(empty, {"D", "Y", "X"}, [&](const std::string& l) { lines.push_back(l); });

@@ -353,19 +353,43 @@ TEST_F(TerminalConsolePty, CentresTheScreenInALargerTerminalWithTheBorderAround)
 
 TEST_F(TerminalConsolePty, AsksToEnlargeASmallTerminalAndRedrawsInFullWhenLarger) {
   PtyScreen s = start({}, 20, 60);
-  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 25 (now 60 x 20)."))
+  ASSERT_TRUE(s.wait_for_text("Please enlarge the terminal to 80 x 24 (now 60 x 20)."))
       << s.screen_text();
   s.settle();
-  // Keys still reach the program meanwhile, and what it draws is kept.
+  // A key typed behind the request would act on a screen no one sees: it
+  // is dropped.
   s.send(keys::kDown);
   s.settle(300);
   std::vector<std::string> small(20);
-  small[0] = "Please enlarge the terminal to 80 x 25 (now 60 x 20).";
+  small[0] = "Please enlarge the terminal to 80 x 24 (now 60 x 20).";
   EXPECT_EQ(picture(s.rows()), picture(small));
   s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for_text("Esc: end")) << s.screen_text();
+  s.settle();
+  EXPECT_EQ(picture(s.rows()), picture(first_page()));
+  s.send(keys::kUp);
+  ASSERT_TRUE(s.wait_for_text("key 1: 0 72")) << s.screen_text();
+}
+
+TEST_F(TerminalConsolePty, ShowsTheTopTwentyFourRowsOnAnEightyByTwentyFourTerminal) {
+  PtyScreen s = start({}, 24, 80);
+  ASSERT_TRUE(s.wait_for_text("Keys (Esc ends):")) << s.screen_text();
+  s.settle();
+  std::vector<std::string> page = first_page();
+  page.pop_back();  // the demo's key line on row 25 is what a short terminal leaves out
+  EXPECT_EQ(picture(s.rows()), picture(page));
+  EXPECT_EQ(s.cursor_row(), 8);
+  // Keys work at this size, and a resize redraws the whole screen.
+  s.send(keys::kDown);
   ASSERT_TRUE(s.wait_for_text("key 1: 0 80")) << s.screen_text();
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for_text("Esc: end")) << s.screen_text();
   s.settle();
   EXPECT_EQ(picture(s.rows()), picture(first_page({"key 1: 0 80"})));
+  s.resize(24, 80);
+  s.settle();
+  page[10] = "key 1: 0 80";
+  EXPECT_EQ(picture(s.rows()), picture(page));
 }
 
 TEST_F(TerminalConsolePty, BatchesTheOutputOfALongPass) {

@@ -259,9 +259,43 @@ TEST(NumberTextReading, ReadsBackWhatTheProgramsWrite) {
     EXPECT_EQ(toolkit::parse_number(blanks(c.text)), c.value) << "text \"" << c.text << "\"";
 }
 
+TEST(NumberTextReading, EveryWrittenExtremeReadsBack) {
+  using limits = std::numeric_limits<float>;
+  const float largest_subnormal = std::nextafter(limits::min(), 0.0f);
+  const float values[] = {limits::max(),
+                          -limits::max(),
+                          std::nextafter(limits::max(), 0.0f),
+                          -std::nextafter(limits::max(), 0.0f),
+                          9.999999E+37f,
+                          limits::min(),
+                          -limits::min(),
+                          largest_subnormal,
+                          limits::denorm_min(),
+                          -limits::denorm_min(),
+                          16777217.0f,
+                          9999999.5f,
+                          0.99999994f,
+                          1.0f};
+  for (float v : values) {
+    const std::string text = toolkit::standard_number_text(v);
+    SCOPED_TRACE("value " + text);
+    float back = 0;
+    ASSERT_EQ(failure_code([&] { back = toolkit::parse_number(text); }), -1);
+    // Seven digits: the value comes back to within half a unit of the
+    // seventh digit, and writes the same text again.
+    EXPECT_LE(std::fabs(static_cast<double>(back) - v), 5E-7 * std::fabs(v));
+    EXPECT_EQ(toolkit::standard_number_text(back), text);
+    const std::string masked = toolkit::masked_value(v);
+    EXPECT_EQ(failure_code([&] { toolkit::parse_number(masked); }), -1) << masked;
+  }
+  EXPECT_EQ(toolkit::parse_number("3.402824E+38"), limits::max());
+  EXPECT_EQ(toolkit::parse_number("-3.402824E+38"), -limits::max());
+  EXPECT_EQ(toolkit::parse_number("1.401298E-45"), limits::denorm_min());
+}
+
 TEST(NumberTextReading, BeyondTheFloatRangeIsOverflow) {
-  for (const char* text :
-       {"1E39", "-1E39", "3.5E38", "1E99999999999", "999999999999999999999999999999999999999999"})
+  for (const char* text : {"1E39", "-1E39", "3.5E38", "3.4028241E+38", "-3.402825E+38",
+                           "1E99999999999", "999999999999999999999999999999999999999999"})
     EXPECT_EQ(failure_code([&] { toolkit::parse_number(text); }), platform::kOverflow)
         << "text \"" << text << "\"";
 }
