@@ -69,6 +69,7 @@ void write_data_set(int records) {
 }
 
 int run_report() {
+  std::filesystem::remove("REPORT.TXT");  // the route file is appended to
   platform::Headless machine;
   machine.console.push(platform::keys({"Enter", "Enter"}));  // the field, the return prompt
   const auto start = std::chrono::steady_clock::now();
