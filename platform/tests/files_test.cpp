@@ -173,7 +173,10 @@ TEST_F(PlatformFiles, RecordFileGivesEveryRecordWhateverTheOrderOfReading) {
   for (const int length : {3, 7, 162, 131073, 200000}) {
     SCOPED_TRACE(length);
     std::string bytes;
-    for (int i = 0; bytes.size() < 300000; ++i) bytes += static_cast<char>('A' + (i * 7919) % 53);
+    // Bytes without a short period, so that a record read from the wrong
+    // place shows.
+    for (uint32_t i = 0; bytes.size() < 300000; ++i)
+      bytes += static_cast<char>('A' + (i * 2654435761u >> 24) % 53);
     bytes.resize(bytes.size() - static_cast<size_t>(length) / 2);
     write("BIG.DAT", bytes);
     const int32_t whole = static_cast<int32_t>(bytes.size() / static_cast<size_t>(length));
