@@ -61,25 +61,28 @@ void export_round_trip(permap::RunState& state) {
       static_cast<int16_t>(std::min<int>(state.variable_count, permap::kMaxChosenVariables));
   permap::write_subset_file(state);
 
+  // A quoted item may hold commas and line ends; written bare they split
+  // into other items, as they always have in this format, so only items
+  // that survive bare writing are held to the round trip.
+  bool bare = survives_bare_writing(state.data_title);
+  for (int i = 1; i <= state.selected_object_count; ++i)
+    bare = bare && survives_bare_writing(state.working.object_names[i]);
+  for (int j = 1; j <= state.export_variable_count; ++j)
+    bare = bare && survives_bare_writing(state.working.variable_names[j]);
+
   permap::RunState back;
   back.data_set_name = permap::kExportFile;
   try {
     permap::read_data_matrix(back);
   } catch (const platform::Failure& failure) {
     // Seven digits can round a value next to the float limit beyond it.
-    if (failure.code() == platform::kOverflow) return;
+    if (failure.code() == platform::kOverflow || !bare) return;
     broken("the export file cannot be read back");
   }
+  if (!bare) return;
   if (back.object_count != state.selected_object_count ||
       back.variable_count != state.export_variable_count)
     broken("the export file reads back with other counts");
-
-  bool bare = survives_bare_writing(state.data_title);
-  for (int i = 1; i <= back.object_count; ++i)
-    bare = bare && survives_bare_writing(state.working.object_names[i]);
-  for (int j = 1; j <= back.variable_count; ++j)
-    bare = bare && survives_bare_writing(state.working.variable_names[j]);
-  if (!bare) return;
   if (back.data_title != state.data_title) broken("export title changed");
   for (int i = 1; i <= back.object_count; ++i) {
     if (back.working.object_names[i] != state.working.object_names[i])
