@@ -1,6 +1,7 @@
 #include "varlenex/knowledge_base.h"
 
-#include <set>
+#include <algorithm>
+#include <map>
 #include <utility>
 
 #include "fuzz/fuzz_input.h"
@@ -13,14 +14,18 @@ namespace fuzz {
 namespace {
 
 // Answers from the bits of `answers` (no once they run out) and checks that
-// no condition text is put to the user twice.
+// a condition's text is put to the user no more often than the knowledge
+// base holds it (a line given twice is asked twice).
 class BitConsultant : public varlenex::Consultant {
  public:
-  explicit BitConsultant(std::string_view answers) : answers_(answers) {}
+  BitConsultant(std::string_view answers, const varlenex::KnowledgeBase& kb)
+      : answers_(answers), kb_(kb) {}
   bool ask_question(const varlenex::History&, int16_t, int16_t condition,
                     const std::string& text) override {
-    if (!asked_.emplace(condition, text).second) broken("a condition was asked twice");
-    const size_t bit = asked_.size() - 1;
+    const std::vector<std::string> texts = kb_.condition_texts(condition);
+    if (++asked_[{condition, text}] > std::count(texts.begin(), texts.end(), text))
+      broken("a condition was asked again");
+    const size_t bit = questions_++;
     if (bit / 8 >= answers_.size()) return false;
     return (static_cast<uint8_t>(answers_[bit / 8]) >> (bit % 8)) & 1;
   }
@@ -29,7 +34,9 @@ class BitConsultant : public varlenex::Consultant {
 
  private:
   std::string_view answers_;
-  std::set<std::pair<int16_t, std::string>> asked_;
+  const varlenex::KnowledgeBase& kb_;
+  std::map<std::pair<int16_t, std::string>, int> asked_;
+  size_t questions_ = 0;
 };
 
 }  // namespace
@@ -43,7 +50,7 @@ int knowledge_base(const uint8_t* data, size_t size) {
   const varlenex::LoadOutcome outcome = varlenex::add_facts(parts[0], kb);
   if (outcome.complete && (outcome.bad_line != 0 || parts[0].empty()))
     broken("a load with a bad line called complete");
-  BitConsultant consultant(parts[1]);
+  BitConsultant consultant(parts[1], kb);
   varlenex::Engine engine(kb, consultant);
   try {
     const bool found = engine.descend({}, varlenex::root_category);
