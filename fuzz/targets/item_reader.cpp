@@ -40,7 +40,8 @@ void check_number_text(float v) {
 int item_reader(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = split_parts(data, size, 2);
   // Without operations the file is read as a line, a text, two numbers ...
-  const std::string operations = parts[1].empty() ? std::string("\x03\x01\x02\x02") : parts[0];
+  const std::string operations =
+      parts[1].empty() || parts[0].empty() ? std::string("\x03\x01\x02\x02") : parts[0];
   toolkit::ItemReader reader(parts[1].empty() ? parts[0] : parts[1]);
   try {
     for (size_t step = 0; step < 4096 && !reader.at_end(); ++step) {
