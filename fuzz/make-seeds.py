@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora under corpus/<target>/. The inputs are small and
+hand-made; keys are written as {Name} and become the bytes the fuzz targets
+read as those keys (fuzz_input.cpp: 0x80 + index, Enter as a line feed)."""
+import os
+import re
+
+KEYS = ["Esc", "Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End", "F1", "F2", "F3",
+        "F10", "ShiftF10", "Backspace", "Tab", "ShiftTab", "Ins", "Del", "CtrlC"]
+SEP = b"\n~~~\n"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def keys(text):
+    def one(m):
+        name = m.group(1)
+        return "\n" if name == "Enter" else chr(0x80 + KEYS.index(name))
+    return re.sub(r"\{(\w+)\}", one, text).encode("latin-1")
+
+
+def crlf(*lines):
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
+def seed(target, name, *parts):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(SEP.join(p if isinstance(p, bytes) else p.encode("latin-1") for p in parts))
+
+
+MATRIX = crlf("Three fruit rated", "4 3", "APPLE", "PEAR", "PLUM", "FIG",
+              "sweet", "firm", "juicy", "7 2 5", "5 6 6", "3 4 8", "9 1 2")
+BIG = crlf("Wide", "12 5", *[f"O{i}" for i in range(1, 13)], *[f"V{j}" for j in range(1, 6)],
+           *[" ".join(str((i * 7 + j * 3) % 11 - 4) for j in range(1, 6)) for i in range(1, 13)])
+HAND_2D = crlf("MAP", "FRUIT", "LABELED 2-D MAP", "X", "ROUTE.TXT")
+HAND_3D = crlf("MAP", "FRUIT.TXT", "LABELED 3-D MAP", "X", "LPT1:")
+HAND_EXPORT = crlf("MAP", "FRUIT", "EXPORT", "X", "ROUTE.TXT")
+
+seed("item_reader", "mixed", crlf('Title, with "quote"', '"a, quoted" , next', "1 2,3",
+                                  "-1.5E+03,.25D-2,,7", "  40000", "x" * 300))
+seed("item_reader", "operations", b"\x00\x01\x02\x03\x01\x01",
+     b"name\r1e38, 3.4028235E+38\n-0\r\n1E-50\x1aafter")
+seed("item_reader", "long_items", b"\x00\x03", crlf("x" * 300, "y" * 300, "z" * 600))
+seed("item_reader", "counts", b"\x02", crlf("32767 -32768 32767.5 12.5", "-0.5,1E4"))
+
+seed("hand_over", "two_d", HAND_2D)
+seed("hand_over", "statplot", crlf("STAT", "NILE", "NILE", "SCATTERPLOT", "LPT1:"))
+seed("hand_over", "quoted", b'"MAP, one"\r\n"A.DPM"\r\n3-D\rX\nroute.txt\x1aMORE')
+seed("hand_over", "short", b"MAP\r\nONLY")
+
+seed("data_matrix", "fruit", MATRIX, "45 1.5")
+seed("data_matrix", "wide", BIG, "-90 0.25")
+seed("data_matrix", "same_values", crlf("Flat", "3 3", "A", "B", "C", "x", "y", "z",
+                                        "1 1 1", "1 1 1", "1 1 1"))
+seed("data_matrix", "quoted_names", crlf("Quoted", "2 2", '"A, B"', "C", "u", "v",
+                                         "1E+30 -1E+30", "3.4E+38 0"))
+
+HDG = crlf("1", "4", "2", "0", "12", "year", "5", "volume", "5")
+ELS = crlf("FIELD,N,MISSING,SUM,SUM OF SQUARES,MEDIAN,MAXIMUM,MINIMUM,RANGE,VARIANCE,MEAN,"
+           "STD ERROR,STD DEV,KURTOSIS,SKEW,C.V. %",
+           "year,4,0,7494,14040654,1873.5,1875,1872,3,1.66,1873.5,.64,1.29,-1.2,0,.07",
+           "volume,4,0,4293,4681689,1107,1210,963,247,11163,1073.25,52.8,105.7,-1.7,-.5,9.8")
+DAT = b"1872 1160 \r\n1873 963  \r\n1874 1210 \r\n1875 -.5  \r\n"
+seed("statplot_readers", "two_fields", HDG, ELS, DAT, b"\x00\x01")
+seed("statplot_readers", "one_field", crlf("0", "3", "0", "6", "4", "n", "4"),
+     crlf(*["x"] * 16, "n,3,0,6,14,2,3,1,2,1,2,.5,1,0,0,50"), b"1   /2  3/4 ", b"\x00")
+seed("statplot_readers", "overflow", crlf("2", "2", "0", "4", "3", "a", "3", "b", "3", "c", "3"),
+     b"", b"", b"")
+
+KB = crlf('topic("Tests")',
+          'rule(1,"Varlen-Stat (c)","MEASURED",[1])',
+          'rule(2,"Varlen-Stat (c)","COUNTED",[2,3])',
+          'rule(3,"MEASURED","T-TEST",[4])',
+          'rule(4,"MEASURED","WILCOXON",[5])',
+          'rule(5,"COUNTED","CHI-SQUARE",[])',
+          'cond(1,"the variable is measured")',
+          'cond(2,"the variable is counted")',
+          'cond(3,"not the variable is measured")',
+          'cond(4,"the values are roughly normal")',
+          'cond(5,"not the values are roughly normal")',
+          'datafile("SAMPLE.DAT")',
+          'category(1,"MEASURED","COUNTED")')
+CYCLE = crlf('rule(1,"Varlen-Stat (c)","LOOP",[])', 'rule(2,"LOOP","Varlen-Stat (c)",[1])',
+             'cond(1,"again")', 'yes(1)')
+seed("knowledge_base", "consult_yes", KB, b"\xff", keys("{Enter}{Down}{Enter}{Enter}{Enter}x{Esc}"))
+seed("knowledge_base", "consult_no_why", KB, b"\x00",
+     keys("{Enter}{Down}{Enter}{Down}{Down}{Enter}{Enter}{Down}{Enter}{Esc}"))
+seed("knowledge_base", "cycle", CYCLE, b"\x01", keys("{Enter}{Down}{Enter}{Enter}{Esc}"))
+seed("knowledge_base", "bad_line", crlf('rule(1,"A","B",[1,2)', 'cond(x,"y")'), b"",
+     keys("{Enter}{Enter}{Esc}"))
+
+DOC = crlf("A short document", "", "\tTabbed line with a tab", "x" * 120,
+           *[f"line {i} of the text" for i in range(1, 40)]) + b"\x1aafter the end mark"
+seed("document_viewer", "moves", DOC, keys("{Down}{Down}{PgDn}{PgDn}{End}{Home}{PgUp}{Up}{F10}"))
+seed("document_viewer", "search_goto", DOC,
+     keys("{F3}line 3{Enter}{F3}{Enter}{F2}30{Enter}{F2}999{Enter}{F3}none{Enter}{Esc}"))
+seed("document_viewer", "resize", crlf("one", "two"),
+     keys("{ShiftF10}{Up}{Left}{Left}{Down}{Right}{Enter}{Right}{Down}{F10}"))
+seed("document_viewer", "empty", b"", keys("{Down}{PgDn}{F3}{Enter}{Esc}"))
+
+seed("permap_run", "two_d", HAND_2D, MATRIX,
+     keys("{Down}{Enter}{Down}{Enter}{End}{Enter}45{Enter}{Right}{Enter}2{Enter}.5{Enter}"
+          "{Right}{Right}{Enter}{Right}{Right}{Right}{Enter}{Right}{Right}{Right}{Right}{Enter}"
+          "{Right}{Enter}{Enter}"))
+seed("permap_run", "three_d", HAND_3D, MATRIX,
+     keys("{Enter}{Down}{Enter}{Down}{Enter}{End}{Enter}{Down}{Enter}{Down}{Enter}{End}"
+          "{Enter}{Enter}{Enter}{Right}{Enter}{Enter}"))
+seed("permap_run", "export", HAND_EXPORT, BIG,
+     keys("{Enter}{Down}{Enter}{End}{Enter}{Down}{Down}{Enter}{End}{Enter}x"))
+seed("permap_run", "help_keys", HAND_2D, MATRIX,
+     keys("{F1}{Down}{Enter}{F1}{Enter}{Down}{Enter}{End}{F1}{Enter}{Enter}"))
+seed("permap_run", "missing_file", crlf("MAP", "NONE", "LABELED 2-D MAP", "X", "R.TXT"), b"",
+     keys("x"))
+
+HAND_ONE = crlf("STAT", "NILE", "NILE", "FIELD REPORT", "REPORT.TXT")
+HAND_SCATTER = crlf("STAT", "NILE", "NILE", "SCATTERPLOT", "LPT1:")
+seed("statplot_run", "one_field", HAND_ONE, HDG, DAT, ELS, keys("{Down}{Enter}{Enter}{Enter}x"))
+seed("statplot_run", "scatter", HAND_SCATTER, HDG, DAT, ELS,
+     keys("{Enter}{Down}{Enter}{Enter}{Enter}x"))
+seed("statplot_run", "help", HAND_ONE, HDG, DAT, ELS, keys("{F1}{Down}{F1}{Enter}{End}{Enter}x"))
+seed("statplot_run", "bad_heading", HAND_ONE, crlf("3", "2", "0", "4", "2", "a", "9"), DAT, ELS,
+     keys("{Enter}{Enter}x"))
