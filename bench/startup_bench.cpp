@@ -70,7 +70,9 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
       const auto start = std::chrono::steady_clock::now();
       ptytest::PtyScreen screen(program.binary, folder.path().string());
-      if (!screen.wait_until([&] { return program.full(screen); }, 10000)) {
+      // Looked at after each read, not once the output is quiet: the time
+      // is that of the first full screen.
+      if (!screen.watch_output([&] { return program.full(screen); }, 10000)) {
         std::fprintf(stderr, "%s: no full screen within 10 s:\n%s\n", program.name,
                      screen.screen_text().c_str());
         return 1;
