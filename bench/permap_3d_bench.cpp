@@ -51,8 +51,9 @@ int main() {
     std::vector<platform::ScriptedKey> script;
     mark_first(script, 3);
     mark_first(script, 10);
-    // Between the report passes, the high-resolution offer, the return prompt.
-    for (const char* name : {"Enter", "Enter", "Right", "Enter", "Enter", "Enter", "Enter"})
+    // Between the report passes, NO at the high-resolution offer, the return
+    // prompt.
+    for (const char* name : {"Enter", "Right", "Enter", "Enter"})
       script.push_back(platform::keys({name})[0]);
     machine.console.push(script);
     const auto start = std::chrono::steady_clock::now();

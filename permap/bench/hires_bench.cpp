@@ -140,8 +140,9 @@ Result measure(const std::string& permap, const testsupport::TempDir& dir, const
     const size_t from = term.all_output().size();
     const auto start = Clock::now();
     term.send(key::kEnd);
-    if (!term.settles([&] { return picture_after(term, t.answer, from).complete; },
-                      "the whole picture")) {
+    // Timed at the read that completes the picture, not once output has
+    // gone quiet: a settled wait would add its quiet period to every map.
+    if (!term.watch_output([&] { return picture_after(term, t.answer, from).complete; })) {
       result.failure = "no picture for map " + std::to_string(map + 1);
       return result;
     }
