@@ -13,19 +13,8 @@ std::string help_document_name(int16_t help_context, const std::string& map_titl
 }
 
 std::vector<std::string> document_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
+  const std::vector<std::string_view> lines = platform::split_lines(text);
+  return {lines.begin(), lines.end()};
 }
 
 std::vector<HelpPage> help_pages(const std::vector<std::string>& lines) {

@@ -22,6 +22,11 @@ bool file_exists(const std::string& name);
 
 // The whole file; a text file ends at its first end-of-file mark (code 26).
 std::string read_text_file(const std::string& name, Where where = Where::current());
+
+// The lines of a text read whole: split at CR LF, a lone LF or a lone CR.
+// Text after the last line end is a last line; an empty rest after it is no
+// line.
+std::vector<std::string_view> split_lines(std::string_view text);
 std::string read_binary_file(const std::string& name, Where where = Where::current());
 
 // Writes to a temporary name, then renames, so that a failure never leaves

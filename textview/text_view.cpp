@@ -2,26 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "platform/keys.h"
 
 namespace textview {
 
 namespace scan = platform::scan;
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
-}
 
 std::string expand_tabs(std::string_view line) {
   constexpr size_t kTabWidth = 8;
@@ -37,7 +23,7 @@ std::string expand_tabs(std::string_view line) {
 }
 
 TextView::TextView(std::string_view text) {
-  for (std::string_view line : split_lines(text)) lines_.push_back(expand_tabs(line));
+  for (std::string_view line : platform::split_lines(text)) lines_.push_back(expand_tabs(line));
   if (lines_.empty()) lines_.emplace_back();
   for (const auto& line : lines_) longest_ = std::max(longest_, static_cast<int>(line.size()));
 }

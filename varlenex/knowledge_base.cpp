@@ -7,7 +7,6 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/checked_math.h"
-#include "varlenex/text_lines.h"
 
 namespace varlenex {
 
@@ -283,7 +282,7 @@ void KnowledgeBase::clear_answers() {
 }
 
 LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base) {
-  const auto lines = split_lines(file_text);
+  const auto lines = platform::split_lines(file_text);
   for (size_t i = 0; i < lines.size(); ++i) {
     ParsedLine parsed = parse_fact(lines[i]);
     if (!parsed.fact) return {false, static_cast<int>(i + 1), parsed.error};

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "platform/keys.h"
 
 namespace textview {
@@ -19,8 +20,8 @@ std::string numbered_lines(int n) {
 }
 
 TEST(TextView, SplitsLinesAtEveryKindOfLineEndAndExpandsTabs) {
-  EXPECT_EQ(split_lines("a\r\nb\nc\rd").size(), 4u);
-  EXPECT_EQ(split_lines("a\r\n").size(), 1u);
+  EXPECT_EQ(platform::split_lines("a\r\nb\nc\rd").size(), 4u);
+  EXPECT_EQ(platform::split_lines("a\r\n").size(), 1u);
   EXPECT_EQ(expand_tabs("a\tb"), "a       b");
   EXPECT_EQ(expand_tabs("12345678\tb"), "12345678        b");
   TextView empty("");
