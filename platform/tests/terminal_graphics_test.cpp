@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "testing/kitty_image.h"
 
 namespace {
 
@@ -204,66 +205,6 @@ TEST(TerminalImages, InlineAndKittyImagesGoAtThePicturesOwnSize) {
   EXPECT_EQ(terminal::encode_image(fb, display::PixelProtocol::kNone, 10, 20), "");
 }
 
-// A kitty graphics image: the keys of its first chunk and its payload put
-// together from every chunk, base64 decoded.
-struct KittyImage {
-  std::map<std::string, std::string> keys;
-  std::string payload;
-  bool ended = false;
-};
-
-std::string from_base64(std::string_view text) {
-  static const std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    const size_t value = kAlphabet.find(c);
-    if (value == std::string_view::npos) continue;
-    bits = (bits << 6) | uint32_t(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes += char((bits >> count) & 0xFF);
-    }
-  }
-  return bytes;
-}
-
-KittyImage decode_kitty(std::string_view text) {
-  KittyImage image;
-  bool first = true;
-  for (size_t at = 0; (at = text.find("\x1b_G", at)) != std::string_view::npos;) {
-    const size_t end = text.find("\x1b\\", at);
-    if (end == std::string_view::npos) break;
-    const std::string_view body = text.substr(at + 3, end - at - 3);
-    const size_t semicolon = body.find(';');
-    const std::string_view control = body.substr(0, semicolon);
-    std::map<std::string, std::string> keys;
-    for (size_t from = 0; from < control.size();) {
-      size_t comma = control.find(',', from);
-      if (comma == std::string_view::npos) comma = control.size();
-      const std::string_view pair = control.substr(from, comma - from);
-      const size_t equals = pair.find('=');
-      if (equals != std::string_view::npos)
-        keys[std::string(pair.substr(0, equals))] = std::string(pair.substr(equals + 1));
-      from = comma + 1;
-    }
-    if (first) image.keys = keys;
-    first = false;
-    // Each chunk is base64 of its own.
-    if (semicolon != std::string_view::npos)
-      image.payload += from_base64(body.substr(semicolon + 1));
-    at = end + 2;
-    if (keys["m"] != "1") {
-      image.ended = true;
-      break;
-    }
-  }
-  return image;
-}
-
 std::string inflated(const std::string& data, size_t size) {
   std::string out(size, '\0');
   uLongf length = size;
@@ -291,9 +232,9 @@ TEST(TerminalImages, AKittyImageIsTheCompressedPictureAtItsOwnSize) {
     h.platform.screen().print("LABEL");
     const Framebuffer& fb = g.framebuffer();
 
-    KittyImage image =
-        decode_kitty(terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20));
-    ASSERT_TRUE(image.ended);
+    testkit::KittyImage image = testkit::decode_kitty_image(
+        terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20));
+    ASSERT_TRUE(image.complete);
     EXPECT_EQ(image.keys["a"], "T");
     EXPECT_EQ(image.keys["c"], "80");
     EXPECT_EQ(image.keys["r"], "25");

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics_braille.h"
 #include "platform/headless.h"
+#include "testing/kitty_image.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 #include "testing/tests/graphics_demo_picture.h"
@@ -25,65 +26,6 @@ Framebuffer expected_picture(const char* display) {
   graphicsdemo::set_first_mode(h.platform);
   graphicsdemo::draw_picture(h.platform);
   return h.platform.graphics().framebuffer();
-}
-
-std::string decode_base64(std::string_view text) {
-  static const std::string kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    const size_t value = kAlphabet.find(c);
-    if (value == std::string::npos) continue;
-    bits = (bits << 6) | uint32_t(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes += char((bits >> count) & 0xFF);
-    }
-  }
-  return bytes;
-}
-
-// The last image sent with the kitty graphics protocol: its keys and its
-// pixel data put together from all its chunks.
-struct KittyImage {
-  std::map<std::string, std::string> keys;
-  std::string data;
-  bool complete = false;
-};
-
-KittyImage last_kitty_image(const std::string& output) {
-  KittyImage image;
-  const size_t start = output.rfind("\x1b_Ga=T,");
-  if (start == std::string::npos) return image;
-  for (size_t at = start; at < output.size() && output.compare(at, 3, "\x1b_G") == 0;) {
-    const size_t end = output.find("\x1b\\", at);
-    if (end == std::string::npos) return image;
-    const std::string body = output.substr(at + 3, end - at - 3);
-    const size_t semicolon = body.find(';');
-    const std::string control = body.substr(0, semicolon);
-    std::map<std::string, std::string> keys;
-    for (size_t from = 0; from < control.size();) {
-      size_t comma = control.find(',', from);
-      if (comma == std::string::npos) comma = control.size();
-      const std::string pair = control.substr(from, comma - from);
-      const size_t equals = pair.find('=');
-      if (equals != std::string::npos) keys[pair.substr(0, equals)] = pair.substr(equals + 1);
-      from = comma + 1;
-    }
-    if (at == start) image.keys = keys;
-    // Each chunk is base64 of its own, padding and all.
-    if (semicolon != std::string::npos) image.data += decode_base64(body.substr(semicolon + 1));
-    at = end + 2;
-    if (keys["m"] != "1") {
-      image.complete = true;
-      break;
-    }
-  }
-  return image;
 }
 
 class GraphicsTerminal : public ::testing::Test {
@@ -178,9 +120,9 @@ TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
   // at the picture's own size, for the terminal to scale to 80 x 25 cells.
   s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
   s.answer("\x1b[16t", "\x1b[6;20;10t");
-  ASSERT_TRUE(
-      s.settles([&] { return last_kitty_image(s.all_output()).complete; }, "a whole kitty image"));
-  const KittyImage image = last_kitty_image(s.all_output());
+  ASSERT_TRUE(s.settles([&] { return testkit::last_kitty_image(s.all_output()).complete; },
+                        "a whole kitty image"));
+  const testkit::KittyImage image = testkit::last_kitty_image(s.all_output());
   const Framebuffer fb = expected_picture("ega");
   ASSERT_EQ(fb.mode, DisplayMode::kEgaVga);
   EXPECT_EQ(image.keys.at("c"), "80");
@@ -192,7 +134,7 @@ TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
   std::string pixels(640u * 200 * 4, '\0');
   uLongf length = pixels.size();
   ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(pixels.data()), &length,
-                       reinterpret_cast<const Bytef*>(image.data.data()), image.data.size()),
+                       reinterpret_cast<const Bytef*>(image.payload.data()), image.payload.size()),
             Z_OK);
   ASSERT_EQ(length, pixels.size());
   int wrong = 0;

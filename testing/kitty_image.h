@@ -1,0 +1,25 @@
+#pragma once
+// Reading back an image sent with the kitty graphics protocol, so a test can
+// compare what reached the terminal with the framebuffer.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace testkit {
+
+// The keys of an image's first chunk and its payload put together from
+// every chunk, each base64 of its own; `complete` once a chunk without
+// "m=1" has ended it.
+struct KittyImage {
+  std::map<std::string, std::string> keys;
+  std::string payload;
+  bool complete = false;
+};
+
+// The first image in `text` (from its first "ESC _ G").
+KittyImage decode_kitty_image(std::string_view text);
+
+// The last image in a terminal's output: the one the last "a=T" starts.
+KittyImage last_kitty_image(std::string_view output);
+
+}  // namespace testkit
