@@ -490,7 +490,7 @@ class Menu {
     const auto file = ask("CSV file: ");
     if (!file || file->empty()) return Outcome::kBack;
     const std::vector<std::string> kinds = {"MATRIX for permap (.DPM)",
-                                            "DATA SET for statplot (.HDG/.DAT/.ELS)"};
+                                            "DATA SET for statplot (HDG/DAT/ELS)"};
     draw_list_box(kDataLeft, kDataRight, " MAKE IT A ");
     say({"Matrix: first row the variable names, then one object a row, all numbers.",
          "Data set: first row the field names, then one record a row."});
