@@ -81,6 +81,11 @@ class HiresMap {
       screen_.print(text);
     });
   }
+  // A title: a screen-only text, cut where the row ends rather than
+  // going on at the start of the next.
+  void text_to_edge(int row, int col, const std::string& text) {
+    text_at(row, col, text.substr(0, static_cast<size_t>(80 - col + 1)));
+  }
   // The first six characters of `name`, one a row downwards from `top`.
   void text_down(int top, int col, const std::string& name) {
     for (size_t i = 0; i < 6 && i < name.size(); ++i)
@@ -175,7 +180,7 @@ bool HiresMap::two_dimensional() {
   float x_step = 0, y_step = 0;
   step([&] { x_step = to_single((double{x_range.max} - x_range.min) / 4); });
   step([&] { y_step = to_single((double{y_range.max} - y_range.min) / 4); });
-  text_at(1, 30, state_.data_title);
+  text_to_edge(1, 30, state_.data_title);
   for (int k = 0; k <= 4; ++k) {
     step([&] {
       const float x = to_single(x_range.min + k * double{x_step});
@@ -239,7 +244,7 @@ bool HiresMap::three_dimensional() {
   for (const Segment& mid : box_mid_lines(box)) line(mid, current_foreground(), kDashes);
 
   colours_unless_cga(11, 0);
-  text_at(1, 42, state_.data_title);
+  text_to_edge(1, 42, state_.data_title);
   text_at(23, 22, "X= " + data.variable_names[x_variable]);
   text_at(19, 65, "Y= " + data.variable_names[y_variable]);
   text_at(9, 74, "Z= ");

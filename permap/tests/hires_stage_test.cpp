@@ -11,6 +11,7 @@
 
 #include "map_paths_test_support.h"
 #include "platform/headless.h"
+#include "testing/table_cases.h"
 
 namespace {
 
@@ -277,6 +278,44 @@ TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
   EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
 }
 
+// A title longer than its row has room for ends at the screen's edge on
+// either map; row 2 keeps only what the map puts there.
+TEST_F(HiresStage, ALongTitleEndsAtTheScreensEdge) {
+  struct Case {
+    std::string what;
+    std::vector<ScriptedKey> script;
+    std::string_view top;
+  };
+  const std::string title = "Sixty characters of a title, as long as a DPM title may run.";
+  ASSERT_EQ(title.size(), 60u);
+  const std::vector<Case> cases = {
+      {"2-D, from column 30", kYes + testkit::mark_items({1, 2}) + kNo + kNo, R"(
+                             Sixty characters of a title, as long as a DPM title
+                                                                           31.50
+)"},
+      {"3-D, from column 42",
+       kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+           kNo + kNo,
+       R"(
+                                         Sixty characters of a title, as long as
+                                                                         25
+)"},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [&](const Case& c) {
+        platform::Headless machine;
+        toolkit::ProgramShell own_shell{machine.platform, toolkit::Look::permap()};
+        permap::RunState own_state = state;
+        own_state.data_title = title;
+        machine.console.push(c.script);
+        permap::run_hires_stage(own_shell, own_state);
+        const testkit::Rows rows = testkit::rows_of(machine);
+        EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin(), rows.begin() + 2), c.top));
+        EXPECT_FALSE(machine.platform.graphics().framebuffer().text[1][0].used);
+      });
+}
+
 TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
   h.console.push(kYes + testkit::mark_items({1, 2}) + kNo + kYes);
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
@@ -483,6 +522,35 @@ TEST_F(HiresStage, TextOnlyMapsAreNotSaved) {
   run(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kNo);
   EXPECT_EQ(folder.read("permap-001.png"), "");
   EXPECT_EQ(text_row(25), "");
+}
+
+// The sample CARS run to the 3-D high-resolution map: its title of 41
+// characters at column 42 ends at the screen's edge instead of going on
+// on row 2. The route file keeps the whole title in the character map's
+// "TITLE IS: " line.
+class HiresOfTheCarsSample : public map_test::InTempDir {};
+
+TEST_F(HiresOfTheCarsSample, TheThreeDimensionalTitleEndsAtTheScreensEdge) {
+  const std::string cars = testkit::read_file(std::string(VARLEN_DATA_DIR) + "/permap/CARS.DPM");
+  ASSERT_EQ(cars.substr(0, 43), "Small cars rated by a panel of 40 drivers\r\n");
+  testkit::write_file("CARS.DPM", cars);
+  testkit::write_file("PASALONG.FNM", "MAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
+  platform::Headless h;
+  h.console.push(testkit::mark_items({1, 2, 3}));     // the character map's variables
+  h.console.push(testkit::mark_items({1, 2, 3, 4}));  // and objects
+  h.console.push(keys({"Enter"}));                     // on to the route
+  h.console.push(kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo);  // 2-D, then again
+  h.console.push(testkit::mark_items({1, 2, 3}));                         // the 3-D map
+  testkit::run_until_keys_run_out([&] { permap::run(h.platform); });
+  ASSERT_EQ(h.platform.graphics().framebuffer().mode, DisplayMode::kEgaVga);
+  const testkit::Rows rows = testkit::rows_of(h);
+  EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin(), rows.begin() + 2), R"(
+                                         Small cars rated by a panel of 40 drive
+                                                                         8.4
+)"));
+  const std::string route = testkit::read_file("REPORT.TXT");
+  EXPECT_NE(route.find("TITLE IS: Small cars rated by a panel of 40 drivers\r\n"),
+            std::string::npos);
 }
 
 }  // namespace
