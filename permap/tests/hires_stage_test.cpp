@@ -11,6 +11,7 @@
 
 #include "map_paths_test_support.h"
 #include "platform/headless.h"
+#include "testing/png_file.h"
 #include "testing/table_cases.h"
 
 namespace {
@@ -503,6 +504,62 @@ TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
   EXPECT_EQ(folder.read("permap-002.png").substr(1, 3), "PNG") << "the 3-D map";
   EXPECT_EQ(folder.read("permap-003.png"), "");
   EXPECT_EQ(text_row(25), "") << "no notice";
+}
+
+// A saved map is the map and its labels: the prompt's cells on row 24
+// ("Show labels? " and its toggle, columns 2 to 28) are not in it, while
+// the X variable's name on the same row is.
+TEST_F(HiresStage, ASavedMapHoldsTheMapAndItsLabelsWithoutThePrompt) {
+  struct Case {
+    std::string what;
+    std::vector<ScriptedKey> script;
+    int label_column;  // of A, on row 21
+  };
+  const std::vector<Case> cases = {
+      {"2-D", kYes + testkit::mark_items({1, 2}) + kYes + kNo, 12},
+      {"3-D",
+       kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+           kYes + kNo,
+       11},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [&](const Case& c) {
+        testsupport::TempDir folder;
+        SavedMapsFolder saving(folder.path());
+        platform::Headless machine;
+        toolkit::ProgramShell own_shell{machine.platform, toolkit::Look::permap()};
+        permap::RunState own_state = state;
+        machine.console.push(c.script);
+        permap::run_hires_stage(own_shell, own_state);
+        // The last map as it stands at "Go again?   ", the labels on it.
+        const platform::Framebuffer& fb = machine.platform.graphics().framebuffer();
+        ASSERT_EQ(fb.mode, DisplayMode::kEgaVga);
+        const testkit::PngFile png = testkit::read_png(
+            folder.file(c.what == "2-D" ? "permap-001.png" : "permap-002.png"));
+        ASSERT_EQ(png.height, 480);
+        const int top = 23 * 8, bottom = 24 * 8;  // text row 24
+        const int left = 1 * 8, right = 28 * 8;   // columns 2 to 28
+        int prompt_pixels = 0, wrong = 0, map_text = 0;
+        for (int y = 0; y < png.height; ++y) {
+          const int source = y * 200 / 480;
+          for (int x = 0; x < 640; ++x) {
+            const bool prompt = source >= top && source < bottom && x >= left && x < right;
+            const uint8_t wanted = prompt ? 0 : fb.at(x, source);
+            if (prompt) prompt_pixels += fb.at(x, source) != 0;
+            if (!prompt && source >= top && source < bottom) map_text += wanted != 0;
+            if (png.rows[y][x] != wanted && wrong++ < 5)
+              ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(png.rows[y][x])
+                            << " for " << int(wanted);
+          }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(prompt_pixels, 0) << "the prompt is lit on the screen";
+        if (c.what == "2-D") {
+          EXPECT_GT(map_text, 0) << "WIDTH on row 24 is in the picture";
+        }
+        EXPECT_EQ(fb.text[20][c.label_column - 1].ch, 'A') << "a label, in the picture too";
+      });
 }
 
 TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
