@@ -20,6 +20,11 @@ namespace {
 
 constexpr uint16_t kDashes = 0xF0F0;  // four pixels on, four off
 constexpr int kPromptRow = 24;
+// The prompt's cells on its row: the question from column 2, the toggle's
+// 13 characters from column 16.
+constexpr int kPromptColumn = 2;
+constexpr int kToggleColumn = 16;
+constexpr int kPromptEnd = kToggleColumn + 12;
 constexpr int kNoticeRow = 25;
 
 // The probe phase lasts from the adapter probe to the "Show labels? "
@@ -81,6 +86,11 @@ class HiresMap {
       screen_.print(text);
     });
   }
+  // A title: a screen-only text, cut where the row ends rather than
+  // going on at the start of the next.
+  void text_to_edge(int row, int col, const std::string& text) {
+    text_at(row, col, text.substr(0, static_cast<size_t>(80 - col + 1)));
+  }
   // The first six characters of `name`, one a row downwards from `top`.
   void text_down(int top, int col, const std::string& name) {
     for (size_t i = 0; i < 6 && i < name.size(); ++i)
@@ -110,7 +120,7 @@ class HiresMap {
   std::vector<std::string> backup_variable_names() const;
   void probe();
   bool ask_and_label();
-  void save_map();
+  void save_map(const platform::Framebuffer& before_prompt);
 
   toolkit::ProgramShell& shell_;
   RunState& state_;
@@ -175,7 +185,7 @@ bool HiresMap::two_dimensional() {
   float x_step = 0, y_step = 0;
   step([&] { x_step = to_single((double{x_range.max} - x_range.min) / 4); });
   step([&] { y_step = to_single((double{y_range.max} - y_range.min) / 4); });
-  text_at(1, 30, state_.data_title);
+  text_to_edge(1, 30, state_.data_title);
   for (int k = 0; k <= 4; ++k) {
     step([&] {
       const float x = to_single(x_range.min + k * double{x_step});
@@ -239,7 +249,7 @@ bool HiresMap::three_dimensional() {
   for (const Segment& mid : box_mid_lines(box)) line(mid, current_foreground(), kDashes);
 
   colours_unless_cga(11, 0);
-  text_at(1, 42, state_.data_title);
+  text_to_edge(1, 42, state_.data_title);
   text_at(23, 22, "X= " + data.variable_names[x_variable]);
   text_at(19, 65, "Y= " + data.variable_names[y_variable]);
   text_at(9, 74, "Z= ");
@@ -279,11 +289,13 @@ bool HiresMap::three_dimensional() {
 bool HiresMap::ask_and_label() {
   shell_.set_help_context(5);
   const toolkit::ToggleRendering look = toggle_rendering(shell_.help_context());
+  // The map as it is before the prompt covers the cells of its row.
+  const platform::Framebuffer before_prompt = graphics_.framebuffer();
   colours_if_ega(display().prompt_colour, 0);
-  text_at(kPromptRow, 2, "Show labels? ");
+  text_at(kPromptRow, kPromptColumn, "Show labels? ");
   // From the answer on, failures go to the trap as anywhere else.
   shell_.trap().set_probe_phase(false);
-  const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, 16, look) == 1;
+  const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look) == 1;
   if (!cga()) screen_.color(7, 0);
   if (labels) {
     if (ega()) screen_.color(display().label_colour, 0);
@@ -294,22 +306,26 @@ bool HiresMap::ask_and_label() {
     }
     if (!cga()) screen_.color(7, 0);
   }
-  save_map();
+  save_map(before_prompt);
   if (ega()) screen_.color(display().prompt_colour, 0);
-  screen_.locate(kPromptRow, 2);
+  screen_.locate(kPromptRow, kPromptColumn);
   screen_.print("Go again?   ");
-  const bool again = toolkit::yes_no_toggle(screen_, kPromptRow, 16, look) == 1;
+  const bool again = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look) == 1;
   if (!cga()) screen_.color(7, 0);
   return again;
 }
 
-// With VARLEN_SAVE_MAPS set, every pixel map is kept as a picture too. A
+// With VARLEN_SAVE_MAPS set, every pixel map is kept as a picture too: the
+// map and its labels, its prompt's cells as they were before the prompt. A
 // map that cannot be saved says so on the bottom line, and the run goes on.
-void HiresMap::save_map() {
+void HiresMap::save_map(const platform::Framebuffer& before_prompt) {
   if (!graphics_.framebuffer().is_graphics()) return;
   const std::optional<std::string> folder = platform::save_maps_folder();
   if (!folder) return;
-  const platform::SavedMap saved = platform::save_map_png(graphics_.framebuffer(), *folder);
+  const platform::SavedMap saved = platform::save_map_png(
+      platform::with_cells_of(graphics_.framebuffer(), before_prompt, kPromptRow - 1,
+                              kPromptColumn - 1, kPromptEnd - 1),
+      *folder);
   if (saved.saved) return;
   screen_.locate(kNoticeRow, 1);
   screen_.print(saved.notice);

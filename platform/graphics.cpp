@@ -27,6 +27,26 @@ ModeSize text_cell_size(DisplayMode mode) {
   return {0, 0};
 }
 
+Framebuffer with_cells_of(const Framebuffer& picture, const Framebuffer& earlier, int row,
+                          int first_col, int last_col) {
+  Framebuffer out = picture;
+  if (!picture.is_graphics() || earlier.mode != picture.mode ||
+      earlier.pixels.size() != picture.pixels.size() || row < 0 || row >= 25)
+    return out;
+  const ModeSize cell = text_cell_size(picture.mode);
+  const int top = row * cell.height;
+  const int bottom = std::min(top + cell.height, picture.height);
+  for (int col = std::max(first_col, 0); col <= std::min(last_col, 79); ++col) {
+    out.text[row][col] = earlier.text[row][col];
+    for (int y = top; y < bottom; ++y) {
+      const size_t at = static_cast<size_t>(y) * picture.width + col * cell.width;
+      std::copy_n(earlier.pixels.begin() + at, cell.width, out.pixels.begin() + at);
+    }
+  }
+  ++out.revision;
+  return out;
+}
+
 bool Console::can_show(DisplayMode mode) {
   return mode == DisplayMode::kText;
 }

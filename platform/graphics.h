@@ -52,6 +52,13 @@ struct Framebuffer {
 // 720 x 348 (the last text row there keeps 12 pixel rows).
 ModeSize text_cell_size(DisplayMode mode);
 
+// `picture` with the text cells `first_col` to `last_col` (0-based) of text
+// row `row` as they were in `earlier`, a picture of the same mode: their
+// text and their pixels. So a picture can be kept without what was printed
+// over it since (a prompt). Otherwise `picture` as it is.
+Framebuffer with_cells_of(const Framebuffer& picture, const Framebuffer& earlier, int row,
+                          int first_col, int last_col);
+
 // The 16 colours of the EGA palette in their usual order, as 0xRRGGBB.
 inline constexpr std::array<uint32_t, 16> kEgaPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

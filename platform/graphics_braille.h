@@ -30,6 +30,13 @@ constexpr uint8_t braille_dot_bit(int dx, int dy) {
   return kBits[dx][dy];
 }
 
-BraillePicture braille_picture(const Framebuffer& framebuffer, DotStyle style);
+// The picture in `rows` rows of cells (a terminal one row short shows 24):
+// the first `rows` rows of the result, the rest blank. Every pixel row
+// lands in a dot and every text row in a shown row: for each row short of
+// 25 one text row is folded into the row above it (the top row: below),
+// the lowest row without text first, so that its pixels share that row's
+// dots (4 pixel rows a dot instead of 2 at 640 x 200) and its text, if it
+// has any, shows where that row has none. All other rows are as at 25.
+BraillePicture braille_picture(const Framebuffer& framebuffer, DotStyle style, int rows = 25);
 
 }  // namespace platform

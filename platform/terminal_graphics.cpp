@@ -44,7 +44,7 @@ std::string base64(std::string_view bytes) {
 // A kitty graphics image of RGBA pixels, zlib compressed: a picture of a
 // few flat colours shrinks to a small part of its size, and the terminal
 // has that much less to read. Sent in chunks of 4096 base64 characters.
-std::string kitty_image(const std::string& rgba, int width, int height) {
+std::string kitty_image(const std::string& rgba, int width, int height, int rows) {
   uLongf length = compressBound(static_cast<uLong>(rgba.size()));
   std::string packed(length, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
@@ -60,7 +60,7 @@ std::string kitty_image(const std::string& rgba, int width, int height) {
     out += "\x1b_G";
     if (at == 0)
       out += "a=T,f=32,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
-             ",c=80,r=25,o=z,q=2,";
+             ",c=80,r=" + std::to_string(rows) + ",o=z,q=2,";
     out += last ? "m=0;" : "m=1;";
     out.append(payload, at, kChunk);
     out += "\x1b\\";
@@ -71,7 +71,7 @@ std::string kitty_image(const std::string& rgba, int width, int height) {
 }  // namespace
 
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
-                         int cell_height, int left_cells) {
+                         int cell_height, int left_cells, int rows) {
   ChafaPixelMode mode = CHAFA_PIXEL_MODE_SYMBOLS;
   switch (protocol) {
     case display::PixelProtocol::kKitty: break;  // encoded here, compressed
@@ -80,13 +80,15 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     case display::PixelProtocol::kNone: return {};
   }
   if (!fb.is_graphics()) return {};
+  rows = std::clamp(rows, 1, 25);
   if (protocol != display::PixelProtocol::kSixel) {
     // These terminals scale the image to the cells themselves: it goes at
     // the framebuffer's own resolution, far fewer bytes than at the
-    // terminal's.
+    // terminal's. In fewer than 25 rows the cells grow to keep every
+    // pixel row of the text grid (216 rows for 200 in 24).
     const ModeSize own = text_cell_size(fb.mode);
     cell_width = own.width;
-    cell_height = own.height;
+    cell_height = (25 * own.height + rows - 1) / rows;
     left_cells = 0;
   }
   left_cells = std::max(left_cells, 0);
@@ -99,24 +101,33 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
   // padded with black rows to whole bands rather than squeezed into them.
   const int columns = 80 + left_cells;
   const int width = columns * cell_width;
-  const int shown_height = 25 * cell_height;
+  const int shown_height = rows * cell_height;
   const int height =
       protocol == display::PixelProtocol::kSixel ? (shown_height + 5) / 6 * 6 : shown_height;
   const int left = left_cells * cell_width;
   const int picture_width = 80 * cell_width;
   std::string rgba(static_cast<size_t>(width) * height * 4, '\0');
+  // The framebuffer pixels an image pixel stands for: one (the nearest,
+  // so that the lines stay sharp) when the image is larger, a block when
+  // it is smaller, shown lit when any of its pixels is, so that a line one
+  // pixel thin never falls between two image pixels.
+  auto source_span = [](int at, int source_size, int image_size) {
+    const int first = static_cast<int>(static_cast<long>(at) * source_size / image_size);
+    const int end = static_cast<int>(static_cast<long>(at + 1) * source_size / image_size);
+    return std::pair{first, std::max(end, first + 1)};
+  };
   for (int y = 0; y < height; ++y) {
     const bool inside = y < shown_height;
-    const int source_y =
-        inside ? static_cast<int>(static_cast<long>(y) * fb.height / shown_height) : 0;
+    const auto [y0, y1] = inside ? source_span(y, fb.height, shown_height) : std::pair{0, 1};
     char* out = rgba.data() + static_cast<size_t>(y) * width * 4;
     for (int x = 0; x < width; ++x, out += 4) {
       uint32_t rgb = 0;
       if (inside && x >= left) {
-        // Nearest pixel: the lines stay sharp.
-        const int source_x =
-            static_cast<int>(static_cast<long>(x - left) * fb.width / picture_width);
-        rgb = kEgaPalette[fb.at(source_x, source_y) & 0x0F];
+        const auto [x0, x1] = source_span(x - left, fb.width, picture_width);
+        uint8_t colour = 0;
+        for (int sy = y0; sy < y1 && colour == 0; ++sy)
+          for (int sx = x0; sx < x1 && colour == 0; ++sx) colour = fb.at(sx, sy);
+        rgb = kEgaPalette[colour & 0x0F];
       }
       out[0] = static_cast<char>(rgb >> 16);
       out[1] = static_cast<char>(rgb >> 8);
@@ -124,7 +135,7 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
       out[3] = static_cast<char>(0xFF);
     }
   }
-  if (protocol == display::PixelProtocol::kKitty) return kitty_image(rgba, width, height);
+  if (protocol == display::PixelProtocol::kKitty) return kitty_image(rgba, width, height, rows);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_pixel_mode(config, mode);
@@ -138,7 +149,7 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
   } else {
     // These name the cells the terminal scales the image to.
-    chafa_canvas_config_set_geometry(config, columns, 25);
+    chafa_canvas_config_set_geometry(config, columns, rows);
     chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
   }
   // The picture's 16 colours need no dithering and no enhancing.
@@ -277,7 +288,7 @@ void TerminalConsole::show_pending_graphics() {
 void TerminalConsole::show_graphics() {
   const Framebuffer* picture = graphics_to_show();
   if (picture == nullptr || !active_) return;
-  if (LINES < TextScreen::kRows || COLS < TextScreen::kCols) {
+  if (too_small()) {
     if (image_on_screen_ && capability_.protocol == display::PixelProtocol::kKitty)
       write_all(kKittyDeleteAll);
     image_on_screen_ = false;
@@ -290,7 +301,9 @@ void TerminalConsole::show_graphics() {
   enlarge_request_shown_ = false;
   const bool fresh = !graphics_shown_ || graphics_repaint_;
   if (!fresh && picture->revision == graphics_revision_) return;
-  origin_row_ = (LINES - TextScreen::kRows) / 2;
+  // A terminal one row short shows the whole picture in its 24 rows.
+  const int rows = std::min(LINES, TextScreen::kRows);
+  origin_row_ = std::max(0, (LINES - TextScreen::kRows) / 2);
   origin_col_ = (COLS - TextScreen::kCols) / 2;
   const display::Rendering rendering = display::rendering_for(picture->mode, capability_);
   if (fresh) paint_surround(shown_.border);
@@ -298,7 +311,7 @@ void TerminalConsole::show_graphics() {
     if (fresh) {
       // Curses keeps blank cells under the image, so that it has nothing of
       // its own to draw over it.
-      for (int r = 0; r < TextScreen::kRows; ++r)
+      for (int r = 0; r < rows; ++r)
         for (int c = 0; c < TextScreen::kCols; ++c) draw_glyph(r, c, U' ', 0x00);
     }
     curs_set(0);
@@ -312,16 +325,17 @@ void TerminalConsole::show_graphics() {
     // when it ends: such an image goes in sixel display mode, which draws it
     // from the top left corner without scrolling.
     const bool sixel_at_bottom = capability_.protocol == display::PixelProtocol::kSixel &&
-                                 origin_row_ + TextScreen::kRows >= LINES;
+                                 origin_row_ + rows >= LINES;
     if (sixel_at_bottom) {
       out += "\x1b[?80h";
       out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_,
-                                    origin_col_);
+                                    origin_col_, rows);
       out += "\x1b[?80l";
     } else {
       out +=
           "\x1b[" + std::to_string(origin_row_ + 1) + ";" + std::to_string(origin_col_ + 1) + "H";
-      out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_);
+      out += terminal::encode_image(*picture, capability_.protocol, cell_width_, cell_height_, 0,
+                                    rows);
     }
     out +=
         "\x1b"
@@ -332,13 +346,14 @@ void TerminalConsole::show_graphics() {
     const DotStyle style = rendering == display::Rendering::kColourBraille ? DotStyle::kColour
                            : rendering == display::Rendering::kAsciiDots   ? DotStyle::kAscii
                                                                            : DotStyle::kMonochrome;
-    const BraillePicture cells = braille_picture(*picture, style);
-    for (int r = 0; r < TextScreen::kRows; ++r) {
+    const BraillePicture cells = braille_picture(*picture, style, rows);
+    for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < TextScreen::kCols; ++c) {
         const BrailleCell& cell = cells[r][c];
         char32_t glyph = cell.glyph;
         if (!utf8_ && cell.text)
-          glyph = static_cast<unsigned char>(cp437::to_ascii(picture->text[r][c].ch));
+          glyph = static_cast<unsigned char>(
+              cp437::to_ascii(cp437::from_unicode(cell.glyph).value_or('?')));
         draw_glyph(r, c, glyph, make_attribute(cell.foreground, cell.background));
       }
     }

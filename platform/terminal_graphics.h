@@ -8,8 +8,9 @@
 
 namespace platform::terminal {
 
-// The escape sequence that shows the framebuffer as one image over 80 x 25
-// cells of `cell_width` x `cell_height` pixels, in the protocol's form.
+// The escape sequence that shows the framebuffer as one image over 80 x
+// `rows` cells of `cell_width` x `cell_height` pixels, in the protocol's
+// form: the whole picture, in 24 rows on a terminal one row short.
 // Kitty and inline images go at the framebuffer's resolution and the
 // terminal scales them to the cells (kitty images zlib compressed); sixels
 // are drawn at the cell size.
@@ -17,6 +18,6 @@ namespace platform::terminal {
 // `left_cells` black cells go before the picture (a sixel image placed at
 // the screen's left edge for a picture further right).
 std::string encode_image(const Framebuffer& framebuffer, display::PixelProtocol protocol,
-                         int cell_width, int cell_height, int left_cells = 0);
+                         int cell_width, int cell_height, int left_cells = 0, int rows = 25);
 
 }  // namespace platform::terminal

@@ -168,6 +168,11 @@ class PickList {
   int line_row(int k) const { return 4 + k; }
   const std::string& text(int item) const { return items_[static_cast<size_t>(item - 1)]; }
 
+  std::string_view mark_field(int item) const {
+    const bool marked = multi_mark() && marks_[static_cast<size_t>(item)] == 1;
+    return marked ? kSelected : kNoMark;
+  }
+
   void print_item(int k, int item) {
     screen_.locate(line_row(k), kItemColumn, where_);
     screen_.print(text(item), where_);
@@ -191,8 +196,7 @@ class PickList {
       }
       print_item(k, item);
       item_colours();
-      const bool marked = multi_mark() && marks_[static_cast<size_t>(item)] == 1;
-      screen_.print(marked ? kSelected : kNoMark, where_);
+      screen_.print(mark_field(item), where_);
     }
     page_colours(false);
   }
@@ -203,7 +207,9 @@ class PickList {
     highlight_colours();
     print_item(r_, c_);
     item_colours();
-    screen_.print(kNoMark, where_);
+    // The mark as it stands: an item kept shows it whichever way the
+    // highlight came onto it (moving up has just dropped the mark).
+    screen_.print(mark_field(c_), where_);
   }
 
   void mark_repaint() {

@@ -11,6 +11,8 @@
 
 #include "map_paths_test_support.h"
 #include "platform/headless.h"
+#include "testing/png_file.h"
+#include "testing/table_cases.h"
 
 namespace {
 
@@ -277,6 +279,44 @@ TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
   EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
 }
 
+// A title longer than its row has room for ends at the screen's edge on
+// either map; row 2 keeps only what the map puts there.
+TEST_F(HiresStage, ALongTitleEndsAtTheScreensEdge) {
+  struct Case {
+    std::string what;
+    std::vector<ScriptedKey> script;
+    std::string_view top;
+  };
+  const std::string title = "Sixty characters of a title, as long as a DPM title may run.";
+  ASSERT_EQ(title.size(), 60u);
+  const std::vector<Case> cases = {
+      {"2-D, from column 30", kYes + testkit::mark_items({1, 2}) + kNo + kNo, R"(
+                             Sixty characters of a title, as long as a DPM title
+                                                                           31.50
+)"},
+      {"3-D, from column 42",
+       kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+           kNo + kNo,
+       R"(
+                                         Sixty characters of a title, as long as
+                                                                         25
+)"},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [&](const Case& c) {
+        platform::Headless machine;
+        toolkit::ProgramShell own_shell{machine.platform, toolkit::Look::permap()};
+        permap::RunState own_state = state;
+        own_state.data_title = title;
+        machine.console.push(c.script);
+        permap::run_hires_stage(own_shell, own_state);
+        const testkit::Rows rows = testkit::rows_of(machine);
+        EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin(), rows.begin() + 2), c.top));
+        EXPECT_FALSE(machine.platform.graphics().framebuffer().text[1][0].used);
+      });
+}
+
 TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
   h.console.push(kYes + testkit::mark_items({1, 2}) + kNo + kYes);
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
@@ -466,6 +506,62 @@ TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
   EXPECT_EQ(text_row(25), "") << "no notice";
 }
 
+// A saved map is the map and its labels: the prompt's cells on row 24
+// ("Show labels? " and its toggle, columns 2 to 28) are not in it, while
+// the X variable's name on the same row is.
+TEST_F(HiresStage, ASavedMapHoldsTheMapAndItsLabelsWithoutThePrompt) {
+  struct Case {
+    std::string what;
+    std::vector<ScriptedKey> script;
+    int label_column;  // of A, on row 21
+  };
+  const std::vector<Case> cases = {
+      {"2-D", kYes + testkit::mark_items({1, 2}) + kYes + kNo, 12},
+      {"3-D",
+       kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo + testkit::mark_items({1, 2, 3}) +
+           kYes + kNo,
+       11},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [&](const Case& c) {
+        testsupport::TempDir folder;
+        SavedMapsFolder saving(folder.path());
+        platform::Headless machine;
+        toolkit::ProgramShell own_shell{machine.platform, toolkit::Look::permap()};
+        permap::RunState own_state = state;
+        machine.console.push(c.script);
+        permap::run_hires_stage(own_shell, own_state);
+        // The last map as it stands at "Go again?   ", the labels on it.
+        const platform::Framebuffer& fb = machine.platform.graphics().framebuffer();
+        ASSERT_EQ(fb.mode, DisplayMode::kEgaVga);
+        const testkit::PngFile png = testkit::read_png(
+            folder.file(c.what == "2-D" ? "permap-001.png" : "permap-002.png"));
+        ASSERT_EQ(png.height, 480);
+        const int top = 23 * 8, bottom = 24 * 8;  // text row 24
+        const int left = 1 * 8, right = 28 * 8;   // columns 2 to 28
+        int prompt_pixels = 0, wrong = 0, map_text = 0;
+        for (int y = 0; y < png.height; ++y) {
+          const int source = y * 200 / 480;
+          for (int x = 0; x < 640; ++x) {
+            const bool prompt = source >= top && source < bottom && x >= left && x < right;
+            const uint8_t wanted = prompt ? 0 : fb.at(x, source);
+            if (prompt) prompt_pixels += fb.at(x, source) != 0;
+            if (!prompt && source >= top && source < bottom) map_text += wanted != 0;
+            if (png.rows[y][x] != wanted && wrong++ < 5)
+              ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(png.rows[y][x])
+                            << " for " << int(wanted);
+          }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(prompt_pixels, 0) << "the prompt is lit on the screen";
+        if (c.what == "2-D") {
+          EXPECT_GT(map_text, 0) << "WIDTH on row 24 is in the picture";
+        }
+        EXPECT_EQ(fb.text[20][c.label_column - 1].ch, 'A') << "a label, in the picture too";
+      });
+}
+
 TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
   testsupport::TempDir folder;
   SavedMapsFolder saving(folder.file("no-such-folder"));
@@ -483,6 +579,35 @@ TEST_F(HiresStage, TextOnlyMapsAreNotSaved) {
   run(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kNo);
   EXPECT_EQ(folder.read("permap-001.png"), "");
   EXPECT_EQ(text_row(25), "");
+}
+
+// The sample CARS run to the 3-D high-resolution map: its title of 41
+// characters at column 42 ends at the screen's edge instead of going on
+// on row 2. The route file keeps the whole title in the character map's
+// "TITLE IS: " line.
+class HiresOfTheCarsSample : public map_test::InTempDir {};
+
+TEST_F(HiresOfTheCarsSample, TheThreeDimensionalTitleEndsAtTheScreensEdge) {
+  const std::string cars = testkit::read_file(std::string(VARLEN_DATA_DIR) + "/permap/CARS.DPM");
+  ASSERT_EQ(cars.substr(0, 43), "Small cars rated by a panel of 40 drivers\r\n");
+  testkit::write_file("CARS.DPM", cars);
+  testkit::write_file("PASALONG.FNM", "MAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
+  platform::Headless h;
+  h.console.push(testkit::mark_items({1, 2, 3}));     // the character map's variables
+  h.console.push(testkit::mark_items({1, 2, 3, 4}));  // and objects
+  h.console.push(keys({"Enter"}));                     // on to the route
+  h.console.push(kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo);  // 2-D, then again
+  h.console.push(testkit::mark_items({1, 2, 3}));                         // the 3-D map
+  testkit::run_until_keys_run_out([&] { permap::run(h.platform); });
+  ASSERT_EQ(h.platform.graphics().framebuffer().mode, DisplayMode::kEgaVga);
+  const testkit::Rows rows = testkit::rows_of(h);
+  EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin(), rows.begin() + 2), R"(
+                                         Small cars rated by a panel of 40 drive
+                                                                         8.4
+)"));
+  const std::string route = testkit::read_file("REPORT.TXT");
+  EXPECT_NE(route.find("TITLE IS: Small cars rated by a panel of 40 drivers\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -43,6 +43,20 @@ platform::Framebuffer headless_map() {
   return h.platform.graphics().framebuffer();
 }
 
+// The keys of headless_map, typed at the real binary.
+::testing::AssertionResult type_keys_to_the_map(PtyScreen& term) {
+  if (auto shown = term.shows("Select 2 VARIABLES."); !shown) return shown;
+  for (auto k : {key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd}) term.send(k);
+  if (auto shown = term.shows("* ROTATE"); !shown) return shown;
+  for (int i = 0; i < 4; ++i) term.send(key::kRight);
+  term.send(key::kEnter);
+  if (auto shown = term.shows("Want High Resolution Graphics?"); !shown) return shown;
+  term.send(key::kEnter);
+  if (auto shown = term.shows("Select 2 VARIABLES."); !shown) return shown;
+  for (auto k : {key::kEnter, key::kDown, key::kDown, key::kEnter, key::kEnd}) term.send(k);
+  return term.shows("Show labels?");
+}
+
 TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
   const platform::Framebuffer fb = headless_map();
   ASSERT_EQ(fb.mode, platform::DisplayMode::kCga);
@@ -53,16 +67,7 @@ TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
   dir.write("SHOPS.DPM", shops());
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);
   PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_SAVE_MAPS"});
-  ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
-  for (auto k : {key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd}) term.send(k);
-  ASSERT_TRUE(term.shows("* ROTATE"));
-  for (int i = 0; i < 4; ++i) term.send(key::kRight);
-  term.send(key::kEnter);
-  ASSERT_TRUE(term.shows("Want High Resolution Graphics?"));
-  term.send(key::kEnter);
-  ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
-  for (auto k : {key::kEnter, key::kDown, key::kDown, key::kEnter, key::kEnd}) term.send(k);
-  ASSERT_TRUE(term.shows("Show labels?"));
+  ASSERT_TRUE(type_keys_to_the_map(term));
 
   int dots = 0;
   for (int r = 0; r < 25; ++r) {
@@ -97,6 +102,45 @@ TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
   term.send("x");
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_EQ(dir.read("MAIN.EXE.ran"), "MAIN.EXE started\n");
+}
+
+// On a terminal of 80 x 24, where every text screen of the run works, the
+// map shows too: all of it in the 24 rows, the texts in their cells, the
+// prompt in the last row.
+TEST(PermapHiresTerminal, AnEightyByTwentyFourTerminalShowsTheMap) {
+  const platform::Framebuffer fb = headless_map();
+  const platform::BraillePicture cells = braille_picture(fb, platform::DotStyle::kMonochrome, 24);
+
+  testsupport::TempDir dir;
+  dir.write("PASALONG.FNM", kHandOver);
+  dir.write("SHOPS.DPM", shops());
+  dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);
+  PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_SAVE_MAPS", "VARLEN_DISPLAY=cga"}, 24, 80);
+  ASSERT_TRUE(type_keys_to_the_map(term));
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      std::string got = term.cell_text(r, c);
+      if (got.empty()) got = " ";
+      ASSERT_EQ(got, platform::cp437::utf8_of(cells[r][c].glyph))
+          << "cell " << r << "," << c << "\n"
+          << term.screen_text();
+    }
+  }
+  EXPECT_NE(term.row(0).find("Five shops"), std::string::npos) << term.screen_text();
+  EXPECT_NE(term.row(23).find("Show labels?  [ YES ] NO"), std::string::npos)
+      << term.screen_text();
+  EXPECT_NE(term.row(23).find("PRICE"), std::string::npos) << "the X variable";
+
+  term.send(key::kEnter);
+  ASSERT_TRUE(term.shows("Go again?"));
+  const std::string screen = term.screen_text();
+  for (const std::string& name : map_test::kFiveShops)
+    EXPECT_NE(screen.find(name), std::string::npos) << name << "\n" << screen;
+  term.send(key::kRight);
+  term.send(key::kEnter);
+  ASSERT_TRUE(term.shows("Press any key to return to MAIN"));
+  term.send("x");
+  EXPECT_EQ(term.wait_exit(), 0);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +16,8 @@
 #include "platform/graphics_display.h"
 #include "platform/graphics_font.h"
 #include "platform/graphics_png.h"
+#include "testing/png_file.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -100,53 +100,92 @@ TEST(BrailleCells, HerculesDotsCoverItsWholePicture) {
   EXPECT_EQ(lit, 2);
 }
 
-struct ReadPng {
-  int width = 0, height = 0, bit_depth = 0, colour_type = 0;
-  std::vector<png_color> palette;
-  std::vector<std::vector<uint8_t>> rows;  // one byte a pixel
-};
-
-// libpng reads from this.
-struct PngSource {
-  std::string bytes;
-  size_t at = 0;
-};
-
-void read_from_source(png_structp png, png_bytep out, png_size_t length) {
-  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (source->bytes.size() - source->at < length) png_error(png, "past the end");
-  std::memcpy(out, source->bytes.data() + source->at, length);
-  source->at += length;
-}
-
-ReadPng read_png(const std::string& path) {
-  ReadPng out;
-  std::ifstream file(path, std::ios::binary);
-  PngSource source{std::string(std::istreambuf_iterator<char>(file), {})};
-  if (source.bytes.empty()) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return ReadPng{};
+// A terminal one row short shows the picture in 24 rows. With no text, the
+// bottom row is folded into the one above: rows 0-22 as in 25 rows, 2
+// pixel rows a dot, row 23 the pixel rows 184-199, 4 a dot.
+TEST(BrailleCells, InTwentyFourRowsEveryPixelRowLandsInADot) {
+  for (int y = 0; y < 200; ++y) {
+    SCOPED_TRACE(y);
+    Framebuffer fb = blank(DisplayMode::kCga);
+    for (int x = 0; x < 640; ++x) put(fb, x, y, 7);  // a line one pixel thin
+    const auto picture = braille_picture(fb, DotStyle::kMonochrome, 24);
+    const int row = y < 184 ? y / 8 : 23;
+    const int dot_row = y < 184 ? y % 8 / 2 : (y - 184) / 4;
+    const char32_t line = 0x2800 + (braille_dot_bit(0, dot_row) | braille_dot_bit(1, dot_row));
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(picture[r][10].glyph, r == row ? line : U' ') << r;
   }
-  png_set_read_fn(png, &source, read_from_source);
-  png_read_info(png, info);
-  out.width = int(png_get_image_width(png, info));
-  out.height = int(png_get_image_height(png, info));
-  out.bit_depth = png_get_bit_depth(png, info);
-  out.colour_type = png_get_color_type(png, info);
-  png_colorp palette = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &palette, &count)) out.palette.assign(palette, palette + count);
-  png_set_packing(png);  // one byte a pixel, the index unchanged
-  png_read_update_info(png, info);
-  out.rows.assign(out.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
-  for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return out;
+  // Rows 0-22 are those of the 25-row picture.
+  Framebuffer fb = blank(DisplayMode::kEgaVga);
+  for (int i = 0; i < 200; ++i) put(fb, i * 3, i, uint8_t(1 + i % 15));
+  fb.text[5][7] = {'T', 14, 0, true};
+  const auto full = braille_picture(fb, DotStyle::kColour);
+  const auto short_one = braille_picture(fb, DotStyle::kColour, 24);
+  for (int r = 0; r < 23; ++r) EXPECT_EQ(short_one[r], full[r]) << r;
 }
+
+// Which text row is folded: the lowest without text (then the lowest); its
+// text shows where the row it joins has none.
+TEST(BrailleCells, InTwentyFourRowsEveryTextRowShows) {
+  struct Text {
+    int row, col;
+    char ch;
+  };
+  struct Shown {
+    int row, col;
+    char32_t glyph;
+  };
+  struct Case {
+    std::string what;
+    std::vector<Text> texts;
+    std::vector<std::pair<int, int>> pixels;  // x, y
+    std::vector<Shown> shown;
+    int covered = 0;  // text cells under a text cell of the row they join
+  };
+  auto letters_on_rows = [](int from, int to) {
+    std::vector<Text> texts;
+    for (int r = from; r <= to; ++r) texts.push_back({r, r, char('A' + r)});
+    return texts;
+  };
+  std::vector<Case> cases = {
+      {"a map: the title on row 0, the prompt on row 23; row 24 folds into 23",
+       {{0, 29, 'T'}, {23, 1, 'S'}},
+       {{80, 196}, {80, 183}},
+       {{0, 29, U'T'}, {23, 1, U'S'}, {23, 10, U'\u2840'}, {22, 10, U'\u2840'}}},
+      {"a notice on row 24 under the map: row 22, the lowest without text, folds into 21",
+       {{0, 29, 'T'}, {23, 1, 'S'}, {24, 0, 'M'}},
+       {{80, 177}, {80, 160}},
+       {{0, 29, U'T'}, {22, 1, U'S'}, {23, 0, U'M'}, {21, 10, U'\u2804'}, {20, 10, U'\u2801'}}},
+      {"text on every row but the top: row 0 folds into row 1",
+       letters_on_rows(1, 24),
+       {{80, 3}, {88, 12}},
+       {{0, 1, U'B'}, {1, 2, U'C'}, {23, 24, U'Y'}, {0, 10, U'\u2801'}, {0, 11, U'\u2840'}}},
+  };
+  Case every_row{"text on every row: row 24 folds into 23 and shows where 23 has none",
+                 letters_on_rows(0, 24),
+                 {},
+                 {{0, 0, U'A'}, {22, 22, U'W'}, {23, 23, U'X'}, {23, 24, U'Y'}}};
+  every_row.texts.push_back({24, 23, 'Z'});  // under row 23's X
+  every_row.covered = 1;
+  cases.push_back(every_row);
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [](const Case& c) {
+        Framebuffer fb = blank(DisplayMode::kCga);
+        for (const Text& t : c.texts) fb.text[t.row][t.col] = {uint8_t(t.ch), 7, 0, true};
+        for (auto [x, y] : c.pixels) put(fb, x, y, 7);
+        const auto picture = braille_picture(fb, DotStyle::kMonochrome, 24);
+        for (const Shown& s : c.shown)
+          EXPECT_EQ(picture[s.row][s.col].glyph, s.glyph) << s.row << "," << s.col;
+        int texts = 0;
+        for (const auto& row : picture)
+          for (const auto& cell : row) texts += cell.text;
+        EXPECT_EQ(texts, static_cast<int>(c.texts.size()) - c.covered)
+            << "every other text cell shows";
+        for (const auto& cell : picture[24]) EXPECT_EQ(cell, BrailleCell{}) << "row 25 is blank";
+      });
+}
+
+using testkit::read_png;
 
 std::vector<std::string> files_in(const std::string& folder) {
   std::vector<std::string> names;
@@ -170,7 +209,7 @@ TEST(SavedMaps, APngHoldsTheColourNumbersWithTheEgaPaletteAtFourByThree) {
     const SavedMap saved = save_map_png(fb, dir.path());
     ASSERT_TRUE(saved.saved) << saved.notice;
     EXPECT_EQ(saved.path, dir.file("permap-001.png"));
-    const ReadPng png = read_png(saved.path);
+    const testkit::PngFile png = read_png(saved.path);
     const int height = mode == DisplayMode::kEgaVga ? 480 : 540;
     ASSERT_EQ(png.width, fb.width);
     ASSERT_EQ(png.height, height);

@@ -354,6 +354,63 @@ TEST(GraphicsText, ScrollingMovesThePictureWithTheText) {
   EXPECT_FALSE(fb.text[23][0].used);
 }
 
+// A picture kept without a prompt printed over it: the prompt's cells as
+// they were before, text and pixels; every other cell as it is now.
+TEST(GraphicsText, CellsCanBeTakenBackFromAnEarlierPicture) {
+  const Font eight = test_font(8), fourteen = test_font(14);
+  const struct {
+    DisplayMode mode;
+    int row;  // the bottom text row of each mode (12 pixel rows at 720 x 348)
+    int cell_width, top, bottom;
+  } cases[] = {{DisplayMode::kEgaVga, 24, 8, 192, 200}, {DisplayMode::kHercules, 24, 9, 336, 348}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Headless h;
+    auto& g = h.platform.graphics();
+    g.use_fonts(&eight, &fourteen);
+    g.set_mode(c.mode);
+    const int w = g.framebuffer().width, hgt = g.framebuffer().height;
+    for (int y = 0; y < hgt; y += 2) g.line(0, y, w - 1, y, 2);  // the map under the text
+    auto& screen = h.platform.screen();
+    screen.set_attribute(make_attribute(14, 0));
+    screen.locate(c.row, 6);
+    screen.print("X");  // there before the prompt, under it
+    const Framebuffer before = g.framebuffer();
+    screen.set_attribute(make_attribute(12, 1));
+    screen.locate(c.row, 1);
+    screen.print("Show labels? ");
+    screen.locate(c.row - 1, 3);
+    screen.print("LABEL");  // a cell outside those taken back
+    const Framebuffer kept = with_cells_of(g.framebuffer(), before, c.row, 1, 13);
+    const Framebuffer& now = g.framebuffer();
+    for (int col = 0; col < 80; ++col) {
+      const bool taken_back = col >= 1 && col <= 13;
+      const Framebuffer& wanted = taken_back ? before : now;
+      EXPECT_EQ(kept.text[c.row][col].used, wanted.text[c.row][col].used) << col;
+      EXPECT_EQ(kept.text[c.row][col].ch, wanted.text[c.row][col].ch) << col;
+    }
+    int differ = 0;
+    for (int y = 0; y < hgt; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool taken_back =
+            y >= c.top && y < c.bottom && x >= c.cell_width && x < 14 * c.cell_width;
+        const uint8_t wanted = taken_back ? before.at(x, y) : now.at(x, y);
+        if (kept.at(x, y) != wanted && differ++ < 5) ADD_FAILURE() << x << "," << y;
+      }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(now.at(c.cell_width + 1, c.top + 1), before.at(c.cell_width + 1, c.top + 1))
+        << "the prompt changed the cells it took";
+    EXPECT_EQ(kept.text[c.row][6].ch, 'X');
+    EXPECT_EQ(now.text[c.row][6].ch, 'l');
+    EXPECT_EQ(kept.text[c.row - 1][3].ch, 'L');
+    // A picture of another mode takes nothing back.
+    Framebuffer other = before;
+    other.mode = DisplayMode::kCga;
+    EXPECT_EQ(with_cells_of(now, other, c.row, 1, 13).pixels, now.pixels);
+  }
+}
+
 TEST(GraphicsText, TextModeLeavesTheFramebufferAloneAndTheConsoleShowsText) {
   Headless h;
   auto& g = h.platform.graphics();

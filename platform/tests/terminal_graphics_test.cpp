@@ -205,6 +205,48 @@ TEST(TerminalImages, InlineAndKittyImagesGoAtThePicturesOwnSize) {
   EXPECT_EQ(terminal::encode_image(fb, display::PixelProtocol::kNone, 10, 20), "");
 }
 
+// A terminal one row short: the image goes over 80 x 24 cells, and no
+// pixel row of the picture is lost on the way, however small the cells.
+TEST(TerminalImages, InTwentyFourRowsTheWholePictureGoesIntoTheRows) {
+  Headless h;
+  auto& g = h.platform.graphics();
+  g.set_mode(DisplayMode::kEgaVga);
+  // Lines one pixel thin on every pixel row, each in its own columns.
+  for (int y = 0; y < 200; ++y) g.line(3 * y, y, 3 * y + 2, y, 1 + y % 15);
+  const Framebuffer& fb = g.framebuffer();
+
+  testkit::KittyImage kitty = testkit::decode_kitty_image(
+      terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20, 0, 24));
+  ASSERT_TRUE(kitty.complete);
+  EXPECT_EQ(kitty.keys["c"], "80");
+  EXPECT_EQ(kitty.keys["r"], "24");
+  EXPECT_EQ(kitty.keys["s"], "640");
+  EXPECT_EQ(kitty.keys["v"], "216") << "24 rows of 9 pixel rows hold all 200";
+  const std::string iterm =
+      terminal::encode_image(fb, display::PixelProtocol::kIterm2, 10, 20, 0, 24);
+  EXPECT_TRUE(iterm.starts_with("\x1b]1337;File=inline=1;width=80;height=24"))
+      << iterm.substr(0, 80);
+
+  // Sixels at the terminal's cells: 8 x 8 cells give 192 pixel rows for 200.
+  const SixelImage sixel =
+      decode_sixel(terminal::encode_image(fb, display::PixelProtocol::kSixel, 8, 8, 0, 24));
+  ASSERT_TRUE(sixel.ended);
+  ASSERT_EQ(sixel.width, 640);
+  ASSERT_EQ(sixel.height, 192);
+  int lost = 0;
+  for (int y = 0; y < 200; ++y) {
+    const int x = 3 * y + 1;
+    int lit = 0;
+    for (int iy = 0; iy < sixel.height; ++iy) {
+      const int64_t rgb = sixel.pixels[size_t(iy) * sixel.width + x];
+      int distance = 0;
+      lit += rgb >= 0 && nearest_ega(uint32_t(rgb), distance) == 1 + y % 15;
+    }
+    if (lit != 1 && lost++ < 5) ADD_FAILURE() << "the line on pixel row " << y << " shows " << lit;
+  }
+  EXPECT_EQ(lost, 0);
+}
+
 std::string inflated(const std::string& data, size_t size) {
   std::string out(size, '\0');
   uLongf length = size;

@@ -62,6 +62,67 @@ TEST_F(GraphicsTerminal, AUtf8TerminalWithoutPixelsShowsTheCgaModeAsBrailleWithI
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// Every cell of `rows` rows shows the braille picture of the demo's map in
+// that many rows.
+::testing::AssertionResult shows_braille_in_rows(const PtyScreen& s, int rows) {
+  const BraillePicture cells = braille_picture(expected_picture("cga"), DotStyle::kMonochrome, rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      std::string got = s.cell_text(r, c);
+      if (got.empty()) got = " ";
+      if (got != cp437::utf8_of(cells[r][c].glyph))
+        return ::testing::AssertionFailure()
+               << "cell " << r << "," << c << " shows \"" << got << "\"\n"
+               << s.screen_text();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A terminal one row short, 80 x 24, shows the whole picture in its rows,
+// as it shows every text screen; a resize redraws it at the new size.
+TEST_F(GraphicsTerminal, AnEightyByTwentyFourTerminalShowsThePictureInItsRows) {
+  PtyScreen s(GRAPHICS_DEMO, dir_.path(), {}, 24, 80);
+  ASSERT_TRUE(s.shows("Show labels?"));
+  EXPECT_TRUE(shows_braille_in_rows(s, 24));
+  EXPECT_EQ(s.row(0).find("Please enlarge"), std::string::npos);
+  EXPECT_EQ(s.row(23).substr(0, 13), " Show labels?") << "the bottom text row, in the last row";
+  EXPECT_EQ(s.row(0).find("CGA MAP"), 29u);
+
+  s.resize(25, 80);
+  ASSERT_TRUE(s.settled());
+  EXPECT_TRUE(shows_braille_in_rows(s, 25));
+  s.resize(24, 80);
+  ASSERT_TRUE(s.settled());
+  EXPECT_TRUE(shows_braille_in_rows(s, 24));
+  s.resize(23, 80);
+  ASSERT_TRUE(s.shows("Please enlarge the terminal to 80 x 24 (now 80 x 23)."));
+
+  s.resize(24, 80);
+  ASSERT_TRUE(s.shows("Show labels?"));
+  s.send("x");
+  ASSERT_TRUE(s.shows("Back in text mode."));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(GraphicsTerminal, AKittyTerminalOfTwentyFourRowsGetsTheImageOverThem) {
+  PtyScreen s(GRAPHICS_DEMO, dir_.path(), {}, 24, 80);
+  s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
+  s.answer("\x1b[16t", "\x1b[6;20;10t");
+  ASSERT_TRUE(s.settles([&] { return testkit::last_kitty_image(s.all_output()).complete; },
+                        "a whole kitty image"));
+  const testkit::KittyImage image = testkit::last_kitty_image(s.all_output());
+  EXPECT_EQ(image.keys.at("c"), "80");
+  EXPECT_EQ(image.keys.at("r"), "24");
+  EXPECT_EQ(image.keys.at("v"), "216");
+  EXPECT_EQ(s.all_output().find("Please enlarge"), std::string::npos);
+  s.send("x");
+  ASSERT_TRUE(s.shows("Back in text mode."));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST_F(GraphicsTerminal, AForcedEgaModeShowsAsBrailleInColour) {
   PtyScreen s(GRAPHICS_DEMO, dir_.path(), {"VARLEN_DISPLAY=ega"});
   ASSERT_TRUE(s.shows("EGA MAP"));

@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "testing/screen_picture.h"
+#include "testing/table_cases.h"
 
 namespace {
 
@@ -210,15 +211,125 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
   }
 }
 
-TEST(ToolkitPickList, MarkRepaintAndBlankedMarkField) {
-  Headless h;
-  h.console.push(keys({"Down", "Down", "Enter", "Up", "Down"}));
-  Screen screen(h.platform, Look::permap());
-  EXPECT_THROW(toolkit::pick_list(screen, "T", numbered_items(20)).marks,
-               platform::ScriptExhausted);
-  // Item 3 is still marked but its field was blanked by the Down repaint.
-  EXPECT_EQ(window_lines(h, 4), (std::vector<std::string>{"ITEM1", "ITEM2", "ITEM3", "ITEM4"}));
-  EXPECT_EQ(attr_at(h, 7, 33), attr(0, 7));
+// What the list shows is what it returns: every kept item shows " SELECTED"
+// wherever the highlight goes, and an item the highlight drops shows none.
+TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
+  struct Case {
+    std::vector<std::string_view> script;  // End follows
+    std::string_view list;                 // the screen from row 4 on
+    int highlighted;                       // the window line of the highlight
+    std::vector<int> marks;
+  };
+  const std::vector<Case> cases = {
+      {{"Down", "Enter", "Up", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2 SELECTED             │
+                   │            ITEM3                      │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 2, {0, 0, 1, 0, 0}},  // down onto a kept item
+      {{"Down", "Down", "Enter", "Up", "Down", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3 SELECTED             │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 4, {0, 0, 0, 1, 0}},  // down onto it and off it again
+      {{"Enter", "Down", "Enter", "Down", "Enter", "Up", "Up", "Down", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3 SELECTED             │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 3, {0, 0, 0, 1, 0}},  // up onto kept items drops them; down onto one still kept
+      {{"Enter", "Down", "Enter", "Down", "Up", "Down", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1 SELECTED             │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 4, {0, 1, 0, 0, 0}},  // up onto the kept item 2 drops it
+      {{"Down", "Down", "Enter", "Up"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3 SELECTED             │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 2, {0, 0, 0, 1, 0}},  // up off a kept item
+      {{"Enter", "Down", "Up", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 2, {0, 0, 0, 0, 0}},  // the first item: up onto it drops it
+      {{"Enter", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1 SELECTED             │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 2, {0, 1, 0, 0, 0}},  // the first item kept, the highlight off it
+      {{"Down", "Down", "Down", "Enter", "Up", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   │            ITEM4 SELECTED             │
+                   └───────────────────────────────────────┘
+)", 4, {0, 0, 0, 0, 1}},  // the last item: down onto it
+      {{"Down", "Down", "Down", "Enter", "Down"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   │            ITEM4 SELECTED             │
+                   └───────────────────────────────────────┘
+
+
+
+
+
+
+
+
+
+
+
+
+        END OF LIST. PRESS [End] KEY TO EXIT. PRESS UP ARROW TO CONTINUE.
+)", 4, {0, 0, 0, 0, 1}},  // down past the last item
+      {{"Down", "Down", "Down", "Enter", "Down", "Up"}, R"(
+                   ┌───────────────────────────────────────┐
+                   │            ITEM1                      │
+                   │            ITEM2                      │
+                   │            ITEM3                      │
+                   │            ITEM4                      │
+                   └───────────────────────────────────────┘
+)", 4, {0, 0, 0, 0, 0}},  // up after the end of the list drops the last item
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.script; },
+      [](const Case& c) {
+        Headless h;
+        for (auto name : c.script) h.console.push(keys({name}));
+        h.console.push(keys({"End"}));
+        Screen screen(h.platform, Look::permap());
+        EXPECT_EQ(toolkit::pick_list(screen, "T", numbered_items(4)).marks, c.marks);
+        const testkit::Rows rows = testkit::rows_of(h);
+        EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin() + 3, rows.end()), c.list));
+        for (int k = 1; k <= 4; ++k) {
+          EXPECT_EQ(attr_at(h, 4 + k, 33), k == c.highlighted ? attr(0, 7) : attr(7, 4)) << k;
+          EXPECT_EQ(attr_at(h, 4 + k, 38), attr(7, 4)) << "the mark field of line " << k;
+        }
+      });
 }
 
 TEST(ToolkitPickList, ScrollsOneLineAtATimeAndFullRepaintShowsMarks) {
