@@ -42,7 +42,7 @@ std::string read_file_at(const std::string& path);
 // The same as text: up to its first end-of-file mark (code 26).
 std::string read_text_file_at(const std::string& path,
                               std::source_location where = std::source_location::current());
-// Written to a temporary name beside it, then renamed.
+// Written to a temporary name beside it, then renamed (replace_file_at).
 void write_file_at(const std::string& path, const std::string& bytes);
 
 // Modification time (ns since the epoch) of a file in the current
