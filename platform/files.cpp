@@ -145,8 +145,8 @@ namespace {
 // or link someone has put in the folder under a name we might use is never
 // written through), then renames it over `folder``name`. `folder` is empty
 // for the current directory or ends in '/'; `shown` is the name failures give.
-void replace_in_folder(const std::string& folder, const std::string& name,
-                       const std::string& shown, std::string_view bytes, Where where) {
+void replace_in_folder(const std::string& folder, const std::string& name, const std::string& shown,
+                       std::string_view bytes, Where where) {
   const std::string target = folder + name;
   std::string temporary = folder + "." + name + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -145,6 +146,35 @@ std::string read_text_file_at(const std::string& path, std::source_location wher
 
 void write_file_at(const std::string& path, const std::string& bytes) {
   replace_file_at(path, bytes);
+}
+
+namespace {
+
+// The folder part of a path made absolute, and the name part.
+std::pair<std::string, std::string> folder_and_name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char resolved[PATH_MAX];
+  return {::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder,
+          slash == std::string::npos ? path : path.substr(slash + 1)};
+}
+
+}  // namespace
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+      sa.st_ino == sb.st_ino)
+    return true;
+  const auto [folder_a, name_a] = folder_and_name(a);
+  const auto [folder_b, name_b] = folder_and_name(b);
+  return folder_a == folder_b && same_without_case(name_a, name_b);
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 namespace {
