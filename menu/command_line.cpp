@@ -1,5 +1,6 @@
 #include "menu/command_line.h"
 
+#include "menu/export_file.h"
 #include "menu/import.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -20,7 +21,8 @@ CommandResult usage(const std::string& problem) {
   return {2, "",
           "varlen: " + problem +
               "\nusage: varlen [FOLDER] | import --matrix|--dataset FILE.csv NAME [--title TEXT]"
-              " | export-csv NAME.DPM [OUT.csv] | --help | --version\n"};
+              " [--delimiter comma|semicolon|tab] [--decimal point|comma] [--force]"
+              " | export-csv NAME.DPM [OUT.csv] [--force] | --help | --version\n"};
 }
 
 std::string read_input(const std::string& path) {
@@ -40,9 +42,58 @@ void write_output(const std::string& name, const std::string& bytes) {
   }
 }
 
+// "A, B and C".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// The name an output takes: a file here whose name differs only in case is
+// the one replaced, so that no second file that the programs could take for
+// it appears beside it.
+std::string output_name(const std::string& name) {
+  return platform::file_exists(name) ? platform::find_file(name) : name;
+}
+
+// Refuses to write over the input, and over files already here unless
+// `force`. `outputs` are names in the current directory, as output_name
+// gives them.
+void check_outputs(const std::string& input, const std::vector<std::string>& outputs, bool force) {
+  std::vector<std::string> here;
+  for (const auto& name : outputs) {
+    if (platform::same_file(input, name))
+      throw ImportError(input + " is " + name + " itself: the import would replace its own input");
+    if (platform::file_exists(name)) here.push_back(name);
+  }
+  if (!here.empty() && !force)
+    throw ImportError(listed(here) + (here.size() == 1 ? " is" : " are") +
+                      " here already; give --force to replace " +
+                      (here.size() == 1 ? "it" : "them"));
+}
+
+struct DialectWords {
+  const char* word;
+  char mark;
+};
+constexpr DialectWords kDelimiters[] = {{"comma", ','}, {"semicolon", ';'}, {"tab", '\t'}};
+constexpr DialectWords kDecimals[] = {{"point", '.'}, {"comma", ','}};
+
+template <size_t N>
+std::optional<char> mark_named(const DialectWords (&words)[N], const std::string& word) {
+  for (const auto& w : words) {
+    if (word == w.word) return w.mark;
+  }
+  return std::nullopt;
+}
+
 CommandResult import(const std::vector<std::string>& args) {
   std::string kind, input, name, title;
-  bool has_title = false;
+  bool has_title = false, force = false;
+  CsvDialect dialect;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--matrix" || a == "--dataset") {
@@ -52,6 +103,16 @@ CommandResult import(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return usage("--title needs a text");
       title = args[++i];
       has_title = true;
+    } else if (a == "--delimiter") {
+      if (i + 1 >= args.size() || !(dialect.delimiter = mark_named(kDelimiters, args[i + 1])))
+        return usage("--delimiter takes comma, semicolon or tab");
+      ++i;
+    } else if (a == "--decimal") {
+      if (i + 1 >= args.size() || !(dialect.decimal = mark_named(kDecimals, args[i + 1])))
+        return usage("--decimal takes point or comma");
+      ++i;
+    } else if (a == "--force") {
+      force = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return usage("unknown option " + a);
     } else if (input.empty()) {
@@ -74,15 +135,40 @@ CommandResult import(const std::vector<std::string>& args) {
   }
   try {
     if (kind == "--matrix") {
-      const std::string dpm = matrix_from_csv(csv, has_title ? title : file_part(input));
-      write_output(name + ".DPM", dpm);
-      return {0, name + ".DPM written\n", ""};
+      std::string dpm;
+      try {
+        dpm = matrix_from_csv(csv, has_title ? title : file_part(input), dialect);
+      } catch (const ImportError& error) {
+        throw ImportError(input + ": " + error.what());
+      }
+      const std::string out = output_name(name + ".DPM");
+      check_outputs(input, {out}, force);
+      write_output(out, dpm);
+      return {0, out + " written\n", ""};
     }
-    const statplot::DataSetFiles files = data_set_from_csv(csv);
-    statplot::write_data_set(name, files);
-    return {0, name + ".HDG, " + name + ".DAT and " + name + ".ELS written\n", ""};
+    ImportedDataSet imported;
+    try {
+      imported = import_data_set(csv, dialect);
+    } catch (const ImportError& error) {
+      throw ImportError(input + ": " + error.what());
+    }
+    // A data set here under another case of its name is the one replaced.
+    std::string stem = name;
+    for (const char* ext : {".HDG", ".DAT", ".ELS"}) {
+      if (const std::string found = output_name(name + ext); found != name + ext) {
+        stem = found.substr(0, found.size() - 4);
+        break;
+      }
+    }
+    check_outputs(
+        input, {output_name(stem + ".HDG"), output_name(stem + ".DAT"), output_name(stem + ".ELS")},
+        force);
+    statplot::write_data_set(stem, imported.files);
+    std::string said = stem + ".HDG, " + stem + ".DAT and " + stem + ".ELS written\n";
+    for (const auto& note : imported.notes) said += note + "\n";
+    return {0, said, ""};
   } catch (const ImportError& error) {
-    return refused(input + ": " + error.what());
+    return refused(error.what());
   } catch (const platform::Failure& failure) {
     return refused("cannot write " + name + ".* in " + platform::current_directory() + ": " +
                    platform::failure_words(failure.code()));
@@ -90,17 +176,34 @@ CommandResult import(const std::vector<std::string>& args) {
 }
 
 CommandResult export_csv(const std::vector<std::string>& args) {
-  if (args.size() < 2 || args.size() > 3) return usage("export-csv needs NAME.DPM [OUT.csv]");
-  const std::string& matrix = args[1];
-  const std::string out = args.size() == 3 ? args[2] : base_name(matrix) + ".csv";
+  std::vector<std::string> paths;
+  bool force = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--force") {
+      force = true;
+    } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
+      return usage("unknown option " + args[i]);
+    } else {
+      paths.push_back(args[i]);
+    }
+  }
+  if (paths.empty() || paths.size() > 2) return usage("export-csv needs NAME.DPM [OUT.csv]");
+  const std::string& matrix = paths[0];
+  const std::string out = paths.size() == 2 ? paths[1] : base_name(matrix) + ".csv";
   try {
     std::string csv;
     const std::string dpm = read_input(matrix);
     try {
-      csv = csv_from_matrix(dpm);
+      csv = csv_from_matrix(dpm,
+                            is_export_file(matrix) ? MatrixFile::kExport : MatrixFile::kDataMatrix);
     } catch (const ImportError& error) {
       throw ImportError(matrix + ": " + error.what());
     }
+    if (platform::same_file(matrix, out))
+      throw ImportError(out + " is the matrix " + matrix +
+                        " itself: name another file for the CSV");
+    if (platform::path_exists(out) && !force)
+      throw ImportError(out + " is there already; give --force to replace it");
     try {
       platform::write_file_at(out, csv);
     } catch (const platform::Failure& failure) {
@@ -115,10 +218,11 @@ CommandResult export_csv(const std::vector<std::string>& args) {
 }  // namespace
 
 const char* const kMenuHelp = R"(Usage: varlen [FOLDER]
-       varlen import --matrix FILE.csv NAME [--title TEXT]
-       varlen import --dataset FILE.csv NAME
-       varlen export-csv NAME.DPM [OUT.csv]
+       varlen import --matrix FILE.csv NAME [--title TEXT] [DIALECT] [--force]
+       varlen import --dataset FILE.csv NAME [DIALECT] [--force]
+       varlen export-csv NAME.DPM [OUT.csv] [--force]
        varlen --help | --version
+  DIALECT: --delimiter comma|semicolon|tab  --decimal point|comma
 
 varlen is the menu of the Varlen-Stat package (installed also as MAIN.EXE,
 the name the programs hand back to). Full screen, in the current folder or
@@ -141,11 +245,24 @@ import --matrix makes NAME.DPM from a CSV file whose first row names the
 variables (its first cell is not used) and whose other rows are an object
 name and its values: at most 50 objects and 20 variables, every value a
 number (a missing value is refused with its row and column). The title is
-the CSV file's name unless --title gives one.
+the CSV file's name unless --title gives one; names may hold commas, not
+double quotes, line ends or the byte 26.
 import --dataset makes NAME.HDG, NAME.DAT and NAME.ELS from a CSV file
-whose first row names the fields; empty and text cells are kept as missing.
-Cells may be separated by commas, semicolons or tabs and may be quoted.
+whose first row names the fields; empty cells and NA, N/A, NaN, ".", "-",
+"?" are missing, other text is kept as text that statplot skips. It ends
+with one line for each field with missing or text cells, such as
+FLOW: 3 numbers, 1 missing (row 5), and refuses a field most of whose
+cells read as numbers only in another dialect, or whose values or
+statistics are beyond the single-precision range.
+Cells may be separated by commas, semicolons or tabs (the first line's
+most frequent one unless --delimiter says) and may be quoted; numbers have
+a decimal point, or a decimal comma in a semicolon file unless --decimal
+says. Numbers are read and written in this form whatever the locale.
 export-csv writes a matrix (zzzzzzzz.dpm, the export, included) as CSV.
+No command writes over its input, and none replaces a file that is there
+already unless --force is given. In the menu, IMPORT A CSV FILE asks for
+the file, the kind (its CELLS line gives the delimiter and decimal mark)
+and the name, and asks YES or NO before it replaces a matrix or data set.
 
 Files, in the menu's folder:
   reads   *.DPM, *.HDG (with .DAT, .ELS), the route file

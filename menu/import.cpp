@@ -1,68 +1,167 @@
 #include "menu/import.h"
 
-#include <cctype>
-#include <cfloat>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
 
+#include "menu/export_file.h"
 #include "permap/data_matrix.h"
 #include "permap/run_state.h"
 #include "platform/failure.h"
+#include "platform/failure_text.h"
+#include "toolkit/number_text.h"
 
 namespace menu {
 
 namespace {
 
-std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
+using platform::quoted_for_message;
+using platform::text_for_message;
 
-// A name becomes one text item of the matrix file, written without quotes.
+constexpr char kEndOfFile = 26;
+
+// A title or name becomes one text item of the matrix file. The reader
+// takes an item in double quotes with its commas and leading blanks; what
+// no item can hold is refused, saying which.
 void check_item(const std::string& what, const std::string& text) {
   if (text.size() > kLongestItem)
     throw ImportError(what + " is longer than " + std::to_string(kLongestItem) + " characters");
-  if (text.find_first_of(",\"\r\n") != std::string::npos)
-    throw ImportError(what + " " + quoted(text) +
-                      " holds a comma, a double quote or a line end, which the matrix file "
-                      "cannot keep");
+  const char* cannot = nullptr;
+  if (text.find('"') != std::string::npos)
+    cannot = "a double quote, which a matrix file cannot keep";
+  else if (text.find_first_of("\r\n") != std::string::npos)
+    cannot = "a line end, which a matrix file cannot keep";
+  else if (text.find(kEndOfFile) != std::string::npos)
+    cannot = "the end-of-file byte 26 (Ctrl-Z), which would end the matrix file for every reader";
+  if (cannot != nullptr)
+    throw ImportError(what + " " + quoted_for_message(text) + " holds " + cannot);
+}
+
+// The item as the matrix file holds it (check_item has passed it).
+std::string matrix_item(const std::string& text) {
+  const bool quote = text.find(',') != std::string::npos || text.starts_with(' ');
+  return quote ? "\"" + text + "\"" : text;
 }
 
 std::string where_in(size_t row, const std::string& object, size_t column,
                      const std::string& variable) {
-  return "row " + std::to_string(row) + " (" + object + "), column " + std::to_string(column) +
-         " (" + variable + ")";
+  return "row " + std::to_string(row) + " (" + text_for_message(object) + "), column " +
+         std::to_string(column) + " (" + text_for_message(variable) + ")";
 }
 
-float matrix_value(std::string cell, char delimiter, const std::string& where) {
+bool is_missing_mark(const std::string& cell) {
+  for (const char* mark : {"", "NA", "na", "N/A", "n/a", "NaN", "nan", ".", "-", "?"}) {
+    if (cell == mark) return true;
+  }
+  return false;
+}
+
+std::string dialect_hint(const std::string& cell, const CsvTable& table) {
+  return number_in_another_dialect(cell, table)
+             ? " (another delimiter or decimal mark? see --delimiter and --decimal)"
+             : "";
+}
+
+float matrix_value(const std::string& cell, const CsvTable& table, const std::string& where) {
   if (cell.empty() || cell == "NA" || cell == "na" || cell == "." || cell == "?")
     throw ImportError(where + ": missing value; permap would read it as 0");
-  if (delimiter == ';' && cell.find('.') == std::string::npos) {
-    if (const size_t comma = cell.find(','); comma != std::string::npos) cell[comma] = '.';
+  const std::string text = with_decimal_point(cell, table.decimal);
+  const auto wide = number_cell(text);
+  if (!wide)
+    throw ImportError(where + ": " + quoted_for_message(cell) + " is not a number" +
+                      dialect_hint(cell, table));
+  // The single nearest to the text itself, not to a double on the way.
+  const std::string_view digits = std::string_view(text).substr(text.starts_with('+') ? 1 : 0);
+  float value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (std::fabs(*wide) >= 1)
+      throw ImportError(where + ": " + text_for_message(cell) + " is too large");
+    value = std::signbit(*wide) ? -0.0f : 0.0f;
   }
-  char* end = nullptr;
-  const double v = std::strtod(cell.c_str(), &end);
-  if (cell.find_first_of("xXpP") != std::string::npos || end != cell.c_str() + cell.size() ||
-      !std::isfinite(v))
-    throw ImportError(where + ": " + quoted(cell) + " is not a number");
-  if (std::fabs(v) > FLT_MAX) throw ImportError(where + ": " + cell + " is too large");
-  return static_cast<float>(v);
+  return value;
 }
 
-// The shortest text that reads back as the same single-precision value.
-std::string float_text(float v) {
+// The shortest "%g"-like text of the fewest digits, from 6, that reads back
+// as the same single; in the C form (std::to_chars), whatever the locale.
+std::string shortest_text(float v) {
   char text[32];
+  std::to_chars_result written{};
   for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(text, nullptr) == v) break;
+    written = std::to_chars(text, text + sizeof text, static_cast<double>(v),
+                            std::chars_format::general, digits);
+    float back = 0;
+    std::from_chars(text, written.ptr, back);
+    if (back == v) break;
+  }
+  return std::string(text, written.ptr);
+}
+
+// A value of the matrix file: the standard number text when it reads back
+// as the same single (" 6.1 ", " .5 "), else the shortest text that does,
+// in the same frame of a sign or blank before and a blank after.
+std::string matrix_value_text(float v) {
+  const std::string standard = toolkit::standard_number_text(v);
+  if (toolkit::parse_number(standard) == v) return standard;
+  std::string text = shortest_text(v);
+  if (const size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';
+  return (text.starts_with('-') ? "" : " ") + text + " ";
+}
+
+std::string matrix_file_text(const std::string& title, const std::vector<std::string>& objects,
+                             const std::vector<std::string>& variables,
+                             const std::vector<std::vector<float>>& values) {
+  std::string text = matrix_item(title) + "\r\n";
+  std::string counts = toolkit::standard_number_text(static_cast<float>(objects.size()));
+  // The second count starts in the next 14-column print zone, as in the export.
+  counts.resize(((counts.size() / 14) + 1) * 14, ' ');
+  counts += toolkit::standard_number_text(static_cast<float>(variables.size()));
+  text += counts + "\r\n";
+  for (const auto& name : objects) text += matrix_item(name) + "\r\n";
+  for (const auto& name : variables) text += matrix_item(name) + "\r\n";
+  for (const auto& row : values) {
+    for (float v : row) text += matrix_value_text(v) + "\r\n";
   }
   return text;
 }
 
+// "row 4", "rows 2-4, 7", "rows 2, 4, 6 and 9 more".
+std::string rows_text(const std::vector<size_t>& rows) {
+  constexpr size_t kMostRuns = 3;
+  std::string text = rows.size() == 1 ? "row " : "rows ";
+  size_t i = 0, runs = 0;
+  while (i < rows.size() && runs < kMostRuns) {
+    size_t end = i;
+    while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1) ++end;
+    if (runs > 0) text += ", ";
+    text += std::to_string(rows[i]);
+    if (end > i) text += "-" + std::to_string(rows[end]);
+    ++runs;
+    i = end + 1;
+  }
+  if (i < rows.size()) text += " and " + std::to_string(rows.size() - i) + " more";
+  return text;
+}
+
+std::string plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What the cells of one field were, for the notes and the dialect check.
+struct FieldCells {
+  size_t numbers = 0;
+  std::vector<size_t> missing_rows, text_rows;
+  size_t in_another_dialect = 0;
+  std::string first_in_another_dialect;
+  size_t its_row = 0;
+};
+
 }  // namespace
 
-std::string matrix_from_csv(std::string_view csv, const std::string& title) {
-  const CsvTable table = read_csv(csv);
+std::string matrix_from_csv(std::string_view csv, const std::string& title,
+                            const CsvDialect& dialect) {
+  const CsvTable table = read_csv(csv, dialect);
   if (table.rows.empty()) throw ImportError("the file is empty");
   const auto& header = table.rows[0];
   const size_t variables = header.size() > 0 ? header.size() - 1 : 0;
@@ -77,54 +176,126 @@ std::string matrix_from_csv(std::string_view csv, const std::string& title) {
                       std::to_string(kMostObjects));
   check_item("the title", title);
 
-  permap::RunState state;
-  state.data_title = title;
-  state.working.resize(static_cast<int>(objects), static_cast<int>(variables));
+  std::vector<std::string> variable_names, object_names;
+  std::vector<std::vector<float>> values;
   for (size_t j = 1; j <= variables; ++j) {
     const std::string name = trimmed(header[j]);
     if (name.empty()) throw ImportError("column " + std::to_string(j + 1) + " has no name");
     check_item("variable name", name);
-    state.working.variable_names[j] = name;
+    variable_names.push_back(name);
   }
   for (size_t i = 1; i <= objects; ++i) {
     const auto& row = table.rows[i];
-    const size_t row_number = i + 1;
+    const size_t row_number = table.row_numbers[i];
     const std::string name = row.empty() ? "" : trimmed(row[0]);
     if (name.empty())
       throw ImportError("row " + std::to_string(row_number) + " has no object name");
     check_item("object name", name);
-    state.working.object_names[i] = name;
+    object_names.push_back(name);
     if (row.size() - 1 > variables)
-      throw ImportError("row " + std::to_string(row_number) + " (" + name + ") has " +
-                        std::to_string(row.size() - 1) + " values for " +
+      throw ImportError("row " + std::to_string(row_number) + " (" + text_for_message(name) +
+                        ") has " + std::to_string(row.size() - 1) + " values for " +
                         std::to_string(variables) + " variables");
+    std::vector<float> row_values;
     for (size_t j = 1; j <= variables; ++j) {
       const std::string cell = j < row.size() ? trimmed(row[j]) : "";
-      state.working.at(static_cast<int>(i), static_cast<int>(j)) =
-          matrix_value(cell, table.delimiter,
-                       where_in(row_number, name, j + 1, state.working.variable_names[j]));
+      row_values.push_back(
+          matrix_value(cell, table, where_in(row_number, name, j + 1, variable_names[j - 1])));
     }
+    values.push_back(std::move(row_values));
   }
-  state.selected_object_count = static_cast<int16_t>(objects);
-  state.export_variable_count = static_cast<int16_t>(variables);
-  return permap::subset_file_text(state);
+  return matrix_file_text(title, object_names, variable_names, values);
 }
 
-statplot::DataSetFiles data_set_from_csv(std::string_view csv) {
-  const CsvTable table = read_csv(csv);
+ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect) {
+  const CsvTable table = read_csv(csv, dialect);
   if (table.rows.empty()) throw ImportError("the file is empty");
-  const std::vector<std::vector<std::string>> records(table.rows.begin() + 1, table.rows.end());
+  const std::vector<std::string>& headings = table.rows[0];
+  std::vector<FieldCells> fields(headings.size());
+  std::vector<std::vector<std::string>> records;
+  records.reserve(table.rows.size() - 1);
+  for (size_t r = 1; r < table.rows.size(); ++r) {
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < table.rows[r].size(); ++i) {
+      std::string cell = trimmed(table.rows[r][i]);
+      if (std::string point = with_decimal_point(cell, table.decimal);
+          statplot::number_in_full(point))
+        cell = std::move(point);
+      cells.push_back(std::move(cell));
+    }
+    // A longer row is refused by the writer below, naming it.
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const std::string& cell = i < cells.size() ? cells[i] : std::string();
+      FieldCells& field = fields[i];
+      if (statplot::number_in_full(cell)) {
+        ++field.numbers;
+      } else if (is_missing_mark(cell)) {
+        field.missing_rows.push_back(table.row_numbers[r]);
+      } else {
+        field.text_rows.push_back(table.row_numbers[r]);
+        if (number_in_another_dialect(cell, table) && field.in_another_dialect++ == 0) {
+          field.first_in_another_dialect = cell;
+          field.its_row = table.row_numbers[r];
+        }
+      }
+    }
+    records.push_back(std::move(cells));
+  }
+
+  ImportedDataSet imported;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldCells& field = fields[i];
+    const std::string name = text_for_message(trimmed(headings[i]));
+    // Most cells that hold a value read as numbers only in another dialect:
+    // the file's dialect was taken wrongly, and the field would be lost.
+    const size_t with_value = field.numbers + field.text_rows.size();
+    if (2 * field.in_another_dialect > with_value)
+      throw ImportError(name + ": " + std::to_string(field.in_another_dialect) + " of its " +
+                        std::to_string(with_value) +
+                        " cells with a value read as numbers only with another delimiter or "
+                        "decimal mark (row " +
+                        std::to_string(field.its_row) + ": " +
+                        quoted_for_message(field.first_in_another_dialect) +
+                        "); say which with --delimiter and --decimal");
+    if (field.missing_rows.empty() && field.text_rows.empty()) continue;
+    std::string note = name + ": " + plural(field.numbers, "number", "numbers");
+    if (!field.missing_rows.empty())
+      note += ", " + std::to_string(field.missing_rows.size()) + " missing (" +
+              rows_text(field.missing_rows) + ")";
+    if (!field.text_rows.empty())
+      note += ", " + std::to_string(field.text_rows.size()) + " text (" +
+              rows_text(field.text_rows) + ")";
+    imported.notes.push_back(note);
+  }
   try {
-    return statplot::data_set_files(statplot::layout_from_table(table.rows[0], records));
+    imported.files = statplot::data_set_files(statplot::layout_from_table(headings, records));
   } catch (const statplot::DataSetError& error) {
     throw ImportError(error.what());
   }
+  return imported;
 }
 
-std::string csv_from_matrix(std::string_view dpm) {
-  permap::RunState state;
+statplot::DataSetFiles data_set_from_csv(std::string_view csv, const CsvDialect& dialect) {
+  return import_data_set(csv, dialect).files;
+}
+
+std::string csv_from_matrix(std::string_view dpm, MatrixFile kind) {
+  ExportedMatrix matrix;
   try {
-    permap::parse_data_matrix(state, std::string(dpm));
+    if (kind == MatrixFile::kExport) {
+      matrix = read_export(dpm);
+    } else {
+      permap::RunState state;
+      permap::parse_data_matrix(state, std::string(dpm));
+      for (int i = 1; i <= state.object_count; ++i) {
+        matrix.objects.push_back(state.working.object_names[i]);
+        std::vector<float> row;
+        for (int j = 1; j <= state.variable_count; ++j) row.push_back(state.working.at(i, j));
+        matrix.values.push_back(std::move(row));
+      }
+      for (int j = 1; j <= state.variable_count; ++j)
+        matrix.variables.push_back(state.working.variable_names[j]);
+    }
   } catch (const platform::Failure& failure) {
     switch (failure.code()) {
       case platform::kInputPastEnd:
@@ -138,12 +309,11 @@ std::string csv_from_matrix(std::string_view dpm) {
     }
   }
   std::vector<std::string> header{"OBJECT"};
-  for (int j = 1; j <= state.variable_count; ++j) header.push_back(state.working.variable_names[j]);
+  header.insert(header.end(), matrix.variables.begin(), matrix.variables.end());
   std::string csv = csv_row(header);
-  for (int i = 1; i <= state.object_count; ++i) {
-    std::vector<std::string> row{state.working.object_names[i]};
-    for (int j = 1; j <= state.variable_count; ++j)
-      row.push_back(float_text(state.working.at(i, j)));
+  for (size_t i = 0; i < matrix.objects.size(); ++i) {
+    std::vector<std::string> row{matrix.objects[i]};
+    for (float v : matrix.values[i]) row.push_back(shortest_text(v));
     csv += csv_row(row);
   }
   return csv;
@@ -152,8 +322,11 @@ std::string csv_from_matrix(std::string_view dpm) {
 void check_data_set_name(const std::string& name) {
   if (name.empty() || name.size() > 32) throw ImportError("the name must have 1 to 32 characters");
   for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
-      throw ImportError("the name " + quoted(name) +
+    // Not std::isalnum, which follows the locale.
+    const bool letter_or_digit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter_or_digit && c != '_' && c != '-')
+      throw ImportError("the name " + quoted_for_message(name) +
                         " may hold only letters, digits, '_' and '-' (the extension is added)");
   }
 }

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "menu/command_line.h"
+#include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
 #include "menu/look.h"
-#include "permap/data_matrix.h"
-#include "permap/run_state.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -385,10 +384,9 @@ class Menu {
     if (stamp != 0 && stamp != record->export_stamp) {
       after.export_written = true;
       try {
-        permap::RunState state;
-        permap::parse_data_matrix(state, platform::read_text_file(kExportFile));
-        after.export_objects = state.object_count;
-        after.export_variables = state.variable_count;
+        const ExportedMatrix exported = read_export(platform::read_text_file(kExportFile));
+        after.export_objects = static_cast<int>(exported.objects.size());
+        after.export_variables = static_cast<int>(exported.variables.size());
       } catch (const platform::Failure&) {
       }
     }
@@ -485,25 +483,111 @@ class Menu {
 
   // --- import -------------------------------------------------------------
 
+  // How a CSV file writes its cells, for a file the first line misleads.
+  struct CellsChoice {
+    const char* label;
+    std::vector<std::string> options;  // for varlen import
+  };
+  static const std::vector<CellsChoice>& cells_choices() {
+    static const std::vector<CellsChoice> choices = {
+        {"AS THE FILE SHOWS", {}},
+        {"COMMAS, DECIMAL POINT", {"--delimiter", "comma", "--decimal", "point"}},
+        {"SEMICOLONS, DECIMAL COMMA", {"--delimiter", "semicolon", "--decimal", "comma"}},
+        {"SEMICOLONS, DECIMAL POINT", {"--delimiter", "semicolon", "--decimal", "point"}},
+        {"TABS, DECIMAL POINT", {"--delimiter", "tab", "--decimal", "point"}},
+        {"TABS, DECIMAL COMMA", {"--delimiter", "tab", "--decimal", "comma"}},
+    };
+    return choices;
+  }
+
+  // The files an import to `name` would replace, as they are named here.
+  static std::vector<std::string> files_replaced(bool matrix, const std::string& name) {
+    std::vector<std::string> here;
+    for (const char* ext : matrix ? std::vector<const char*>{".DPM"}
+                                  : std::vector<const char*>{".HDG", ".DAT", ".ELS"}) {
+      if (platform::file_exists(name + ext)) here.push_back(platform::find_file(name + ext));
+    }
+    return here;
+  }
+
+  // The question in the message rows, the YES/NO toggle on the prompt row;
+  // true for YES.
+  bool confirm(const std::vector<std::string>& question) {
+    say(question);
+    clear_prompt();
+    const bool yes = toolkit::yes_no_toggle(screen_, kPromptRow, 2) == 1;
+    clear_prompt();
+    return yes;
+  }
+
   Outcome import_csv() {
     say({"Bring a CSV file in: its name (with a folder if it is elsewhere); Esc goes back."});
     const auto file = ask("CSV file: ");
     if (!file || file->empty()) return Outcome::kBack;
-    const std::vector<std::string> kinds = {"MATRIX for permap (.DPM)",
-                                            "DATA SET for statplot (HDG/DAT/ELS)"};
-    draw_list_box(kDataLeft, kDataRight, " MAKE IT A ");
-    say({"Matrix: first row the variable names, then one object a row, all numbers.",
-         "Data set: first row the field names, then one record a row."});
-    const Choice kind = choose(kinds, kDataLeft, kDataRight, 0);
-    if (kind.outcome != Outcome::kChosen) return kind.outcome;
+    size_t cells = 0;
+    int current = 0;
+    bool matrix = true;
+    for (;;) {
+      const std::vector<std::string> kinds = {
+          "MATRIX for permap (.DPM)", "DATA SET for statplot (HDG/DAT/ELS)",
+          std::string("CELLS: ") + cells_choices()[cells].label};
+      draw_list_box(kDataLeft, kDataRight, " MAKE IT A ");
+      say({"Matrix: first row the variable names, then one object a row, all numbers.",
+           "Data set: first row the field names, then one record a row.",
+           "CELLS: the delimiter and decimal mark, when the file's first line misleads."});
+      const Choice kind = choose(kinds, kDataLeft, kDataRight, current);
+      if (kind.outcome != Outcome::kChosen) return kind.outcome;
+      if (kind.index < 2) {
+        matrix = kind.index == 0;
+        break;
+      }
+      std::vector<std::string> labels;
+      for (const auto& c : cells_choices()) labels.emplace_back(c.label);
+      draw_list_box(kDataLeft, kDataRight, " CELLS ");
+      say({"How the file writes its cells. AS THE FILE SHOWS takes the first line's",
+           "delimiter, and a decimal comma with semicolons."});
+      const Choice chosen = choose(labels, kDataLeft, kDataRight, static_cast<int>(cells));
+      if (chosen.outcome == Outcome::kQuit) return Outcome::kQuit;
+      if (chosen.outcome == Outcome::kChosen) cells = static_cast<size_t>(chosen.index);
+      current = 2;
+    }
     const auto name = ask("Name (the extension is added): ", upper(base_name(*file)));
     if (!name || name->empty()) return Outcome::kBack;
-    const auto result =
-        run_command({"import", kind.index == 0 ? "--matrix" : "--dataset", *file, *name});
-    std::string line = result ? (result->status == 0 ? result->output : result->error) : "";
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    if (line.starts_with("varlen: ")) line = line.substr(8);
-    say({line});
+    std::vector<std::string> args = {"import", matrix ? "--matrix" : "--dataset", *file, *name};
+    const auto& options = cells_choices()[cells].options;
+    args.insert(args.end(), options.begin(), options.end());
+    bool valid_name = true;
+    try {
+      check_data_set_name(*name);
+    } catch (const ImportError&) {
+      valid_name = false;  // the import says why
+    }
+    if (const auto here = valid_name ? files_replaced(matrix, *name) : std::vector<std::string>();
+        !here.empty()) {
+      std::string listed = here[0];
+      for (size_t i = 1; i < here.size(); ++i)
+        listed += (i + 1 == here.size() ? " and " : ", ") + here[i];
+      const bool one = here.size() == 1;
+      if (!confirm({listed + (one ? " is" : " are") + " here already.",
+                    std::string("Replace ") + (one ? "it" : "them") +
+                        " with the import? Right switches, Enter takes the answer."})) {
+        say({"Nothing imported: " + listed + (one ? " is" : " are") + " kept as before."});
+        return Outcome::kBack;
+      }
+      args.push_back("--force");
+    }
+    const auto result = run_command(args);
+    std::string text = result ? (result->status == 0 ? result->output : result->error) : "";
+    if (text.starts_with("varlen: ")) text = text.substr(8);
+    std::vector<std::string> lines;
+    for (const auto line : platform::split_lines(text)) lines.emplace_back(line);
+    if (lines.size() > static_cast<size_t>(kMessageRows)) {
+      const size_t more = lines.size() - (kMessageRows - 1);
+      lines.resize(kMessageRows - 1);
+      lines.push_back("... and " + std::to_string(more) +
+                      " more fields with missing or text cells.");
+    }
+    say(lines);
     return Outcome::kBack;
   }
 

@@ -27,4 +27,40 @@ std::string failure_words(int16_t code) {
   }
 }
 
+std::string text_for_message(std::string_view text) {
+  constexpr size_t kMostShown = 40;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  size_t width = 0;
+  int continuing = 0;  // bytes still to come of the UTF-8 character begun
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // The rest of a UTF-8 character is never cut off its start.
+    if (continuing > 0 && byte >= 0x80 && byte < 0xC0) {
+      shown += c;
+      --continuing;
+      continue;
+    }
+    if (width >= kMostShown) return shown + "...";
+    continuing = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    std::string piece(1, c);
+    if (c == '\t') {
+      piece = "\\t";
+    } else if (c == '\r') {
+      piece = "\\r";
+    } else if (c == '\n') {
+      piece = "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      piece = std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+    shown += piece;
+    width += piece.size();
+  }
+  return shown;
+}
+
+std::string quoted_for_message(std::string_view text) {
+  return "\"" + text_for_message(text) + "\"";
+}
+
 }  // namespace platform

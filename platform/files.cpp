@@ -139,30 +139,53 @@ std::string read_text_file(const std::string& name, Where where) {
   return bytes;
 }
 
-void replace_file(const std::string& name, std::string_view bytes, Where where) {
-  check_name(name, where);
-  // A name of its own, made with O_EXCL: a file or link someone has put in
-  // the folder under a name we might use is never written through.
-  std::string temporary = "." + name + ".XXXXXX";
+namespace {
+
+// Writes `bytes` to `folder`.`name`.XXXXXX, made by mkostemp (O_EXCL: a file
+// or link someone has put in the folder under a name we might use is never
+// written through), then renames it over `folder``name`. `folder` is empty
+// for the current directory or ends in '/'; `shown` is the name failures give.
+void replace_in_folder(const std::string& folder, const std::string& name, const std::string& shown,
+                       std::string_view bytes, Where where) {
+  const std::string target = folder + name;
+  std::string temporary = folder + "." + name + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) fail_errno(where, name);
+  if (fd < 0) fail_errno(where, shown);
   try {
     // mkostemp makes the file private; the result gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
     write_all(fd, bytes, where);
-    if (::fsync(fd) != 0) fail_errno(where, name);
+    if (::fsync(fd) != 0) fail_errno(where, shown);
   } catch (...) {
     ::close(fd);
     ::unlink(temporary.c_str());
     throw;
   }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), name.c_str()) != 0) {
+  if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(temporary.c_str());
-    throw Failure(error_code_for_errno(err), where, about(name, error_code_for_errno(err)));
+    throw Failure(error_code_for_errno(err), where, about(shown, error_code_for_errno(err)));
   }
+}
+
+}  // namespace
+
+void replace_file(const std::string& name, std::string_view bytes, Where where) {
+  check_name(name, where);
+  replace_in_folder("", name, name, bytes, where);
+}
+
+void replace_file_at(const std::string& path, std::string_view bytes, Where where) {
+  if (path.empty() || path.find('\0') != std::string::npos)
+    throw Failure(kBadFileName, where, about(path, kBadFileName));
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..")
+    throw Failure(kBadFileName, where, about(path, kBadFileName));
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  replace_in_folder(folder, name, path, bytes, where);
 }
 
 bool matches_pattern(std::string_view name, std::string_view pattern) {

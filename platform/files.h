@@ -32,6 +32,10 @@ std::string read_binary_file(const std::string& name, Where where = Where::curre
 // Writes to a temporary name, then renames, so that a failure never leaves
 // half a file in place of the old one.
 void replace_file(const std::string& name, std::string_view bytes, Where where = Where::current());
+// The same for a file the user named anywhere: the temporary is made beside
+// it. A link at `path` is replaced, never written through.
+void replace_file_at(const std::string& path, std::string_view bytes,
+                     Where where = Where::current());
 
 // Names in the current directory matching a DOS pattern (* and ?), without
 // regard to case, sorted in ascending byte order.

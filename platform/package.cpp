@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -144,29 +145,36 @@ std::string read_text_file_at(const std::string& path, std::source_location wher
 }
 
 void write_file_at(const std::string& path, const std::string& bytes) {
+  replace_file_at(path, bytes);
+}
+
+namespace {
+
+// The folder part of a path made absolute, and the name part.
+std::pair<std::string, std::string> folder_and_name(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string temporary = folder + "/." + name + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw Failure(error_code_for_errno(errno));
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      throw Failure(error_code_for_errno(err));
-    }
-    rest.remove_prefix(static_cast<size_t>(n));
-  }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temporary.c_str());
-    throw Failure(error_code_for_errno(err));
-  }
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char resolved[PATH_MAX];
+  return {::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder,
+          slash == std::string::npos ? path : path.substr(slash + 1)};
+}
+
+}  // namespace
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+      sa.st_ino == sb.st_ino)
+    return true;
+  const auto [folder_a, name_a] = folder_and_name(a);
+  const auto [folder_b, name_b] = folder_and_name(b);
+  return folder_a == folder_b && same_without_case(name_a, name_b);
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 namespace {

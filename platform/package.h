@@ -42,8 +42,15 @@ std::string read_file_at(const std::string& path);
 // The same as text: up to its first end-of-file mark (code 26).
 std::string read_text_file_at(const std::string& path,
                               std::source_location where = std::source_location::current());
-// Written to a temporary name beside it, then renamed.
+// Written to a temporary name beside it, then renamed (replace_file_at).
 void write_file_at(const std::string& path, const std::string& bytes);
+
+// Whether two paths name one file: the same file by any name or link, or
+// two names in one folder that differ only in case (the programs find a
+// file by either).
+bool same_file(const std::string& a, const std::string& b);
+// Whether anything is at `path`, a link that leads nowhere included.
+bool path_exists(const std::string& path);
 
 // Modification time (ns since the epoch) of a file in the current
 // directory, found as find_file finds it; 0 when there is none.

@@ -1,12 +1,14 @@
 #include "statplot/data_set_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "platform/failure.h"
+#include "platform/failure_text.h"
 #include "platform/files.h"
+#include "toolkit/number_text.h"
 
 namespace statplot {
 
@@ -24,11 +26,47 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
+// Nine significant digits, as "%.9g" writes them in the C locale
+// (std::to_chars, never the locale's decimal comma).
 std::string number_text(double v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
-  return buffer;
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
+  return std::string(buffer, written.ptr);
 }
+
+// Whether statplot's reader, which takes every number of the files as a
+// single, fails on this number text (beyond the single range).
+bool beyond_single_range(const std::string& text) {
+  try {
+    toolkit::parse_number(text);
+    return false;
+  } catch (const platform::Failure&) {
+    return true;
+  }
+}
+
+// A cell written as a number in full whatever its size: what statplot would
+// try to read as one.
+bool number_shaped(const std::string& text) {
+  if (text.empty() || std::string_view("-.0123456789").find(text.front()) == std::string::npos ||
+      text.find_first_not_of("0123456789.eE+-") != std::string::npos)
+    return false;
+  double v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return end == text.data() + text.size() &&
+         (error == std::errc{} || error == std::errc::result_out_of_range);
+}
+
+constexpr const char* kStatisticNames[15] = {
+    "count",          "missing count",  "sum",
+    "sum of squares", "median",         "maximum",
+    "minimum",        "range",          "variance",
+    "mean",           "standard error", "standard deviation",
+    "kurtosis",       "skew",           "coefficient of variation"};
+
+constexpr const char* kSingleRange =
+    " is beyond the single-precision range that statplot reads (at most about 3.4E+38)";
 
 }  // namespace
 
@@ -72,9 +110,12 @@ std::optional<double> number_in_full(const std::string& text) {
   if (text.empty() || std::string_view("-.0123456789").find(text.front()) == std::string::npos ||
       text.find_first_of("xX") != std::string::npos)
     return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  double v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (end != text.data() + text.size()) return std::nullopt;
+  // Beyond the double range: a tiny value is 0 to statplot too.
+  if (error == std::errc::result_out_of_range && !beyond_single_range(text)) return 0.0;
+  if (error != std::errc{} || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -157,6 +198,10 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
                          ": a name may not hold a line end or a double quote");
     layout.fields.push_back({heading, 2, ""});
   }
+  const auto field_named = [&](size_t i) {
+    return "field " + std::to_string(i + 1) + " (" +
+           platform::text_for_message(layout.fields[i].heading) + "): ";
+  };
   layout.records.reserve(rows.size());
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].size() > count)
@@ -165,7 +210,13 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
                          " fields");
     std::vector<std::string> texts(count);
     for (size_t i = 0; i < count; ++i) {
-      texts[i] = record_text(i < rows[r].size() ? trimmed(rows[r][i]) : "");
+      const std::string cell = i < rows[r].size() ? trimmed(rows[r][i]) : "";
+      // statplot reads every field's statistics, so one such value would
+      // stop it on every report of the set.
+      if (number_shaped(cell) && beyond_single_range(cell))
+        throw DataSetError(field_named(i) + "the value " + platform::text_for_message(cell) +
+                           kSingleRange);
+      texts[i] = record_text(cell);
       layout.fields[i].width =
           std::max(layout.fields[i].width, static_cast<int>(texts[i].size()) + 1);
     }
@@ -179,8 +230,23 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
     std::vector<std::string> column;
     column.reserve(layout.records.size());
     for (const auto& record : layout.records) column.push_back(record[i]);
-    layout.fields[i].statistics =
-        statistics_line(layout.fields[i].heading, field_statistics(column));
+    const std::vector<double> numbers = field_statistics(column);
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      if (std::isfinite(numbers[k]) && !beyond_single_range(number_text(numbers[k]))) continue;
+      std::string largest;
+      double largest_size = -1;
+      for (const auto& text : column) {
+        const auto v = number_in_full(text);
+        if (v && std::fabs(*v) > largest_size) {
+          largest_size = std::fabs(*v);
+          largest = text;
+        }
+      }
+      throw DataSetError(field_named(i) + "its " + kStatisticNames[k] + " " +
+                         number_text(numbers[k]) + kSingleRange + "; its largest value is " +
+                         largest);
+    }
+    layout.fields[i].statistics = statistics_line(layout.fields[i].heading, numbers);
   }
   return layout;
 }

@@ -57,7 +57,8 @@ constexpr size_t kLongestHeading = 255;
 // stands; anything else, the empty cell included, as NA, so that statplot
 // and the statistics use the same values.
 std::string record_text(const std::string& cell);
-// The cell's value when statplot reads it as the same number.
+// The cell's value when statplot reads it as the same number (read in the
+// C form, whatever the locale).
 std::optional<double> number_in_full(const std::string& text);
 
 // Numbers 1 to 15 of a field, from its record texts: N, missing, sum, sum of
@@ -68,13 +69,15 @@ std::optional<double> number_in_full(const std::string& text);
 std::vector<double> field_statistics(const std::vector<std::string>& texts);
 
 // The statistics line of a field: its name (quoted when it holds a comma)
-// and the 15 numbers.
+// and the 15 numbers, each with nine significant digits in the C form.
 std::string statistics_line(const std::string& name, const std::vector<double>& numbers);
 
 // The layout for `headings` and `rows` (cells trimmed of blanks; short rows
 // are filled with empty cells). Fails with DataSetError beyond the limits,
-// for a heading with a line end or a double quote, and for a row with more
-// cells than there are headings.
+// for a heading with a line end or a double quote, for a row with more
+// cells than there are headings, and for a field that statplot could not
+// read: a value or one of its statistics beyond the single range (1e20,
+// whose square is 1e40), naming the field and the value.
 DataSetLayout layout_from_table(const std::vector<std::string>& headings,
                                 const std::vector<std::vector<std::string>>& rows);
 

@@ -22,7 +22,8 @@ Keys:
 
 Files, in the current directory:
   reads   zzzzzzzz.dpm
-  writes  the CSV file named (EXPORT.CSV unless another name is typed)
+  writes  the CSV file named (EXPORT.CSV unless another name is typed),
+          after asking when a file of that name is there already
 
 Environment:
   NO_COLOR      a monochrome screen

@@ -2,10 +2,9 @@
 
 #include <vector>
 
+#include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/look.h"
-#include "permap/data_matrix.h"
-#include "permap/run_state.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -17,19 +16,9 @@
 namespace vizo {
 
 Matrix matrix_from_file_text(const std::string& bytes) {
-  permap::RunState state;
-  permap::parse_data_matrix(state, bytes);
-  Matrix matrix;
-  matrix.title = state.data_title;
-  for (int i = 1; i <= state.object_count; ++i) {
-    matrix.objects.push_back(state.working.object_names[i]);
-    std::vector<float> row;
-    for (int j = 1; j <= state.variable_count; ++j) row.push_back(state.working.at(i, j));
-    matrix.values.push_back(std::move(row));
-  }
-  for (int j = 1; j <= state.variable_count; ++j)
-    matrix.variables.push_back(state.working.variable_names[j]);
-  return matrix;
+  menu::ExportedMatrix read = menu::read_export(bytes);
+  return {std::move(read.title), std::move(read.objects), std::move(read.variables),
+          std::move(read.values)};
 }
 
 std::string report_text(const Matrix& matrix) {
@@ -76,8 +65,15 @@ class Viewer {
     screen_.print("File name (Enter for " + std::string(kDefaultCsv) + "): ");
     std::string name = toolkit::input_field(screen_, 20);
     if (name.empty()) name = kDefaultCsv;
+    if (menu::is_export_file(name)) return {"Not saved: " + name + " is the export itself."};
+    if (platform::file_exists(name)) {
+      screen_.locate(14, 10);
+      screen_.print(platform::find_file(name) + " is here already. Replace it? ");
+      if (toolkit::yes_no_toggle(screen_, 16, 10) == 0)
+        return {"Not saved: " + platform::find_file(name) + " kept as it was."};
+    }
     try {
-      platform::replace_file(name, menu::csv_from_matrix(bytes));
+      platform::replace_file(name, menu::csv_from_matrix(bytes, menu::MatrixFile::kExport));
       return {name + " saved in " + platform::current_directory() + "."};
     } catch (const platform::Failure& failure) {
       return {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."};

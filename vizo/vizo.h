@@ -1,7 +1,8 @@
 #pragma once
-// vizo: the viewer of permap's export. Reads zzzzzzzz.dpm with permap's
-// reader, shows the sub-matrix as a table and as a profile chart, offers to
-// save it as CSV, and hands back to MAIN.EXE.
+// vizo: the viewer of permap's export. Reads zzzzzzzz.dpm line by line as
+// permap writes it (menu/export_file.h), shows the sub-matrix as a table
+// and as a profile chart, offers to save it as CSV (asking before it
+// replaces a file), and hands back to MAIN.EXE.
 #include <string>
 
 #include "platform/platform.h"
@@ -12,7 +13,7 @@ namespace vizo {
 inline constexpr const char* kExportFile = "zzzzzzzz.dpm";
 inline constexpr const char* kDefaultCsv = "EXPORT.CSV";
 
-// The matrix of a data matrix file's bytes (permap's reader).
+// The matrix of the export file's bytes (menu::read_export).
 Matrix matrix_from_file_text(const std::string& bytes);
 
 // Everything the viewer shows: the title, the table and the chart.

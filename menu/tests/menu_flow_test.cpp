@@ -147,6 +147,76 @@ TEST_F(MenuFlow, ImportsACsvFromTheMenu) {
   EXPECT_TRUE(screen_has("FRUIT.HDG, FRUIT.DAT and FRUIT.ELS written"));
 }
 
+// IMPORT A CSV FILE is the eighth item; then the file, the kind list.
+std::vector<platform::ScriptedKey> import_script(std::initializer_list<std::string_view> rest) {
+  std::vector<platform::ScriptedKey> script =
+      keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  for (const auto& k : keys(rest)) script.push_back(k);
+  return script;
+}
+
+TEST_F(MenuFlow, ImportAsksBeforeItReplacesWhatIsHere) {
+  here_.dir().write("cars.csv", "x,PRICE\nFIESTA,6.1\n");
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  // Matrix, the name CARS suggested; NO to the question.
+  h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Right", "Enter", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has("Nothing imported: CARS.DPM is kept as before.")) << row(18);
+  EXPECT_EQ(here_.dir().read("CARS.DPM"), "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+
+  h_.console = platform::HeadlessConsole();
+  std::vector<std::string> asked;
+  h_.console.on_present = [&](const platform::TextScreen&) {
+    if (screen_has("Replace it with the import?") && !row(22).empty())
+      asked = {row(18), row(19), row(22)};
+  };
+  h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Enter", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       " CARS.DPM is here already.",
+                       " Replace it with the import? Right switches, Enter takes the answer.",
+                       " [ YES NO ]"}));
+  EXPECT_TRUE(screen_has("CARS.DPM written"));
+  EXPECT_EQ(here_.dir().read("CARS.DPM").substr(0, 10), "cars.csv\r\n");
+}
+
+TEST_F(MenuFlow, ImportTakesTheCellsChoiceAndSaysWhatWasMissing) {
+  // The heading's commas outnumber the semicolons between the cells.
+  here_.dir().write("flow.csv", "YEAR;FLOW, M3/S, MEAN\n1871;1120,5\n1872;\n");
+  // CELLS, then SEMICOLONS, DECIMAL COMMA; back on CELLS, Up to DATA SET.
+  h_.console.push(import_script({"flow.csv", "Enter", "Down", "Down", "Enter", "Down", "Down",
+                                 "Enter", "Up", "Enter", "Enter", "F10"}));
+  std::string kinds;
+  h_.console.on_present = [&](const platform::TextScreen&) {
+    if (screen_has("CELLS: SEMICOLONS")) kinds = row(9);
+  };
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(kinds.substr(36), "\xB3  CELLS: SEMICOLONS, DECIMAL COMMA      \xB3");
+  EXPECT_TRUE(screen_has(" FLOW.HDG, FLOW.DAT and FLOW.ELS written")) << row(18);
+  EXPECT_TRUE(screen_has(" FLOW, M3/S, MEAN: 1 number, 1 missing (row 3)")) << row(19);
+  EXPECT_EQ(here_.dir().read("FLOW.DAT"), "1871 1120.5 \r\n1872 NA     \r\n");
+}
+
+TEST_F(MenuFlow, ImportShowsAHugeCellShortInItsMessage) {
+  here_.dir().write("big.csv", "x,PRICE\nFORD," + std::string(10 * 1024 * 1024, 'x') + "\n");
+  h_.console.push(import_script({"big.csv", "Enter", "Enter", "Enter", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(row(18), " big.csv: row 2 (FORD), column 2 (PRICE):");
+  EXPECT_EQ(row(19), " \"" + std::string(40, 'x') + "...\" is not a number");
+}
+
+TEST_F(MenuFlow, ComingBackItCountsAnExportWithCommasInItsNames) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  here_.dir().write(
+      "zzzzzzzz.dpm",
+      "Cars, 1990\r\n 2             1 \r\nGolf, GTI\r\nPOLO\r\nPRICE\r\n 8 \r\n 6 \r\n");
+  const RunRecord before{"EXPORT FOR VIZO", "CARS", "REPORT.TXT", -1, 0, -1, 0};
+  ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has(" Export zzzzzzzz.dpm: 2 objects, 1 variable.")) << row(20);
+}
+
 TEST_F(MenuFlow, TheRouteCanBeThePrinterOrAnotherFileAndCarriesOver) {
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
   // ROUTE is the third item from the end (COPY THE SAMPLES HERE does not show

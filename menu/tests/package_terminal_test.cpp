@@ -177,13 +177,7 @@ TEST_F(Package, AnImportedCsvIsMappedByPermap) {
   dir_.write(
       "fruit.csv",
       "fruit;SWEET;SOUR\r\nAPPLE;6,5;4\r\nLEMON;1;9\r\nBANANA;8;1\r\n\"KIWI, GOLD\";5;6\r\n");
-  // A name with a comma cannot be kept by the matrix file: refused, with why.
-  auto refused = ptytest::run_without_terminal(
-      {kBin + "/varlen", "import", "--matrix", "fruit.csv", "FRUIT"}, dir_.path());
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.output.find("\"KIWI, GOLD\" holds a comma"), std::string::npos)
-      << refused.output;
-  dir_.write("fruit.csv", "fruit;SWEET;SOUR\r\nAPPLE;6,5;4\r\nLEMON;1;9\r\nBANANA;8;1\r\n");
+  // A name with a comma is kept, in quotes, as permap's reader reads it.
   auto made = ptytest::run_without_terminal(
       {kBin + "/varlen", "import", "--matrix", "fruit.csv", "FRUIT"}, dir_.path());
   ASSERT_EQ(made.status, 0) << made.output;
@@ -204,6 +198,7 @@ TEST_F(Package, AnImportedCsvIsMappedByPermap) {
       << report;
   EXPECT_NE(report.find("APPLE      6.500    4.000"), std::string::npos) << report;
   EXPECT_NE(report.find("LEMON      1.000    9.000"), std::string::npos) << report;
+  EXPECT_NE(report.find("KIWI, GOLD"), std::string::npos) << report;
   ASSERT_TRUE(s.settled());
   press(s, keys::kRight, 4);
   press(s, keys::kEnter);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/package.h"
 #include "testing/full_disk.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
@@ -125,6 +127,36 @@ TEST_F(PlatformFiles, ReplaceFileNeverWritesThroughAPlantedName) {
   EXPECT_EQ(directory_names(),
             (std::vector<std::string>{".zzzzzzzz.dpm", ".zzzzzzzz.dpm.XXXXXX", ".zzzzzzzz.dpm.tmp",
                                       "victim", "zzzzzzzz.dpm"}));
+}
+
+TEST_F(PlatformFiles, AFileNamedAnywhereIsReplacedWithoutWritingThroughLinks) {
+  ASSERT_EQ(::mkdir("out", 0755), 0);
+  write("victim", "precious");
+  write("other", "mine");
+  for (const char* planted : {"out/.r.csv.tmp", "out/.r.csv.XXXXXX", "out/.r.csv"})
+    ASSERT_EQ(::symlink("../victim", planted), 0) << planted;
+  ASSERT_EQ(::symlink("../other", "out/link.csv"), 0);
+  // write_file_at is what the commands use for a file named on the command line.
+  write_file_at("out/r.csv", "new\r\n");
+  write_file_at(here_.dir().path() + "/out/link.csv", "replaced");
+  EXPECT_EQ(read("victim"), "precious");
+  EXPECT_EQ(read("other"), "mine");
+  EXPECT_EQ(read("out/r.csv"), "new\r\n");
+  EXPECT_EQ(read("out/link.csv"), "replaced");
+  for (const char* made : {"out/r.csv", "out/link.csv"}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(made, &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << made;
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~current_umask()) << made;
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("out"))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".r.csv", ".r.csv.XXXXXX", ".r.csv.tmp", "link.csv",
+                                            "r.csv"}));
+  EXPECT_EQ(failure_code([] { replace_file_at("out/", "x"); }), kBadFileName);
+  EXPECT_EQ(failure_code([] { replace_file_at("missing/r.csv", "x"); }), kFileNotFound);
 }
 
 TEST_F(PlatformFiles, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "statplot/data_set.h"
+#include "testing/decimal_comma_locale.h"
 
 namespace statplot {
 namespace {
@@ -107,6 +109,54 @@ TEST(DataSetWriter, RefusesTablesBeyondTheReadersLimits) {
   }
   EXPECT_NO_THROW(layout_from_table(std::vector<std::string>(501, "F"), {}));
   EXPECT_NO_THROW(layout_from_table({"V"}, std::vector<std::vector<std::string>>(32767, {"1"})));
+}
+
+TEST(DataSetWriter, WritesAndReadsNumbersInTheCFormUnderAnyLocale) {
+  const auto files_of = [] {
+    const DataSetLayout layout =
+        layout_from_table({"NAME", "W"}, {{"A", "1.5"}, {"B", "2.25"}, {"C", "-1E-3"}, {"D", "x"}});
+    const DataSetFiles files = data_set_files(layout);
+    return files.heading + files.records + files.statistics;
+  };
+  const std::string under_c = files_of();
+  EXPECT_NE(under_c.find("\r\nW,3,1,3.749,7.312501,1.5,2.25,-0.001,2.251,1.31375033,"),
+            std::string::npos)
+      << under_c;
+  testsupport::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active());
+  EXPECT_EQ(files_of(), under_c);
+  EXPECT_EQ(number_in_full("2.5"), 2.5);
+  EXPECT_EQ(record_text("2.5"), "2.5");
+  EXPECT_EQ(statistics_line("V", {0.5, 1e-7, 1234567.891}), "V,0.5,1e-07,1234567.89");
+}
+
+TEST(DataSetWriter, RefusesAFieldStatplotCouldNotReadNamingTheFieldAndTheValue) {
+  struct Case {
+    std::vector<std::vector<std::string>> rows;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{{"1", "1e20"}, {"2", "2"}},
+       "field 2 (FLOW): its sum of squares 1e+40 is beyond the single-precision range that "
+       "statplot reads (at most about 3.4E+38); its largest value is 1e20"},
+      {{{"1", "3.5e38"}}, "field 2 (FLOW): the value 3.5e38 is beyond"},
+      {{{"1", "1e400"}}, "field 2 (FLOW): the value 1e400 is beyond"},
+      {{{"-2e39", "1"}}, "field 1 (YEAR): the value -2e39 is beyond"},
+      {{{"1", std::string(50, '9')}},
+       "field 2 (FLOW): the value " + std::string(40, '9') + "... is beyond"},
+  };
+  for (const Case& c : cases) {
+    try {
+      layout_from_table({"YEAR", "FLOW"}, c.rows);
+      ADD_FAILURE() << "accepted: " << c.reason;
+    } catch (const DataSetError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+  }
+  // Up to the range, statplot reads the set; a tiny value reads as 0.
+  const DataSetFiles files =
+      data_set_files(layout_from_table({"V"}, {{"1.5e19"}, {"-1e19"}, {"1e-400"}}));
+  EXPECT_NO_THROW(read_field_statistics(files.statistics, 0, 0, std::nullopt));
 }
 
 }  // namespace

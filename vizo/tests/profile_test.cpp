@@ -57,6 +57,15 @@ TEST(Profile, ListsTheValuesInTheReportsMask) {
                             }));
 }
 
+TEST(Profile, ReadsTheExportLineByLineSoCommasStayInTheirNames) {
+  const Matrix m = matrix_from_file_text(
+      "Cars, 1990\r\n 2             1 \r\nGolf, GTI\r\nPOLO\r\nPRICE, EUR\r\n 8.2 \r\n 6.1 \r\n");
+  EXPECT_EQ(m.title, "Cars, 1990");
+  EXPECT_EQ(m.objects, (std::vector<std::string>{"Golf, GTI", "POLO"}));
+  EXPECT_EQ(m.variables, (std::vector<std::string>{"PRICE, EUR"}));
+  EXPECT_EQ(m.values, (std::vector<std::vector<float>>{{8.2f}, {6.1f}}));
+}
+
 TEST(Profile, ReadsTheExportWithPermapsReader) {
   const Matrix m =
       matrix_from_file_text("Shops\r\n 2             1 \r\nO1\r\nO3\r\nV2\r\n 12 \r\n 32 \r\n");

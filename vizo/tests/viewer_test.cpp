@@ -1,0 +1,74 @@
+// The viewer run headless: it reads the export, and its CSV save writes
+// numbers in the C form and replaces a file only when the user says YES.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless.h"
+#include "testing/decimal_comma_locale.h"
+#include "testing/temp_dir.h"
+#include "vizo/vizo.h"
+
+namespace vizo {
+namespace {
+
+using platform::keys;
+
+class Viewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    here_.dir().write(kExportFile,
+                      "Cars, 1990\r\n 2             1 \r\nGolf, GTI\r\nPOLO\r\nPRICE\r\n 6.8 \r\n"
+                      "-.25 \r\n");
+  }
+  // Runs vizo with `script` after leaving the view; the program it hands off to.
+  std::string run_vizo(std::initializer_list<std::string_view> script) {
+    h_.console.push(keys({"Esc"}));
+    h_.console.push(keys(script));
+    try {
+      run(h_.platform);
+    } catch (const platform::ProgramEnded& ended) {
+      return ended.next_program;
+    }
+    return "";
+  }
+  bool screen_has(const std::string& text) const {
+    for (int r = 0; r < 25; ++r) {
+      if (h_.row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  testsupport::InTempDir here_;
+  platform::Headless h_;
+};
+
+TEST_F(Viewer, SavesTheExportAsCsvWithDecimalPointsUnderAnyLocale) {
+  testsupport::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active());
+  EXPECT_EQ(run_vizo({"Enter", "Enter", "Enter"}), "MAIN.EXE");
+  EXPECT_TRUE(screen_has("EXPORT.CSV saved in"));
+  EXPECT_EQ(here_.dir().read("EXPORT.CSV"), "OBJECT,PRICE\r\n\"Golf, GTI\",6.8\r\nPOLO,-0.25\r\n");
+}
+
+TEST_F(Viewer, AsksBeforeItReplacesAFileThatIsThere) {
+  here_.dir().write("EXPORT.CSV", "my own\r\n");
+  // Save: YES; name: Enter; replace: Right for NO, Enter.
+  EXPECT_EQ(run_vizo({"Enter", "Enter", "Right", "Enter", "Enter"}), "MAIN.EXE");
+  EXPECT_TRUE(screen_has("Not saved: EXPORT.CSV kept as it was."));
+  EXPECT_EQ(here_.dir().read("EXPORT.CSV"), "my own\r\n");
+
+  h_.console = platform::HeadlessConsole();
+  EXPECT_EQ(run_vizo({"Enter", "Enter", "Enter", "Enter"}), "MAIN.EXE");
+  EXPECT_TRUE(screen_has("EXPORT.CSV saved in"));
+  EXPECT_EQ(here_.dir().read("EXPORT.CSV").substr(0, 13), "OBJECT,PRICE\r");
+}
+
+TEST_F(Viewer, NeverSavesOverTheExportItself) {
+  EXPECT_EQ(run_vizo({"Enter", "ZZZZZZZZ.DPM", "Enter", "Enter"}), "MAIN.EXE");
+  EXPECT_TRUE(screen_has("Not saved: ZZZZZZZZ.DPM is the export itself."));
+  EXPECT_EQ(here_.dir().read(kExportFile).substr(0, 12), "Cars, 1990\r\n");
+}
+
+}  // namespace
+}  // namespace vizo
