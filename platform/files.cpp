@@ -76,6 +76,12 @@ void write_all(int fd, std::string_view bytes, Where where) {
 
 }  // namespace
 
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 int16_t error_code_for_errno(int err) {
   switch (err) {
     case ENOENT: return kFileNotFound;
@@ -148,9 +154,7 @@ void replace_file(const std::string& name, std::string_view bytes, Where where) 
   if (fd < 0) fail_errno(where, name);
   try {
     // mkostemp makes the file private; the result gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
+    if (::fchmod(fd, new_file_mode()) != 0) fail_errno(where);
     write_all(fd, bytes, where);
     if (::fsync(fd) != 0) fail_errno(where, name);
   } catch (...) {
@@ -211,7 +215,7 @@ OutputFile OutputFile::at_path(const std::string& path, Mode mode, Where where) 
 
 OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0644);
+  fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) fail_errno(where, path);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
@@ -262,7 +266,7 @@ RecordFile::RecordFile(const std::string& name, int record_length, Where where)
   std::string actual = name;
   if (!file_exists(name)) {
     check_name(name, where);
-    int created = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int created = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (created < 0) fail_errno(where);
     ::close(created);
   } else {

@@ -38,6 +38,10 @@ void replace_file(const std::string& name, std::string_view bytes, Where where =
 std::vector<std::string> list_files(std::string_view pattern);
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
+// The mode a file made now gets: 0666 less the umask, for every file the
+// programs create (reports, exports, maps, data sets).
+mode_t new_file_mode();
+
 // An output file kept open, written through at every write so that what was
 // written before a later failure stays, as whole lines: a write that fails
 // (disk full, I/O error) cuts the file back to the end of its last whole

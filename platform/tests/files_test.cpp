@@ -9,13 +9,17 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/graphics_png.h"
+#include "platform/terminal_printer.h"
 #include "testing/full_disk.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -296,6 +300,79 @@ TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
     next.write("next report\r\n");
     EXPECT_EQ(testsupport::read_whole_file("ROUTE.TXT"), kept + "next report\r\n");
   }
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Every kind of file the programs make gets 0666 less the umask, as a file
+// made by any other program does.
+TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
+  struct Maker {
+    std::string what;
+    std::function<std::string()> make;  // gives the path of the file it made
+  };
+  const std::vector<Maker> makers = {
+      {"a replaced file (export, hand-over, data set)",
+       [] {
+         replace_file("zzzzzzzz.dpm", "x\r\n");
+         return std::string("zzzzzzzz.dpm");
+       }},
+      {"a route file",
+       [] {
+         OutputFile("REPORT.TXT", OutputFile::Mode::kAppend).write("line\r\n");
+         return std::string("REPORT.TXT");
+       }},
+      {"an output file replaced",
+       [] {
+         OutputFile("OUT.TXT", OutputFile::Mode::kReplace).write("line\r\n");
+         return std::string("OUT.TXT");
+       }},
+      {"an empty record file",
+       [] {
+         RecordFile("NEW.DAT", 8);
+         return std::string("NEW.DAT");
+       }},
+      {"the printer's file",
+       [] {
+         const std::string path = std::filesystem::current_path().string() + "/printed.txt";
+         ::setenv("VARLEN_LPT1", path.c_str(), 1);
+         TerminalPrinter printer;
+         printer.open(std::source_location::current());
+         printer.write("job\r\n", std::source_location::current());
+         printer.close(std::source_location::current());
+         ::unsetenv("VARLEN_LPT1");
+         return path;
+       }},
+      {"a saved map",
+       [] {
+         Framebuffer fb;
+         fb.mode = DisplayMode::kCga;
+         fb.width = 640;
+         fb.height = 200;
+         fb.pixels.assign(640 * 200, 1);
+         const SavedMap saved = save_map_png(fb, ".");
+         return saved.saved ? saved.path : std::string("not saved: ") + saved.notice;
+       }},
+  };
+  const mode_t saved_mask = ::umask(0);
+  for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{002}}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%03o", static_cast<unsigned>(mask));
+    testkit::for_each_case(
+        makers, [&](const Maker& m) { return m.what + ", umask " + octal; },
+        [&](const Maker& m) {
+          testsupport::InTempDir fresh;
+          ::umask(mask);
+          const std::string path = m.make();
+          ::umask(0);
+          EXPECT_EQ(mode_of(path), 0666 & ~mask) << path;
+        });
+  }
+  ::umask(saved_mask);
 }
 
 TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
