@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,12 +76,43 @@ void write_all(int fd, std::string_view bytes, Where where) {
   }
 }
 
+// The output files open now, for cut_open_files_to_whole_lines: what a
+// signal handler reads is written whole (lock-free atomics).
+struct OpenOutput {
+  std::atomic<bool> taken{false};
+  std::atomic<int> fd{-1};  // set once whole_lines_end holds this file's
+  std::atomic<off_t> whole_lines_end{0};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free);
+constexpr int kOpenOutputs = 16;
+OpenOutput g_open_outputs[kOpenOutputs];
+
 }  // namespace
 
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+void let_file_size_limit_fail_writes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void cut_open_files_to_whole_lines() noexcept {
+  for (auto& open : g_open_outputs) {
+    const int fd = open.fd.load();
+    if (fd < 0) continue;
+    struct stat st {};
+    const off_t end = open.whole_lines_end.load();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= end) continue;
+    if (::ftruncate(fd, end) != 0) {
+      // best effort, as after a failed write
+    }
+  }
 }
 
 int16_t error_code_for_errno(int err) {
@@ -225,11 +258,28 @@ OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where)
   }
   // Whatever the file held counts as whole: cutting never reaches into it.
   size_ = whole_lines_end_ = S_ISREG(st.st_mode) ? st.st_size : 0;
+  for (int i = 0; i < kOpenOutputs; ++i) {
+    OpenOutput& open = g_open_outputs[i];
+    if (open.taken.exchange(true)) continue;
+    open.whole_lines_end.store(whole_lines_end_);
+    open.fd.store(fd_);
+    slot_ = i;
+    break;
+  }
+}
+
+void OutputFile::note_whole_lines_end(off_t end) {
+  whole_lines_end_ = end;
+  if (slot_ >= 0) g_open_outputs[slot_].whole_lines_end.store(end);
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(other.fd_), size_(other.size_), whole_lines_end_(other.whole_lines_end_) {
+    : fd_(other.fd_),
+      slot_(other.slot_),
+      size_(other.size_),
+      whole_lines_end_(other.whole_lines_end_) {
   other.fd_ = -1;
+  other.slot_ = -1;
 }
 
 OutputFile::~OutputFile() {
@@ -249,13 +299,19 @@ void OutputFile::write(std::string_view bytes, Where where) {
     }
     const std::string_view written = bytes.substr(0, static_cast<size_t>(n));
     if (const auto end = written.rfind('\n'); end != std::string_view::npos)
-      whole_lines_end_ = size_ + static_cast<off_t>(end) + 1;
+      note_whole_lines_end(size_ + static_cast<off_t>(end) + 1);
     size_ += n;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
 void OutputFile::close() {
+  // Out of the open files first, so that a signal never cuts a closed one.
+  if (slot_ >= 0) {
+    g_open_outputs[slot_].fd.store(-1);
+    g_open_outputs[slot_].taken.store(false);
+  }
+  slot_ = -1;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }

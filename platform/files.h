@@ -42,6 +42,14 @@ bool matches_pattern(std::string_view name, std::string_view pattern);
 // programs create (reports, exports, maps, data sets).
 mode_t new_file_mode();
 
+// A file-size limit (ulimit -f) then makes a write fail as a full disk does
+// (code 61) instead of ending the program with SIGXFSZ.
+void let_file_size_limit_fail_writes();
+
+// Cuts every output file still open back to the end of its last whole line
+// (a program ending on a signal). Only calls a signal handler may make.
+void cut_open_files_to_whole_lines() noexcept;
+
 // An output file kept open, written through at every write so that what was
 // written before a later failure stays, as whole lines: a write that fails
 // (disk full, I/O error) cuts the file back to the end of its last whole
@@ -66,7 +74,10 @@ class OutputFile {
   struct AnyPath {};
   OutputFile(AnyPath, const std::string& path, Mode mode, Where where);
 
+  void note_whole_lines_end(off_t end);
+
   int fd_ = -1;
+  int slot_ = -1;              // its place among the files a signal cuts back, if any
   off_t size_ = 0;             // what this object has written, plus what was there
   off_t whole_lines_end_ = 0;  // the size after the last line end
 };

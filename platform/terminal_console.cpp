@@ -146,11 +146,19 @@ size_t g_restore_length = 0;
 termios g_saved_modes{};
 bool g_have_saved_modes = false;
 
+// Every signal whose default ends the program is caught, so that the
+// terminal is given back and files keep their whole lines. Requests to end
+// set a flag that the program looks at where it waits or writes, and it
+// ends there with 128 + the signal; faults (and a CPU limit, which would
+// otherwise be followed by SIGKILL) restore at once and end by the signal.
 constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_previous_stop[std::size(kStopSignals)];
-struct sigaction g_previous_crash[std::size(kCrashSignals)];
-struct sigaction g_previous_resize;
+// These and the real-time signals, unless the program was started with
+// them ignored: an ignored signal ends nothing and stays ignored.
+constexpr int kOtherStopSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                     SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP, SIGXCPU};
+struct sigaction g_previous_action[NSIG];
+bool g_handled[NSIG];
 
 void wake_the_wait() {
   if (g_wake_write < 0) return;
@@ -171,8 +179,9 @@ void on_resize_signal(int) {
   wake_the_wait();
 }
 
-// Only async-signal-safe calls: one write, one tcsetattr, raise.
+// Only async-signal-safe calls: the cuts, one write, one tcsetattr, raise.
 void on_crash_signal(int sig) {
+  cut_open_files_to_whole_lines();
   if (g_terminal_taken) {
     ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
     (void)ignored;
@@ -183,38 +192,55 @@ void on_crash_signal(int sig) {
   std::raise(sig);
 }
 
+void handle(int sig, const struct sigaction& action, bool unless_ignored) {
+  if (sig <= 0 || sig >= NSIG || g_handled[sig]) return;
+  if (sigaction(sig, &action, &g_previous_action[sig]) != 0) return;
+  g_handled[sig] = true;
+  if (unless_ignored && g_previous_action[sig].sa_handler == SIG_IGN) {
+    sigaction(sig, &g_previous_action[sig], nullptr);
+    g_handled[sig] = false;
+  }
+}
+
 void install_signal_handlers() {
   struct sigaction stop {};
   stop.sa_handler = on_stop_signal;
   sigemptyset(&stop.sa_mask);
   stop.sa_flags = 0;  // no SA_RESTART: a blocked read returns to look at the flag
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &stop, &g_previous_stop[i]);
-  }
+  for (int sig : kStopSignals) handle(sig, stop, false);
+  for (int sig : kOtherStopSignals) handle(sig, stop, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, stop, true);
   // Ours rather than curses' own, which it installs only when there is none:
   // a resize then wakes the wait like any other signal.
   struct sigaction resize {};
   resize.sa_handler = on_resize_signal;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &resize, &g_previous_resize);
+  handle(SIGWINCH, resize, false);
   struct sigaction crash {};
   crash.sa_handler = on_crash_signal;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &crash, &g_previous_crash[i]);
-  }
+  for (int sig : kCrashSignals) handle(sig, crash, false);
 }
 
 void restore_signal_handlers() {
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &g_previous_stop[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!g_handled[sig]) continue;
+    sigaction(sig, &g_previous_action[sig], nullptr);
+    g_handled[sig] = false;
   }
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
-  }
-  sigaction(SIGWINCH, &g_previous_resize, nullptr);
+}
+
+// The terminal on standard input has gone: it says it hung up, or it says
+// there is input that a read would not give (a read would return 0 or fail
+// with EIO).
+bool terminal_has_gone(short revents) {
+  if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(revents & POLLIN)) return false;
+  int waiting = 0;
+  if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return errno == EIO;
+  return waiting == 0;
 }
 
 void open_wake_pipe() {
@@ -370,6 +396,7 @@ void TerminalConsole::shutdown() {
 void TerminalConsole::exit_if_signalled() {
   const int sig = g_stop_signal;
   if (sig == 0) return;
+  cut_open_files_to_whole_lines();
   shutdown();
   std::exit(128 + sig);
 }
@@ -566,10 +593,9 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_read, POLLIN, 0}};
     if (::poll(watched, 2, wait_ms) < 0 && errno != EINTR) return std::nullopt;
     if (watched[1].revents & POLLIN) drain_wake_pipe();
-    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(watched[0].revents & POLLIN)) {
-      // The terminal has gone: as when it hangs up with a signal.
-      g_stop_signal = SIGHUP;
-    }
+    // A hung-up terminal reports input with the hang-up, and reads give
+    // nothing: the program ends as when the hang-up comes as a signal.
+    if (terminal_has_gone(watched[0].revents)) g_stop_signal = SIGHUP;
   }
 }
 

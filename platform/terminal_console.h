@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/graphics_display.h"
 #include "platform/keys.h"
@@ -105,7 +106,8 @@ class TerminalConsole : public Console {
   void draw_cell(int row, int col, Cell cell);
   void paint_surround(uint8_t border);
   void show_enlarge_request();
-  // Ends the program when a terminating signal has arrived.
+  // Ends the program when a terminating signal has arrived or the terminal
+  // has gone.
   void exit_if_signalled();
 
   // Pixel graphics (terminal_graphics.cpp). True when a graphics mode is

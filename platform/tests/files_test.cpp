@@ -375,6 +375,26 @@ TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
   ::umask(saved_mask);
 }
 
+TEST(PlatformOutputFile, ASignalsCutLeavesEachOpenFileItsWholeLines) {
+  testsupport::InTempDir here;
+  here.dir().write("REPORT.TXT", "earlier\r\n");
+  OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
+  route.write("whole\r\nhalf");
+  OutputFile other("OTHER.TXT", OutputFile::Mode::kReplace);
+  other.write("no line end yet");
+  OutputFile closed("CLOSED.TXT", OutputFile::Mode::kReplace);
+  closed.write("kept as written");
+  closed.close();
+  cut_open_files_to_whole_lines();
+  EXPECT_EQ(here.dir().read("REPORT.TXT"), "earlier\r\nwhole\r\n");
+  EXPECT_EQ(here.dir().read("OTHER.TXT"), "");
+  EXPECT_EQ(here.dir().read("CLOSED.TXT"), "kept as written");
+  // Nothing more to cut: a second time changes nothing, and writing goes on.
+  cut_open_files_to_whole_lines();
+  route.write("next\r\n");
+  EXPECT_EQ(here.dir().read("REPORT.TXT"), "earlier\r\nwhole\r\nnext\r\n");
+}
+
 TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
   EXPECT_EQ(failure_code([] { find_file(""); }), 64);
   EXPECT_EQ(failure_code([] { find_file("sub/name"); }), 76);

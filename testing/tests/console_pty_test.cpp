@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "testing/pty_screen.h"
 #include "testing/screen_picture.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -312,29 +314,68 @@ TEST_F(TerminalConsolePty, HandOffStartsTheProgramFoundWithoutCase) {
   EXPECT_FALSE(s.alternate_screen());
 }
 
+// Every signal that ends the program gives the terminal back (line mode,
+// the normal screen, the cursor keys in their normal mode) and leaves the
+// route file with its whole lines; the status is 128 + the signal.
 TEST_F(TerminalConsolePty, EndsOnSignalsWithTheTerminalRestored) {
   struct SignalCase {
     int sig;
-    int status;
-    bool killed;  // crash signals end the process as the signal does
+    bool killed;  // faults end the process as the signal does
   };
   const std::vector<SignalCase> cases = {
-      {SIGHUP, 129, false},  {SIGTERM, 143, false}, {SIGINT, 130, false},
-      {SIGQUIT, 131, false}, {SIGSEGV, 139, true},  {SIGABRT, 134, true},
-      {SIGBUS, 135, true},   {SIGFPE, 136, true},   {SIGILL, 132, true},
+      {SIGHUP, false},    {SIGTERM, false},   {SIGINT, false},  {SIGQUIT, false},
+      {SIGUSR1, false},   {SIGUSR2, false},   {SIGALRM, false}, {SIGVTALRM, false},
+      {SIGPROF, false},   {SIGPIPE, false},   {SIGIO, false},   {SIGPWR, false},
+      {SIGSTKFLT, false}, {SIGRTMIN, false},  {SIGRTMAX, false}, {SIGSEGV, true},
+      {SIGABRT, true},    {SIGBUS, true},     {SIGFPE, true},   {SIGILL, true},
+      {SIGSYS, true},     {SIGTRAP, true},    {SIGXCPU, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("signal " + std::to_string(c.sig));
-    PtyScreen s = start();
-    wait_for_page(s);
-    ASSERT_FALSE(s.line_mode());
-    s.signal(c.sig);
-    EXPECT_EQ(s.wait_exit(), c.status);
-    EXPECT_EQ(s.killed_by_signal(), c.killed);
-    EXPECT_TRUE(s.line_mode());
-    EXPECT_FALSE(s.alternate_screen());
-    EXPECT_TRUE(s.cursor_visible());
-  }
+  testkit::for_each_case(
+      cases, [](const SignalCase& c) { return std::string(strsignal(c.sig)); },
+      [&](const SignalCase& c) {
+        testsupport::TempDir dir;
+        PtyScreen s(CONSOLE_DEMO, dir.path());
+        wait_for_page(s);
+        s.send("r");
+        ASSERT_TRUE(s.shows("ROUTE.TXT held"));
+        ASSERT_FALSE(s.line_mode());
+        ASSERT_TRUE(s.application_cursor_keys());
+        s.signal(c.sig);
+        EXPECT_EQ(s.wait_exit(), 128 + c.sig);
+        EXPECT_EQ(s.killed_by_signal(), c.killed);
+        EXPECT_TRUE(s.line_mode());
+        EXPECT_FALSE(s.alternate_screen());
+        EXPECT_FALSE(s.application_cursor_keys());
+        EXPECT_TRUE(s.cursor_visible());
+        EXPECT_EQ(dir.read("ROUTE.TXT"), "demo line\r\n");
+      });
+}
+
+// A file-size limit is a full disk to the programs: its signal ends nothing.
+TEST_F(TerminalConsolePty, TheFileSizeLimitSignalEndsNothing) {
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.signal(SIGXFSZ);
+  s.send("a");
+  ASSERT_TRUE(s.shows("key 1: 97"));
+  EXPECT_EQ(s.wait_exit(0), -1);
+}
+
+// The terminal hangs up while no hang-up signal reaches the program: its
+// session leader (the shell that started it) ignores SIGHUP, so the kernel
+// signals nobody. The program still ends as on the signal, at once.
+TEST_F(TerminalConsolePty, EndsWhenTheTerminalHangsUpWithoutASignal) {
+  dir_.write("leader", std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
+                           "\nstatus=$?\necho $status > STATUS\nexit $status\n",
+             true);
+  PtyScreen s(dir_.file("leader"), dir_.path());
+  wait_for_page(s);
+  s.send("r");
+  ASSERT_TRUE(s.shows("ROUTE.TXT held"));
+  s.hang_up();
+  EXPECT_EQ(s.wait_exit(), 129);
+  EXPECT_EQ(dir_.read("STATUS"), "129\n");
+  EXPECT_EQ(dir_.read("ROUTE.TXT"), "demo line\r\n");
 }
 
 // In raw mode the terminal sends Ctrl-C as a byte, not as the interrupt

@@ -1,0 +1,116 @@
+// How the package's programs end when the world around them does: the
+// terminal hangs up with no signal to tell them, a file-size limit is
+// reached. The real binaries in a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/pty_screen.h"
+#include "testing/table_cases.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using ptytest::PtyScreen;
+namespace keys = ptytest::keys;
+namespace fs = std::filesystem;
+
+const std::string kBin = VARLEN_BIN_DIR;
+const std::string kData = VARLEN_DATA_DIR;
+
+void copy_into(const testsupport::TempDir& dir, const std::string& from) {
+  fs::copy_file(from, dir.file(fs::path(from).filename().string()));
+}
+
+void with_nile(const testsupport::TempDir& dir) {
+  for (const char* ext : {".HDG", ".DAT", ".ELS"}) copy_into(dir, kData + "/statplot/NILE" + ext);
+}
+
+// statplot's one-field report of NILE, to REPORT.TXT.
+void hand_over_nile(const testsupport::TempDir& dir) {
+  with_nile(dir);
+  dir.write("PASALONG.FNM", "STATPLOT\r\nNILE\r\nNILE\r\nHISTOGRAM\r\nREPORT.TXT\r\n");
+}
+
+// A shell that runs `program` as the terminal's session leader and ignores
+// SIGHUP, as a shell with `trap '' HUP` or a detached leader does: when the
+// terminal goes, the kernel's SIGHUP goes to the leader alone and reaches
+// no program. The leader ends with the program's status.
+void write_leader(const testsupport::TempDir& dir, const std::string& program) {
+  dir.write("leader", "#!/bin/sh\ntrap '' HUP\n" + program + "\nexit $?\n", true);
+}
+
+bool whole_lines(const std::string& text) {
+  return !text.empty() && text.ends_with("\r\n");
+}
+
+// Each program at a key wait when its terminal hangs up: it ends at once,
+// with the hang-up's status, instead of spinning on the dead terminal.
+TEST(PackageEndings, EveryProgramEndsWhenItsTerminalHangsUp) {
+  struct ProgramCase {
+    std::string program;
+    std::string shown;  // the screen it waits at
+    std::vector<std::string> keys;
+  };
+  const std::vector<ProgramCase> cases = {
+      {"permap", "Select 2 VARIABLES.", {}},
+      {"statplot", "Locate Row[Y] field", {}},
+      {"varlenex", "Select option with arrow key", {}},
+      {"vizo", "PROFILES:", {}},
+      {"varlen", "PACKAGE MENU", {}},
+      // The menu waits for the advisor it started; the advisor ends on the
+      // hang-up, and the menu, started again after it, finds the terminal
+      // gone and ends too.
+      {"varlen", "LOAD Knowledge Base", {std::string(keys::kDown), std::string(keys::kDown),
+                                         std::string(keys::kDown), std::string(keys::kDown),
+                                         std::string(keys::kDown), std::string(keys::kEnter)}},
+  };
+  testkit::for_each_case(
+      cases, [](const ProgramCase& c) { return c.program + " at " + c.shown; },
+      [&](const ProgramCase& c) {
+        testsupport::TempDir dir;
+        copy_into(dir, kData + "/permap/CARS.DPM");
+        hand_over_nile(dir);
+        if (c.program == "permap")
+          dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+        if (c.program == "varlenex")
+          for (const auto& entry : fs::directory_iterator(kData + "/varlenex"))
+            copy_into(dir, entry.path().string());
+        dir.write("zzzzzzzz.dpm",
+                  "Terminal check\r\n 1             2 \r\nBETA\r\nTASTE\r\nLOOK\r\n 4 \r\n 6 \r\n");
+        write_leader(dir, kBin + "/" + c.program);
+        PtyScreen s(dir.file("leader"), dir.path());
+        ASSERT_TRUE(s.shows(c.program == "varlen" ? "PACKAGE MENU" : c.shown));
+        for (const auto& key : c.keys) s.send(key);
+        ASSERT_TRUE(s.shows(c.shown));
+        s.hang_up();
+        EXPECT_EQ(s.wait_exit(), 129);
+      });
+}
+
+// A file-size limit (ulimit -f) reached in the route pass is a full disk:
+// the red screen with code 61 and the return prompt, the route file cut at
+// its last whole line, instead of the program killed with the terminal raw.
+TEST(PackageEndings, AFileSizeLimitInTheRoutePassIsAFullDisk) {
+  testsupport::TempDir dir;
+  hand_over_nile(dir);
+  dir.write("MAIN.EXE", "#!/bin/sh\necho started > MAIN_RAN.TXT\n", true);
+  dir.write("limited", "#!/bin/sh\nulimit -f 2\nexec " + kBin + "/statplot\n", true);
+  PtyScreen s(dir.file("limited"), dir.path());
+  ASSERT_TRUE(s.shows("Locate Row[Y] field"));
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
+  EXPECT_NE(s.screen_text().find("DISK RELATED ERROR!!  61"), std::string::npos)
+      << s.screen_text();
+  const std::string report = dir.read("REPORT.TXT");
+  EXPECT_TRUE(whole_lines(report)) << report;
+  EXPECT_LE(report.size(), 1024u);
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(dir.read("MAIN_RAN.TXT"), "started\n");
+}
+
+}  // namespace
