@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,8 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_al
 constexpr int kOpenOutputs = 16;
 OpenOutput g_open_outputs[kOpenOutputs];
 
+FileWait* g_file_wait = nullptr;
+
 }  // namespace
 
 mode_t new_file_mode() {
@@ -100,6 +103,10 @@ void let_file_size_limit_fail_writes() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void set_file_wait(FileWait* wait) {
+  g_file_wait = wait;
 }
 
 void cut_open_files_to_whole_lines() noexcept {
@@ -250,6 +257,9 @@ OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where)
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
   fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) fail_errno(where, path);
+  // The size counts once the file is ours: another program may have added
+  // to it meanwhile.
+  if (mode == Mode::kAppend) hold_for_appending(path);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     const int err = errno;
@@ -266,6 +276,24 @@ OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where)
     slot_ = i;
     break;
   }
+}
+
+void OutputFile::hold_for_appending(const std::string& path) {
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  // A file system without locks (errno other than EWOULDBLOCK) is written
+  // unheld, as before there were locks.
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (;;) {
+    if (g_file_wait == nullptr) {
+      if (::flock(fd_, LOCK_EX) == 0 || errno != EINTR) return;
+      continue;
+    }
+    g_file_wait->wait_a_while(
+        path, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) break;
+  }
+  g_file_wait->wait_over();
 }
 
 void OutputFile::note_whole_lines_end(off_t end) {
@@ -312,7 +340,7 @@ void OutputFile::close() {
     g_open_outputs[slot_].taken.store(false);
   }
   slot_ = -1;
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);  // lets the file go for the next program
   fd_ = -1;
 }
 

@@ -4,6 +4,7 @@
 // writing uses the name as given. Failures carry the error-trap codes.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <source_location>
@@ -46,6 +47,22 @@ mode_t new_file_mode();
 // (code 61) instead of ending the program with SIGXFSZ.
 void let_file_size_limit_fail_writes();
 
+// How a program waits while another holds a file it is to append to (a
+// route file in the middle of another program's report). The terminal
+// console is one: it says what the program waits for, and a signal or a
+// lost terminal ends the program meanwhile. Without one the wait blocks.
+class FileWait {
+ public:
+  virtual ~FileWait() = default;
+  // Called while `path` is held, with how long this program has waited;
+  // returns after a short while, or ends the program.
+  virtual void wait_a_while(const std::string& path, std::chrono::milliseconds waited) = 0;
+  // The file is this program's now.
+  virtual void wait_over() = 0;
+};
+// The wait in use from now on; nullptr for the blocking one.
+void set_file_wait(FileWait* wait);
+
 // Cuts every output file still open back to the end of its last whole line
 // (a program ending on a signal). Only calls a signal handler may make.
 void cut_open_files_to_whole_lines() noexcept;
@@ -54,7 +71,10 @@ void cut_open_files_to_whole_lines() noexcept;
 // written before a later failure stays, as whole lines: a write that fails
 // (disk full, I/O error) cuts the file back to the end of its last whole
 // line, the size it had when the failing line began, so that the next
-// report appended to it starts on a line of its own.
+// report appended to it starts on a line of its own. A file opened for
+// appending is this program's alone while it is open (an exclusive flock):
+// another program's report waits for it, so that two reports never
+// interleave and a cut never reaches lines that another program wrote.
 class OutputFile {
  public:
   enum class Mode { kReplace, kAppend };
@@ -74,6 +94,7 @@ class OutputFile {
   struct AnyPath {};
   OutputFile(AnyPath, const std::string& path, Mode mode, Where where);
 
+  void hold_for_appending(const std::string& path);
   void note_whole_lines_end(off_t end);
 
   int fd_ = -1;

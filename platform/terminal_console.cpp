@@ -21,6 +21,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "platform/cp437.h"
 
@@ -131,6 +132,10 @@ using terminal::ColourMode;
 
 constexpr auto kBatchInterval = std::chrono::milliseconds(30);
 constexpr int kEscapeDelayMs = 25;
+// A file another program holds: looked at again this often, and the notice
+// shown once the wait has lasted this long.
+constexpr int kFileWaitStepMs = 100;
+constexpr auto kFileWaitNoticeAfter = std::chrono::milliseconds(500);
 
 // What the signal handlers may touch: set before they are installed or
 // only ever written whole.
@@ -375,9 +380,11 @@ TerminalConsole::TerminalConsole() {
   precompute_restore_string();
   g_terminal_taken = 1;
   last_present_ = std::chrono::steady_clock::now() - kBatchInterval;
+  set_file_wait(this);
 }
 
 TerminalConsole::~TerminalConsole() {
+  set_file_wait(nullptr);
   shutdown();
   if (curses_screen_ != nullptr) delscreen(static_cast<SCREEN*>(curses_screen_));
   restore_signal_handlers();
@@ -401,6 +408,59 @@ void TerminalConsole::exit_if_signalled() {
   std::exit(128 + sig);
 }
 
+void TerminalConsole::wait_a_while(const std::string& path, std::chrono::milliseconds waited) {
+  exit_if_signalled();
+  if (active_) {
+    if (g_resized) wait_notice_shown_ = false;  // the redraw takes it away
+    take_resize();
+    if (waited >= kFileWaitNoticeAfter && !wait_notice_shown_ && !graphics_shown_ &&
+        !too_small()) {
+      // The screen as the program has it, the notice over its bottom line.
+      if (last_screen_ != nullptr) present(*last_screen_);
+      std::string notice = " Waiting for " + path + ": another program is writing to it. ";
+      for (char& c : notice) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+      }
+      wattrset(stdscr, A_REVERSE);
+      wmove(stdscr, LINES - 1, 0);
+      wclrtoeol(stdscr);
+      mvwaddnstr(stdscr, LINES - 1, 0, notice.c_str(), -1);
+      wattrset(stdscr, A_NORMAL);
+      curs_set(0);
+      wrefresh(stdscr);
+      wait_notice_shown_ = true;
+    }
+  }
+  // Asleep until the next look, a key, a signal or the terminal hanging up.
+  // Keys typed meanwhile are kept for the program, but Ctrl-C ends it here.
+  pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(active_ ? POLLIN : 0), 0},
+                       {g_wake_read, POLLIN, 0}};
+  if (::poll(watched, 2, kFileWaitStepMs) > 0) {
+    if (watched[1].revents & POLLIN) drain_wake_pipe();
+    if (terminal_has_gone(watched[0].revents)) {
+      g_stop_signal = SIGHUP;
+    } else if (watched[0].revents & POLLIN) {
+      wtimeout(stdscr, 0);
+      wint_t code = 0;
+      for (int status; (status = wget_wch(stdscr, &code)) != ERR;) {
+        if (status != KEY_CODE_YES && code == keycode::kCtrlC) g_stop_signal = SIGINT;
+        keys_read_while_waiting_.emplace_back(status, code);
+      }
+    }
+  }
+  exit_if_signalled();
+}
+
+void TerminalConsole::wait_over() {
+  if (!wait_notice_shown_) return;
+  wait_notice_shown_ = false;
+  if (!active_) return;
+  // What the terminal showed before, from the last picture.
+  repaint_all_ = true;
+  const Picture current = shown_;
+  draw(current);
+}
+
 bool TerminalConsole::due() {
   exit_if_signalled();
   return std::chrono::steady_clock::now() - last_present_ >= kBatchInterval;
@@ -408,6 +468,7 @@ bool TerminalConsole::due() {
 
 void TerminalConsole::present(const TextScreen& screen) {
   exit_if_signalled();
+  last_screen_ = &screen;
   last_present_ = std::chrono::steady_clock::now();
   if (!active_) return;
   if (present_graphics_if_set()) return;
@@ -563,7 +624,13 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
     exit_if_signalled();
     take_resize();
     wint_t code = 0;
-    const int status = wget_wch(stdscr, &code);
+    int status = ERR;
+    if (keys_read_while_waiting_.empty()) {
+      status = wget_wch(stdscr, &code);
+    } else {
+      std::tie(status, code) = keys_read_while_waiting_.front();
+      keys_read_while_waiting_.pop_front();
+    }
     if (status != ERR) {
       if (status == KEY_CODE_YES && code == KEY_RESIZE) {
         redraw_whole();
@@ -604,6 +671,7 @@ void TerminalConsole::beep() {
 }
 
 void TerminalConsole::discard_typeahead() {
+  keys_read_while_waiting_.clear();
   if (active_) flushinp();
 }
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -62,7 +64,7 @@ int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank
 
 }  // namespace terminal
 
-class TerminalConsole : public Console {
+class TerminalConsole : public Console, private FileWait {
  public:
   // Takes over the terminal on standard input and output. Throws
   // std::runtime_error when the terminal type cannot be used.
@@ -109,6 +111,10 @@ class TerminalConsole : public Console {
   // Ends the program when a terminating signal has arrived or the terminal
   // has gone.
   void exit_if_signalled();
+  // While another program holds a file this one is to append to: after a
+  // moment, a line at the bottom of the terminal says so.
+  void wait_a_while(const std::string& path, std::chrono::milliseconds waited) override;
+  void wait_over() override;
 
   // Pixel graphics (terminal_graphics.cpp). True when a graphics mode is
   // set: its picture is shown in place of the text screen, once the program
@@ -129,6 +135,10 @@ class TerminalConsole : public Console {
   Picture shown_;
   bool repaint_all_ = true;
   bool enlarge_request_shown_ = false;
+  bool wait_notice_shown_ = false;
+  const TextScreen* last_screen_ = nullptr;  // the model the program presents
+  // What curses gave (status, code) while a file wait read the keyboard.
+  std::deque<std::pair<int, uint32_t>> keys_read_while_waiting_;
   int origin_row_ = 0;
   int origin_col_ = 0;
   int view_top_ = 0;

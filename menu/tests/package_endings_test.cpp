@@ -1,7 +1,11 @@
 // How the package's programs end when the world around them does: the
 // terminal hangs up with no signal to tell them, a file-size limit is
-// reached. The real binaries in a pseudo-terminal.
+// reached, another program holds the route file. The real binaries in a
+// pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -111,6 +115,68 @@ TEST(PackageEndings, AFileSizeLimitInTheRoutePassIsAFullDisk) {
   s.send("x");
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_EQ(dir.read("MAIN_RAN.TXT"), "started\n");
+}
+
+// Another program is in the middle of its report to REPORT.TXT: statplot's
+// route pass waits, says so on the bottom line, and goes on once the file
+// is free; its report follows the other's lines whole.
+TEST(PackageEndings, TheRoutePassWaitsForAReportFileAnotherProgramIsWriting) {
+  testsupport::TempDir dir;
+  hand_over_nile(dir);
+  dir.write("REPORT.TXT", "the other program's first line\r\n");
+  const int other = ::open(dir.file("REPORT.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  PtyScreen s(kBin + "/statplot", dir.path());
+  ASSERT_TRUE(s.shows("Locate Row[Y] field"));
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.shows("Waiting for REPORT.TXT: another program is writing to it."));
+  EXPECT_EQ(s.row(24), " Waiting for REPORT.TXT: another program is writing to it.");
+  EXPECT_EQ(dir.read("REPORT.TXT"), "the other program's first line\r\n");
+  const std::string last = "and its last line\r\n";
+  ASSERT_EQ(::write(other, last.data(), last.size()), static_cast<ssize_t>(last.size()));
+  ::close(other);
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
+  EXPECT_EQ(s.screen_text().find("Waiting for"), std::string::npos) << s.screen_text();
+  const std::string report = dir.read("REPORT.TXT");
+  EXPECT_EQ(report.rfind("the other program's first line\r\nand its last line\r\n", 0), 0u);
+  EXPECT_NE(report.find("NILE"), std::string::npos);
+  EXPECT_TRUE(whole_lines(report));
+}
+
+// permap's three-dimensional map keeps the route file only for its pass:
+// while the user looks at the map or the high-resolution offer, another
+// program may write its report.
+TEST(PackageEndings, AThreeDimensionalMapLetsTheRouteFileGoAfterItsPass) {
+  testsupport::TempDir dir;
+  copy_into(dir, kData + "/permap/CARS.DPM");
+  dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
+  PtyScreen s(kBin + "/permap", dir.path());
+  ASSERT_TRUE(s.shows("Select 3 VARIABLES."));
+  for (int i = 0; i < 3; ++i) {
+    s.send(keys::kEnter);
+    s.send(keys::kDown);
+  }
+  s.send(keys::kEnd);
+  ASSERT_TRUE(s.shows("Select up to 10 OBJECTS."));
+  for (int i = 0; i < 3; ++i) {
+    s.send(keys::kEnter);
+    s.send(keys::kDown);
+  }
+  s.send(keys::kEnd);
+  ASSERT_TRUE(s.shows("PRESS ANY KEY TO ROUTE TO REPORT.TXT"));
+  s.send("x");
+  ASSERT_TRUE(s.settles(
+      [&] {
+        const std::string screen = s.screen_text();
+        return screen.find("Want High Resolution Graphics?") != std::string::npos ||
+               screen.find("Press any key to return to MAIN") != std::string::npos;
+      },
+      "the high-resolution offer or the return prompt"));
+  ASSERT_NE(dir.read("REPORT.TXT").find("TRANSFORMED CO-ORDINATES"), std::string::npos);
+  const int other = ::open(dir.file("REPORT.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "permap still holds REPORT.TXT";
+  ::close(other);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -373,6 +376,73 @@ TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
         });
   }
   ::umask(saved_mask);
+}
+
+// Two programs append to one route file; the first fails part way (a file
+// size limit) after the second has started its report. The second waits
+// until the first has let the file go, so nothing interleaves and the
+// first one's cut reaches only its own unfinished line.
+TEST(PlatformOutputFile, TwoProgramsAppendingToOneFileNeverMixOrCutEachOther) {
+  testsupport::InTempDir here;
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    let_file_size_limit_fail_writes();
+    const rlimit limit{4000, 4000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
+    route.write("first line 1\r\n");
+    route.write("first ");
+    ssize_t ignored = ::write(started[1], "x", 1);
+    (void)ignored;
+    // Time for the second to write, had it not to wait.
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 1, 300);
+    int code = 0;
+    try {
+      for (int line = 2;; ++line) {
+        if (line > 2) route.write("first ");
+        route.write("line " + std::to_string(line) + "\r\n");
+      }
+    } catch (const Failure& failure) {
+      code = failure.code();
+    }
+    ::_exit(code);
+  }
+  ASSERT_GT(first, 0);
+  char byte = 0;
+  ASSERT_EQ(::read(started[0], &byte, 1), 1);
+  const pid_t second = ::fork();
+  if (second == 0) {
+    OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
+    for (int line = 1; line <= 50; ++line) {
+      route.write("second ");
+      route.write("line " + std::to_string(line) + "\r\n");
+    }
+    ::_exit(0);
+  }
+  ASSERT_GT(second, 0);
+  int first_status = 0, second_status = 0;
+  ASSERT_EQ(::waitpid(first, &first_status, 0), first);
+  ASSERT_EQ(::waitpid(second, &second_status, 0), second);
+  ::close(started[0]);
+  ::close(started[1]);
+  ASSERT_TRUE(WIFEXITED(first_status)) << "the first ended on signal " << WTERMSIG(first_status);
+  EXPECT_EQ(WEXITSTATUS(first_status), kDiskFull);
+  ASSERT_TRUE(WIFEXITED(second_status));
+  EXPECT_EQ(WEXITSTATUS(second_status), 0);
+
+  std::vector<std::string> lines;
+  const std::string kept = testsupport::read_whole_file("REPORT.TXT");
+  for (auto line : split_lines(kept)) lines.emplace_back(line);
+  ASSERT_GT(lines.size(), 50u);
+  // The first's whole lines, then all of the second's, each line whole.
+  const size_t firsts = lines.size() - 50;
+  for (size_t i = 0; i < firsts; ++i) EXPECT_EQ(lines[i], "first line " + std::to_string(i + 1));
+  for (int line = 1; line <= 50; ++line)
+    EXPECT_EQ(lines[firsts + line - 1], "second line " + std::to_string(line));
+  EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
 }
 
 TEST(PlatformOutputFile, ASignalsCutLeavesEachOpenFileItsWholeLines) {

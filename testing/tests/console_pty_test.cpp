@@ -1,6 +1,9 @@
 // The terminal console end to end: console_demo runs in a pseudo-terminal
 // and its screen is read back through libvterm.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -365,17 +368,77 @@ TEST_F(TerminalConsolePty, TheFileSizeLimitSignalEndsNothing) {
 // session leader (the shell that started it) ignores SIGHUP, so the kernel
 // signals nobody. The program still ends as on the signal, at once.
 TEST_F(TerminalConsolePty, EndsWhenTheTerminalHangsUpWithoutASignal) {
-  dir_.write("leader", std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
-                           "\nstatus=$?\necho $status > STATUS\nexit $status\n",
-             true);
-  PtyScreen s(dir_.file("leader"), dir_.path());
+  struct HangUpCase {
+    std::string name;
+    std::string key;  // what the program does when the terminal goes
+    std::string shown;
+  };
+  const std::vector<HangUpCase> cases = {
+      {"waiting for a key", "r", "ROUTE.TXT held"},
+      {"waiting for the route file", "r", "Waiting for ROUTE.TXT"},
+  };
+  testkit::for_each_case(
+      cases, [](const HangUpCase& c) { return c.name; },
+      [&](const HangUpCase& c) {
+        testsupport::TempDir dir;
+        dir.write("leader", std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
+                                "\nstatus=$?\necho $status > STATUS\nexit $status\n",
+                  true);
+        int held = -1;
+        if (c.shown.starts_with("Waiting")) {
+          held = ::open(dir.file("ROUTE.TXT").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+          ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
+        PtyScreen s(dir.file("leader"), dir.path());
+        wait_for_page(s);
+        s.send(c.key);
+        ASSERT_TRUE(s.shows(c.shown));
+        s.hang_up();
+        EXPECT_EQ(s.wait_exit(), 129);
+        EXPECT_EQ(dir.read("STATUS"), "129\n");
+        EXPECT_EQ(dir.read("ROUTE.TXT"), held < 0 ? "demo line\r\n" : "");
+        if (held >= 0) ::close(held);
+      });
+}
+
+// A second program appending to the route file waits while another holds
+// it; after half a second the bottom line says what it waits for. Once the
+// file is free, the line is the program's own again and the report goes on.
+// Keys typed meanwhile wait for the program; Ctrl-C ends it at once.
+TEST_F(TerminalConsolePty, WaitsForARouteFileAnotherProgramHoldsAndSaysSo) {
+  dir_.write("ROUTE.TXT", "other program's line\r\n");
+  const int held = ::open(dir_.file("ROUTE.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  PtyScreen s = start();
   wait_for_page(s);
   s.send("r");
-  ASSERT_TRUE(s.shows("ROUTE.TXT held"));
-  s.hang_up();
-  EXPECT_EQ(s.wait_exit(), 129);
-  EXPECT_EQ(dir_.read("STATUS"), "129\n");
-  EXPECT_EQ(dir_.read("ROUTE.TXT"), "demo line\r\n");
+  ASSERT_TRUE(s.shows("Waiting for ROUTE.TXT: another program is writing to it."));
+  EXPECT_EQ(s.row(24), " Waiting for ROUTE.TXT: another program is writing to it.");
+  EXPECT_TRUE(s.cell_colors(24, 5).reverse);
+  EXPECT_EQ(dir_.read("ROUTE.TXT"), "other program's line\r\n");
+  s.send("a");
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.row(11), "");  // kept, not taken yet
+  ASSERT_EQ(::write(held, "its last line\r\n", 15), 15);
+  ::close(held);
+  ASSERT_TRUE(s.shows("key 2: 97"));
+  EXPECT_EQ(s.row(21), "ROUTE.TXT held");
+  EXPECT_EQ(s.row(24), " p: long pass  !: fail  Esc: end");
+  EXPECT_FALSE(s.cell_colors(24, 40).reverse);
+  EXPECT_EQ(dir_.read("ROUTE.TXT"),
+            "other program's line\r\nits last line\r\ndemo line\r\ndemo half line");
+  // Ctrl-C while it waits ends it, as anywhere else.
+  const int again = ::open(dir_.file("ROUTE.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  s.send("w");
+  ASSERT_TRUE(s.shows("ROUTE.TXT let go"));
+  ASSERT_EQ(::flock(again, LOCK_EX), 0);
+  s.send("r");
+  ASSERT_TRUE(s.shows("Waiting for ROUTE.TXT"));
+  s.send("\x03");
+  EXPECT_EQ(s.wait_exit(), 130);
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_FALSE(s.alternate_screen());
+  ::close(again);
 }
 
 // In raw mode the terminal sends Ctrl-C as a byte, not as the interrupt
