@@ -124,6 +124,17 @@ int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank
   return cursor_on_bottom_row || top_row_blank ? 1 : 0;
 }
 
+int escape_delay_ms(const char* escdelay_setting) {
+  constexpr int kDefaultMs = 100;
+  if (escdelay_setting == nullptr || escdelay_setting[0] < '0' || escdelay_setting[0] > '9')
+    return kDefaultMs;
+  char* end = nullptr;
+  errno = 0;
+  const long ms = std::strtol(escdelay_setting, &end, 10);
+  if (errno != 0 || *end != '\0' || ms > 60000) return kDefaultMs;
+  return static_cast<int>(ms);
+}
+
 }  // namespace terminal
 
 namespace {
@@ -131,7 +142,6 @@ namespace {
 using terminal::ColourMode;
 
 constexpr auto kBatchInterval = std::chrono::milliseconds(30);
-constexpr int kEscapeDelayMs = 25;
 // A file another program holds: looked at again this often, and the notice
 // shown once the wait has lasted this long.
 constexpr int kFileWaitStepMs = 100;
@@ -367,7 +377,7 @@ TerminalConsole::TerminalConsole() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
+  set_escdelay(terminal::escape_delay_ms(std::getenv("ESCDELAY")));
   define_missing_keys();
 
   if (!no_color_requested() && has_colors()) {

@@ -62,6 +62,12 @@ std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_c
 int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank,
                     bool cursor_on_bottom_row);
 
+// How long after an Esc byte the rest of a key's sequence may come: the
+// ESCDELAY setting (milliseconds, as ncurses reads it) when it is a number,
+// else 100 ms, enough for an arrow key over a slow remote link. A lone Esc
+// counts as the Esc key once this has passed.
+int escape_delay_ms(const char* escdelay_setting);
+
 }  // namespace terminal
 
 class TerminalConsole : public Console, private FileWait {

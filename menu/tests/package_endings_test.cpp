@@ -1,14 +1,16 @@
 // How the package's programs end when the world around them does: the
 // terminal hangs up with no signal to tell them, a file-size limit is
-// reached, another program holds the route file. The real binaries in a
-// pseudo-terminal.
+// reached, another program holds the route file, an arrow key's bytes come
+// apart on a slow link. The real binaries in a pseudo-terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/pty_screen.h"
@@ -177,6 +179,26 @@ TEST(PackageEndings, AThreeDimensionalMapLetsTheRouteFileGoAfterItsPass) {
   const int other = ::open(dir.file("REPORT.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "permap still holds REPORT.TXT";
   ::close(other);
+}
+
+// In the menu, an arrow key whose bytes come 30 ms apart (a remote link)
+// moves the highlight; a lone Esc still leaves the menu.
+TEST(PackageEndings, TheMenuTakesASlowArrowKeyAndALoneEsc) {
+  testsupport::TempDir dir;
+  PtyScreen s(kBin + "/varlen", dir.path());
+  ASSERT_TRUE(s.shows("PACKAGE MENU"));
+  ASSERT_TRUE(s.settled());
+  const int highlight = s.cell_colors(7, 5).bg.index;
+  ASSERT_NE(s.cell_colors(8, 5).bg.index, highlight);
+  s.send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  s.send("[B");
+  ASSERT_TRUE(
+      s.settles([&] { return s.cell_colors(8, 5).bg.index == highlight; }, "3-D MAP highlighted"));
+  EXPECT_NE(s.cell_colors(7, 5).bg.index, highlight);
+  EXPECT_EQ(s.wait_exit(0), -1) << "the menu ended";
+  s.send(keys::kEsc);
+  EXPECT_EQ(s.wait_exit(), 0);
 }
 
 }  // namespace

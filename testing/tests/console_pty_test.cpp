@@ -5,10 +5,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "testing/pty_screen.h"
@@ -439,6 +441,47 @@ TEST_F(TerminalConsolePty, WaitsForARouteFileAnotherProgramHoldsAndSaysSo) {
   EXPECT_TRUE(s.line_mode());
   EXPECT_FALSE(s.alternate_screen());
   ::close(again);
+}
+
+// An arrow key whose bytes come apart (a slow remote link) is still the
+// arrow; a lone Esc is Esc once the escape delay has passed. ESCDELAY
+// sets the delay as it does for other curses programs.
+TEST_F(TerminalConsolePty, TakesAnArrowKeyWhoseBytesComeApartAndALoneEsc) {
+  struct EscCase {
+    std::vector<std::string> environment;
+    int gap_ms;
+    std::string code;
+  };
+  const std::vector<EscCase> cases = {
+      {{}, 30, "0 80"},
+      {{"ESCDELAY=1000"}, 300, "0 80"},
+      {{"ESCDELAY=10"}, 300, "27"},
+  };
+  testkit::for_each_case(
+      cases,
+      [](const EscCase& c) {
+        return (c.environment.empty() ? std::string("default") : c.environment[0]) + ", " +
+               std::to_string(c.gap_ms) + " ms apart";
+      },
+      [&](const EscCase& c) {
+        PtyScreen s = start(c.environment);
+        wait_for_page(s);
+        s.send("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.gap_ms));
+        s.send("[B");
+        if (c.code == "27") {
+          // Esc ends the demo's key list, and the "[" then starts the hand-off.
+          EXPECT_EQ(s.wait_exit(), 127);
+          EXPECT_NE(s.all_output().find("key 1: 27"), std::string::npos);
+          return;
+        }
+        ASSERT_TRUE(s.shows("key 1: " + c.code));
+        ASSERT_TRUE(s.settled());
+        EXPECT_EQ(s.row(11), "");
+        s.send(keys::kEsc);
+        ASSERT_TRUE(s.shows("key 2: 27"));
+        ASSERT_TRUE(s.shows("Press a key to start NEXTPROG"));
+      });
 }
 
 // In raw mode the terminal sends Ctrl-C as a byte, not as the interrupt
