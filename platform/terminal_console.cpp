@@ -171,7 +171,8 @@ constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 // them ignored: an ignored signal ends nothing and stays ignored.
 constexpr int kOtherStopSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                                      SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP, SIGXCPU};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
+                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
 struct sigaction g_previous_action[NSIG];
 bool g_handled[NSIG];
 
@@ -423,8 +424,7 @@ void TerminalConsole::wait_a_while(const std::string& path, std::chrono::millise
   if (active_) {
     if (g_resized) wait_notice_shown_ = false;  // the redraw takes it away
     take_resize();
-    if (waited >= kFileWaitNoticeAfter && !wait_notice_shown_ && !graphics_shown_ &&
-        !too_small()) {
+    if (waited >= kFileWaitNoticeAfter && !wait_notice_shown_ && !graphics_shown_ && !too_small()) {
       // The screen as the program has it, the notice over its bottom line.
       if (last_screen_ != nullptr) present(*last_screen_);
       std::string notice = " Waiting for " + path + ": another program is writing to it. ";

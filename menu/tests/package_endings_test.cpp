@@ -69,9 +69,10 @@ TEST(PackageEndings, EveryProgramEndsWhenItsTerminalHangsUp) {
       // The menu waits for the advisor it started; the advisor ends on the
       // hang-up, and the menu, started again after it, finds the terminal
       // gone and ends too.
-      {"varlen", "LOAD Knowledge Base", {std::string(keys::kDown), std::string(keys::kDown),
-                                         std::string(keys::kDown), std::string(keys::kDown),
-                                         std::string(keys::kDown), std::string(keys::kEnter)}},
+      {"varlen",
+       "LOAD Knowledge Base",
+       {std::string(keys::kDown), std::string(keys::kDown), std::string(keys::kDown),
+        std::string(keys::kDown), std::string(keys::kDown), std::string(keys::kEnter)}},
   };
   testkit::for_each_case(
       cases, [](const ProgramCase& c) { return c.program + " at " + c.shown; },
@@ -109,8 +110,7 @@ TEST(PackageEndings, AFileSizeLimitInTheRoutePassIsAFullDisk) {
   s.send(keys::kDown);
   s.send(keys::kEnter);
   ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
-  EXPECT_NE(s.screen_text().find("DISK RELATED ERROR!!  61"), std::string::npos)
-      << s.screen_text();
+  EXPECT_NE(s.screen_text().find("DISK RELATED ERROR!!  61"), std::string::npos) << s.screen_text();
   const std::string report = dir.read("REPORT.TXT");
   EXPECT_TRUE(whole_lines(report)) << report;
   EXPECT_LE(report.size(), 1024u);

@@ -61,7 +61,8 @@ void long_pass(Platform& p) {
 
 void open_route(Platform& p, std::unique_ptr<platform::OutputFile>& route) {
   if (!route) {
-    route = std::make_unique<platform::OutputFile>("ROUTE.TXT", platform::OutputFile::Mode::kAppend);
+    route =
+        std::make_unique<platform::OutputFile>("ROUTE.TXT", platform::OutputFile::Mode::kAppend);
   }
   route->write("demo line\r\n");
   route->write("demo half line");

@@ -328,12 +328,11 @@ TEST_F(TerminalConsolePty, EndsOnSignalsWithTheTerminalRestored) {
     bool killed;  // faults end the process as the signal does
   };
   const std::vector<SignalCase> cases = {
-      {SIGHUP, false},    {SIGTERM, false},   {SIGINT, false},  {SIGQUIT, false},
-      {SIGUSR1, false},   {SIGUSR2, false},   {SIGALRM, false}, {SIGVTALRM, false},
-      {SIGPROF, false},   {SIGPIPE, false},   {SIGIO, false},   {SIGPWR, false},
-      {SIGSTKFLT, false}, {SIGRTMIN, false},  {SIGRTMAX, false}, {SIGSEGV, true},
-      {SIGABRT, true},    {SIGBUS, true},     {SIGFPE, true},   {SIGILL, true},
-      {SIGSYS, true},     {SIGTRAP, true},    {SIGXCPU, true},
+      {SIGHUP, false},  {SIGTERM, false}, {SIGINT, false},    {SIGQUIT, false},  {SIGUSR1, false},
+      {SIGUSR2, false}, {SIGALRM, false}, {SIGVTALRM, false}, {SIGPROF, false},  {SIGPIPE, false},
+      {SIGIO, false},   {SIGPWR, false},  {SIGSTKFLT, false}, {SIGRTMIN, false}, {SIGRTMAX, false},
+      {SIGSEGV, true},  {SIGABRT, true},  {SIGBUS, true},     {SIGFPE, true},    {SIGILL, true},
+      {SIGSYS, true},   {SIGTRAP, true},  {SIGXCPU, true},
   };
   testkit::for_each_case(
       cases, [](const SignalCase& c) { return std::string(strsignal(c.sig)); },
@@ -383,8 +382,9 @@ TEST_F(TerminalConsolePty, EndsWhenTheTerminalHangsUpWithoutASignal) {
       cases, [](const HangUpCase& c) { return c.name; },
       [&](const HangUpCase& c) {
         testsupport::TempDir dir;
-        dir.write("leader", std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
-                                "\nstatus=$?\necho $status > STATUS\nexit $status\n",
+        dir.write("leader",
+                  std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
+                      "\nstatus=$?\necho $status > STATUS\nexit $status\n",
                   true);
         int held = -1;
         if (c.shown.starts_with("Waiting")) {
