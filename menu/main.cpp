@@ -7,11 +7,13 @@
 #include "menu/command_line.h"
 #include "menu/menu.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/package.h"
 #include "platform/terminal_main.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  platform::let_file_size_limit_fail_writes();  // the commands' writes fail as on a full disk
   if (auto result = menu::run_command(args)) {
     std::fputs(result->output.c_str(), stdout);
     std::fputs(result->error.c_str(), stderr);

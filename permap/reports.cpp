@@ -161,7 +161,12 @@ void coordinate_report(toolkit::ProgramShell& shell, RunState& s) {
 void resume_three_d_output(toolkit::ProgramShell& shell, RunState& s) {
   for (;;) {
     write_lines(shell, three_d_map_lines(s.data_title, three_d_axis_names(s), s.map_objects));
-    if (shell.report_switch().state() == 1) return;
+    if (shell.report_switch().state() == 1) {
+      // The route file is free for another program's report at once, not
+      // only at the end of the run; a printer job still goes at the end.
+      if (toolkit::route_is_file(s.route_device)) shell.channel().close();
+      return;
+    }
     shell.screen().locate(24, 5);
     shell.screen().print("PRESS ANY KEY TO ROUTE TO " + s.route_device);
     toolkit::wait_any_key(shell.screen());

@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +77,50 @@ void write_all(int fd, std::string_view bytes, Where where) {
   }
 }
 
+// The output files open now, for cut_open_files_to_whole_lines: what a
+// signal handler reads is written whole (lock-free atomics).
+struct OpenOutput {
+  std::atomic<bool> taken{false};
+  std::atomic<int> fd{-1};  // set once whole_lines_end holds this file's
+  std::atomic<off_t> whole_lines_end{0};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free);
+constexpr int kOpenOutputs = 16;
+OpenOutput g_open_outputs[kOpenOutputs];
+
+FileWait* g_file_wait = nullptr;
+
 }  // namespace
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void let_file_size_limit_fail_writes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void set_file_wait(FileWait* wait) {
+  g_file_wait = wait;
+}
+
+void cut_open_files_to_whole_lines() noexcept {
+  for (auto& open : g_open_outputs) {
+    const int fd = open.fd.load();
+    if (fd < 0) continue;
+    struct stat st {};
+    const off_t end = open.whole_lines_end.load();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= end) continue;
+    if (::ftruncate(fd, end) != 0) {
+      // best effort, as after a failed write
+    }
+  }
+}
 
 int16_t error_code_for_errno(int err) {
   switch (err) {
@@ -153,9 +199,7 @@ void replace_in_folder(const std::string& folder, const std::string& name, const
   if (fd < 0) fail_errno(where, shown);
   try {
     // mkostemp makes the file private; the result gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
+    if (::fchmod(fd, new_file_mode()) != 0) fail_errno(where);
     write_all(fd, bytes, where);
     if (::fsync(fd) != 0) fail_errno(where, shown);
   } catch (...) {
@@ -234,8 +278,11 @@ OutputFile OutputFile::at_path(const std::string& path, Mode mode, Where where) 
 
 OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::kAppend ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0644);
+  fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) fail_errno(where, path);
+  // The size counts once the file is ours: another program may have added
+  // to it meanwhile.
+  if (mode == Mode::kAppend) hold_for_appending(path);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     const int err = errno;
@@ -244,11 +291,46 @@ OutputFile::OutputFile(AnyPath, const std::string& path, Mode mode, Where where)
   }
   // Whatever the file held counts as whole: cutting never reaches into it.
   size_ = whole_lines_end_ = S_ISREG(st.st_mode) ? st.st_size : 0;
+  for (int i = 0; i < kOpenOutputs; ++i) {
+    OpenOutput& open = g_open_outputs[i];
+    if (open.taken.exchange(true)) continue;
+    open.whole_lines_end.store(whole_lines_end_);
+    open.fd.store(fd_);
+    slot_ = i;
+    break;
+  }
+}
+
+void OutputFile::hold_for_appending(const std::string& path) {
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  // A file system without locks (errno other than EWOULDBLOCK) is written
+  // unheld, as before there were locks.
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (;;) {
+    if (g_file_wait == nullptr) {
+      if (::flock(fd_, LOCK_EX) == 0 || errno != EINTR) return;
+      continue;
+    }
+    g_file_wait->wait_a_while(
+        path, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) break;
+  }
+  g_file_wait->wait_over();
+}
+
+void OutputFile::note_whole_lines_end(off_t end) {
+  whole_lines_end_ = end;
+  if (slot_ >= 0) g_open_outputs[slot_].whole_lines_end.store(end);
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(other.fd_), size_(other.size_), whole_lines_end_(other.whole_lines_end_) {
+    : fd_(other.fd_),
+      slot_(other.slot_),
+      size_(other.size_),
+      whole_lines_end_(other.whole_lines_end_) {
   other.fd_ = -1;
+  other.slot_ = -1;
 }
 
 OutputFile::~OutputFile() {
@@ -268,14 +350,20 @@ void OutputFile::write(std::string_view bytes, Where where) {
     }
     const std::string_view written = bytes.substr(0, static_cast<size_t>(n));
     if (const auto end = written.rfind('\n'); end != std::string_view::npos)
-      whole_lines_end_ = size_ + static_cast<off_t>(end) + 1;
+      note_whole_lines_end(size_ + static_cast<off_t>(end) + 1);
     size_ += n;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
 void OutputFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  // Out of the open files first, so that a signal never cuts a closed one.
+  if (slot_ >= 0) {
+    g_open_outputs[slot_].fd.store(-1);
+    g_open_outputs[slot_].taken.store(false);
+  }
+  slot_ = -1;
+  if (fd_ >= 0) ::close(fd_);  // lets the file go for the next program
   fd_ = -1;
 }
 
@@ -285,7 +373,7 @@ RecordFile::RecordFile(const std::string& name, int record_length, Where where)
   std::string actual = name;
   if (!file_exists(name)) {
     check_name(name, where);
-    int created = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int created = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (created < 0) fail_errno(where);
     ::close(created);
   } else {

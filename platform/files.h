@@ -4,6 +4,7 @@
 // writing uses the name as given. Failures carry the error-trap codes.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <source_location>
@@ -42,11 +43,42 @@ void replace_file_at(const std::string& path, std::string_view bytes,
 std::vector<std::string> list_files(std::string_view pattern);
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
+// The mode a file made now gets: 0666 less the umask, for every file the
+// programs create (reports, exports, maps, data sets).
+mode_t new_file_mode();
+
+// A file-size limit (ulimit -f) then makes a write fail as a full disk does
+// (code 61) instead of ending the program with SIGXFSZ.
+void let_file_size_limit_fail_writes();
+
+// How a program waits while another holds a file it is to append to (a
+// route file in the middle of another program's report). The terminal
+// console is one: it says what the program waits for, and a signal or a
+// lost terminal ends the program meanwhile. Without one the wait blocks.
+class FileWait {
+ public:
+  virtual ~FileWait() = default;
+  // Called while `path` is held, with how long this program has waited;
+  // returns after a short while, or ends the program.
+  virtual void wait_a_while(const std::string& path, std::chrono::milliseconds waited) = 0;
+  // The file is this program's now.
+  virtual void wait_over() = 0;
+};
+// The wait in use from now on; nullptr for the blocking one.
+void set_file_wait(FileWait* wait);
+
+// Cuts every output file still open back to the end of its last whole line
+// (a program ending on a signal). Only calls a signal handler may make.
+void cut_open_files_to_whole_lines() noexcept;
+
 // An output file kept open, written through at every write so that what was
 // written before a later failure stays, as whole lines: a write that fails
 // (disk full, I/O error) cuts the file back to the end of its last whole
 // line, the size it had when the failing line began, so that the next
-// report appended to it starts on a line of its own.
+// report appended to it starts on a line of its own. A file opened for
+// appending is this program's alone while it is open (an exclusive flock):
+// another program's report waits for it, so that two reports never
+// interleave and a cut never reaches lines that another program wrote.
 class OutputFile {
  public:
   enum class Mode { kReplace, kAppend };
@@ -66,7 +98,11 @@ class OutputFile {
   struct AnyPath {};
   OutputFile(AnyPath, const std::string& path, Mode mode, Where where);
 
+  void hold_for_appending(const std::string& path);
+  void note_whole_lines_end(off_t end);
+
   int fd_ = -1;
+  int slot_ = -1;              // its place among the files a signal cuts back, if any
   off_t size_ = 0;             // what this object has written, plus what was there
   off_t whole_lines_end_ = 0;  // the size after the last line end
 };

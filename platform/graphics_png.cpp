@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -123,7 +125,7 @@ SavedMap save_map_png(const Framebuffer& fb, const std::string& folder) {
     result.notice = notice_of(folder, std::strerror(errno));
     return result;
   }
-  ::fchmod(fd, 0644);
+  ::fchmod(fd, new_file_mode());  // mkstemp makes it private
   FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
     const int error = errno;

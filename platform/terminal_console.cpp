@@ -21,6 +21,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "platform/cp437.h"
 
@@ -123,6 +124,17 @@ int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank
   return cursor_on_bottom_row || top_row_blank ? 1 : 0;
 }
 
+int escape_delay_ms(const char* escdelay_setting) {
+  constexpr int kDefaultMs = 100;
+  if (escdelay_setting == nullptr || escdelay_setting[0] < '0' || escdelay_setting[0] > '9')
+    return kDefaultMs;
+  char* end = nullptr;
+  errno = 0;
+  const long ms = std::strtol(escdelay_setting, &end, 10);
+  if (errno != 0 || *end != '\0' || ms > 60000) return kDefaultMs;
+  return static_cast<int>(ms);
+}
+
 }  // namespace terminal
 
 namespace {
@@ -130,7 +142,10 @@ namespace {
 using terminal::ColourMode;
 
 constexpr auto kBatchInterval = std::chrono::milliseconds(30);
-constexpr int kEscapeDelayMs = 25;
+// A file another program holds: looked at again this often, and the notice
+// shown once the wait has lasted this long.
+constexpr int kFileWaitStepMs = 100;
+constexpr auto kFileWaitNoticeAfter = std::chrono::milliseconds(500);
 
 // What the signal handlers may touch: set before they are installed or
 // only ever written whole.
@@ -146,11 +161,20 @@ size_t g_restore_length = 0;
 termios g_saved_modes{};
 bool g_have_saved_modes = false;
 
+// Every signal whose default ends the program is caught, so that the
+// terminal is given back and files keep their whole lines. Requests to end
+// set a flag that the program looks at where it waits or writes, and it
+// ends there with 128 + the signal; faults (and a CPU limit, which would
+// otherwise be followed by SIGKILL) restore at once and end by the signal.
 constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_previous_stop[std::size(kStopSignals)];
-struct sigaction g_previous_crash[std::size(kCrashSignals)];
-struct sigaction g_previous_resize;
+// These and the real-time signals, unless the program was started with
+// them ignored: an ignored signal ends nothing and stays ignored.
+constexpr int kOtherStopSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                     SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
+                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
+struct sigaction g_previous_action[NSIG];
+bool g_handled[NSIG];
 
 void wake_the_wait() {
   if (g_wake_write < 0) return;
@@ -171,8 +195,9 @@ void on_resize_signal(int) {
   wake_the_wait();
 }
 
-// Only async-signal-safe calls: one write, one tcsetattr, raise.
+// Only async-signal-safe calls: the cuts, one write, one tcsetattr, raise.
 void on_crash_signal(int sig) {
+  cut_open_files_to_whole_lines();
   if (g_terminal_taken) {
     ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
     (void)ignored;
@@ -183,38 +208,55 @@ void on_crash_signal(int sig) {
   std::raise(sig);
 }
 
+void handle(int sig, const struct sigaction& action, bool unless_ignored) {
+  if (sig <= 0 || sig >= NSIG || g_handled[sig]) return;
+  if (sigaction(sig, &action, &g_previous_action[sig]) != 0) return;
+  g_handled[sig] = true;
+  if (unless_ignored && g_previous_action[sig].sa_handler == SIG_IGN) {
+    sigaction(sig, &g_previous_action[sig], nullptr);
+    g_handled[sig] = false;
+  }
+}
+
 void install_signal_handlers() {
   struct sigaction stop {};
   stop.sa_handler = on_stop_signal;
   sigemptyset(&stop.sa_mask);
   stop.sa_flags = 0;  // no SA_RESTART: a blocked read returns to look at the flag
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &stop, &g_previous_stop[i]);
-  }
+  for (int sig : kStopSignals) handle(sig, stop, false);
+  for (int sig : kOtherStopSignals) handle(sig, stop, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, stop, true);
   // Ours rather than curses' own, which it installs only when there is none:
   // a resize then wakes the wait like any other signal.
   struct sigaction resize {};
   resize.sa_handler = on_resize_signal;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &resize, &g_previous_resize);
+  handle(SIGWINCH, resize, false);
   struct sigaction crash {};
   crash.sa_handler = on_crash_signal;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &crash, &g_previous_crash[i]);
-  }
+  for (int sig : kCrashSignals) handle(sig, crash, false);
 }
 
 void restore_signal_handlers() {
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &g_previous_stop[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!g_handled[sig]) continue;
+    sigaction(sig, &g_previous_action[sig], nullptr);
+    g_handled[sig] = false;
   }
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &g_previous_crash[i], nullptr);
-  }
-  sigaction(SIGWINCH, &g_previous_resize, nullptr);
+}
+
+// The terminal on standard input has gone: it says it hung up, or it says
+// there is input that a read would not give (a read would return 0 or fail
+// with EIO).
+bool terminal_has_gone(short revents) {
+  if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(revents & POLLIN)) return false;
+  int waiting = 0;
+  if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return errno == EIO;
+  return waiting == 0;
 }
 
 void open_wake_pipe() {
@@ -336,7 +378,7 @@ TerminalConsole::TerminalConsole() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
+  set_escdelay(terminal::escape_delay_ms(std::getenv("ESCDELAY")));
   define_missing_keys();
 
   if (!no_color_requested() && has_colors()) {
@@ -349,9 +391,11 @@ TerminalConsole::TerminalConsole() {
   precompute_restore_string();
   g_terminal_taken = 1;
   last_present_ = std::chrono::steady_clock::now() - kBatchInterval;
+  set_file_wait(this);
 }
 
 TerminalConsole::~TerminalConsole() {
+  set_file_wait(nullptr);
   shutdown();
   if (curses_screen_ != nullptr) delscreen(static_cast<SCREEN*>(curses_screen_));
   restore_signal_handlers();
@@ -370,8 +414,61 @@ void TerminalConsole::shutdown() {
 void TerminalConsole::exit_if_signalled() {
   const int sig = g_stop_signal;
   if (sig == 0) return;
+  cut_open_files_to_whole_lines();
   shutdown();
   std::exit(128 + sig);
+}
+
+void TerminalConsole::wait_a_while(const std::string& path, std::chrono::milliseconds waited) {
+  exit_if_signalled();
+  if (active_) {
+    if (g_resized) wait_notice_shown_ = false;  // the redraw takes it away
+    take_resize();
+    if (waited >= kFileWaitNoticeAfter && !wait_notice_shown_ && !graphics_shown_ && !too_small()) {
+      // The screen as the program has it, the notice over its bottom line.
+      if (last_screen_ != nullptr) present(*last_screen_);
+      std::string notice = " Waiting for " + path + ": another program is writing to it. ";
+      for (char& c : notice) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+      }
+      wattrset(stdscr, A_REVERSE);
+      wmove(stdscr, LINES - 1, 0);
+      wclrtoeol(stdscr);
+      mvwaddnstr(stdscr, LINES - 1, 0, notice.c_str(), -1);
+      wattrset(stdscr, A_NORMAL);
+      curs_set(0);
+      wrefresh(stdscr);
+      wait_notice_shown_ = true;
+    }
+  }
+  // Asleep until the next look, a key, a signal or the terminal hanging up.
+  // Keys typed meanwhile are kept for the program, but Ctrl-C ends it here.
+  pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(active_ ? POLLIN : 0), 0},
+                       {g_wake_read, POLLIN, 0}};
+  if (::poll(watched, 2, kFileWaitStepMs) > 0) {
+    if (watched[1].revents & POLLIN) drain_wake_pipe();
+    if (terminal_has_gone(watched[0].revents)) {
+      g_stop_signal = SIGHUP;
+    } else if (watched[0].revents & POLLIN) {
+      wtimeout(stdscr, 0);
+      wint_t code = 0;
+      for (int status; (status = wget_wch(stdscr, &code)) != ERR;) {
+        if (status != KEY_CODE_YES && code == keycode::kCtrlC) g_stop_signal = SIGINT;
+        keys_read_while_waiting_.emplace_back(status, code);
+      }
+    }
+  }
+  exit_if_signalled();
+}
+
+void TerminalConsole::wait_over() {
+  if (!wait_notice_shown_) return;
+  wait_notice_shown_ = false;
+  if (!active_) return;
+  // What the terminal showed before, from the last picture.
+  repaint_all_ = true;
+  const Picture current = shown_;
+  draw(current);
 }
 
 bool TerminalConsole::due() {
@@ -381,6 +478,7 @@ bool TerminalConsole::due() {
 
 void TerminalConsole::present(const TextScreen& screen) {
   exit_if_signalled();
+  last_screen_ = &screen;
   last_present_ = std::chrono::steady_clock::now();
   if (!active_) return;
   if (present_graphics_if_set()) return;
@@ -536,7 +634,13 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
     exit_if_signalled();
     take_resize();
     wint_t code = 0;
-    const int status = wget_wch(stdscr, &code);
+    int status = ERR;
+    if (keys_read_while_waiting_.empty()) {
+      status = wget_wch(stdscr, &code);
+    } else {
+      std::tie(status, code) = keys_read_while_waiting_.front();
+      keys_read_while_waiting_.pop_front();
+    }
     if (status != ERR) {
       if (status == KEY_CODE_YES && code == KEY_RESIZE) {
         redraw_whole();
@@ -566,10 +670,9 @@ std::optional<Key> TerminalConsole::read_key(int timeout_ms) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_read, POLLIN, 0}};
     if (::poll(watched, 2, wait_ms) < 0 && errno != EINTR) return std::nullopt;
     if (watched[1].revents & POLLIN) drain_wake_pipe();
-    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(watched[0].revents & POLLIN)) {
-      // The terminal has gone: as when it hangs up with a signal.
-      g_stop_signal = SIGHUP;
-    }
+    // A hung-up terminal reports input with the hang-up, and reads give
+    // nothing: the program ends as when the hang-up comes as a signal.
+    if (terminal_has_gone(watched[0].revents)) g_stop_signal = SIGHUP;
   }
 }
 
@@ -578,6 +681,7 @@ void TerminalConsole::beep() {
 }
 
 void TerminalConsole::discard_typeahead() {
+  keys_read_while_waiting_.clear();
   if (active_) flushinp();
 }
 

@@ -6,9 +6,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/graphics_display.h"
 #include "platform/keys.h"
@@ -59,9 +62,15 @@ std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_c
 int first_row_shown(int terminal_rows, bool top_row_blank, bool bottom_row_blank,
                     bool cursor_on_bottom_row);
 
+// How long after an Esc byte the rest of a key's sequence may come: the
+// ESCDELAY setting (milliseconds, as ncurses reads it) when it is a number,
+// else 100 ms, enough for an arrow key over a slow remote link. A lone Esc
+// counts as the Esc key once this has passed.
+int escape_delay_ms(const char* escdelay_setting);
+
 }  // namespace terminal
 
-class TerminalConsole : public Console {
+class TerminalConsole : public Console, private FileWait {
  public:
   // Takes over the terminal on standard input and output. Throws
   // std::runtime_error when the terminal type cannot be used.
@@ -105,8 +114,13 @@ class TerminalConsole : public Console {
   void draw_cell(int row, int col, Cell cell);
   void paint_surround(uint8_t border);
   void show_enlarge_request();
-  // Ends the program when a terminating signal has arrived.
+  // Ends the program when a terminating signal has arrived or the terminal
+  // has gone.
   void exit_if_signalled();
+  // While another program holds a file this one is to append to: after a
+  // moment, a line at the bottom of the terminal says so.
+  void wait_a_while(const std::string& path, std::chrono::milliseconds waited) override;
+  void wait_over() override;
 
   // Pixel graphics (terminal_graphics.cpp). True when a graphics mode is
   // set: its picture is shown in place of the text screen, once the program
@@ -127,6 +141,10 @@ class TerminalConsole : public Console {
   Picture shown_;
   bool repaint_all_ = true;
   bool enlarge_request_shown_ = false;
+  bool wait_notice_shown_ = false;
+  const TextScreen* last_screen_ = nullptr;  // the model the program presents
+  // What curses gave (status, code) while a file wait read the keyboard.
+  std::deque<std::pair<int, uint32_t>> keys_read_while_waiting_;
   int origin_row_ = 0;
   int origin_col_ = 0;
   int view_top_ = 0;

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/package.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_launcher.h"
@@ -15,12 +18,16 @@ namespace platform {
 
 int run_in_terminal(const char* program_name, const std::function<int(Platform&)>& run) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    // A terminal that has hung up already (a program started after it went)
+    // ends the program as a hang-up does.
+    if (errno == EIO) return 128 + SIGHUP;
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n", program_name);
     return 2;
   }
   // A program started by its path, not from the menu, still hands off to
   // the MAIN.EXE and VIZO.EXE installed beside it.
   put_program_directory_on_path();
+  let_file_size_limit_fail_writes();
   std::string failure;
   try {
     // Leaving this block by any way destroys the console, which gives the

@@ -177,6 +177,9 @@ PtyScreen::PtyScreen(const std::string& binary, const std::string& cwd,
 
 PtyScreen::~PtyScreen() {
   if (pid_ > 0 && !reaped_) {
+    // The program leads its own session and process group (forkpty), which
+    // holds what it started: all of it goes.
+    ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     reap(true);
   }
@@ -382,6 +385,18 @@ void PtyScreen::resize(int rows, int cols) {
 
 void PtyScreen::signal(int sig) {
   if (pid_ > 0 && !reaped_) ::kill(pid_, sig);
+}
+
+void PtyScreen::hang_up() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  hung_up_ = true;
+}
+
+bool PtyScreen::application_cursor_keys() const {
+  const size_t set = output_.rfind("\x1b[?1h");
+  const size_t reset = output_.rfind("\x1b[?1l");
+  return set != std::string::npos && (reset == std::string::npos || reset < set);
 }
 
 void PtyScreen::reap(bool block) {

@@ -44,7 +44,7 @@ class PtyScreen {
   // or overrides, a bare "NAME" removes.
   PtyScreen(const std::string& binary, const std::string& cwd,
             const std::vector<std::string>& environment = {}, int rows = 25, int cols = 80);
-  // Kills the program if it still runs.
+  // Kills the program if it still runs, and whatever it started.
   ~PtyScreen();
   PtyScreen(const PtyScreen&) = delete;
   PtyScreen& operator=(const PtyScreen&) = delete;
@@ -94,12 +94,18 @@ class PtyScreen {
   int bells() const { return bells_; }
   // True while the program keeps the terminal's alternate screen.
   bool alternate_screen() const { return alternate_screen_; }
+  // True while the program keeps the cursor keys in application mode (the
+  // keypad mode that curses sets: ESC [ ? 1 h, until ESC [ ? 1 l).
+  bool application_cursor_keys() const;
   // The terminal's modes as a shell expects them: canonical input and echo.
   bool line_mode() const;
 
   // Changes the terminal's size; the program gets SIGWINCH.
   void resize(int rows, int cols);
   void signal(int sig);
+  // Closes the terminal's other side, as when its window is closed or the
+  // link is lost; the program's terminal hangs up. Nothing is read after.
+  void hang_up();
   pid_t pid() const { return pid_; }
 
   // Waits for the program to end: its exit status, 128 + the signal when a

@@ -3,13 +3,17 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,7 +21,10 @@
 
 #include "platform/failure.h"
 #include "platform/package.h"
+#include "platform/graphics_png.h"
+#include "platform/terminal_printer.h"
 #include "testing/full_disk.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -328,6 +335,166 @@ TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
     next.write("next report\r\n");
     EXPECT_EQ(testsupport::read_whole_file("ROUTE.TXT"), kept + "next report\r\n");
   }
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Every kind of file the programs make gets 0666 less the umask, as a file
+// made by any other program does.
+TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
+  struct Maker {
+    std::string what;
+    std::function<std::string()> make;  // gives the path of the file it made
+  };
+  const std::vector<Maker> makers = {
+      {"a replaced file (export, hand-over, data set)",
+       [] {
+         replace_file("zzzzzzzz.dpm", "x\r\n");
+         return std::string("zzzzzzzz.dpm");
+       }},
+      {"a route file",
+       [] {
+         OutputFile("REPORT.TXT", OutputFile::Mode::kAppend).write("line\r\n");
+         return std::string("REPORT.TXT");
+       }},
+      {"an output file replaced",
+       [] {
+         OutputFile("OUT.TXT", OutputFile::Mode::kReplace).write("line\r\n");
+         return std::string("OUT.TXT");
+       }},
+      {"an empty record file",
+       [] {
+         RecordFile("NEW.DAT", 8);
+         return std::string("NEW.DAT");
+       }},
+      {"the printer's file",
+       [] {
+         const std::string path = std::filesystem::current_path().string() + "/printed.txt";
+         ::setenv("VARLEN_LPT1", path.c_str(), 1);
+         TerminalPrinter printer;
+         printer.open(std::source_location::current());
+         printer.write("job\r\n", std::source_location::current());
+         printer.close(std::source_location::current());
+         ::unsetenv("VARLEN_LPT1");
+         return path;
+       }},
+      {"a saved map",
+       [] {
+         Framebuffer fb;
+         fb.mode = DisplayMode::kCga;
+         fb.width = 640;
+         fb.height = 200;
+         fb.pixels.assign(640 * 200, 1);
+         const SavedMap saved = save_map_png(fb, ".");
+         return saved.saved ? saved.path : std::string("not saved: ") + saved.notice;
+       }},
+  };
+  const mode_t saved_mask = ::umask(0);
+  for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{002}}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%03o", static_cast<unsigned>(mask));
+    testkit::for_each_case(
+        makers, [&](const Maker& m) { return m.what + ", umask " + octal; },
+        [&](const Maker& m) {
+          testsupport::InTempDir fresh;
+          ::umask(mask);
+          const std::string path = m.make();
+          ::umask(0);
+          EXPECT_EQ(mode_of(path), 0666 & ~mask) << path;
+        });
+  }
+  ::umask(saved_mask);
+}
+
+// Two programs append to one route file; the first fails part way (a file
+// size limit) after the second has started its report. The second waits
+// until the first has let the file go, so nothing interleaves and the
+// first one's cut reaches only its own unfinished line.
+TEST(PlatformOutputFile, TwoProgramsAppendingToOneFileNeverMixOrCutEachOther) {
+  testsupport::InTempDir here;
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    let_file_size_limit_fail_writes();
+    const rlimit limit{4000, 4000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
+    route.write("first line 1\r\n");
+    route.write("first ");
+    ssize_t ignored = ::write(started[1], "x", 1);
+    (void)ignored;
+    // Time for the second to write, had it not to wait.
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 1, 300);
+    int code = 0;
+    try {
+      for (int line = 2;; ++line) {
+        if (line > 2) route.write("first ");
+        route.write("line " + std::to_string(line) + "\r\n");
+      }
+    } catch (const Failure& failure) {
+      code = failure.code();
+    }
+    ::_exit(code);
+  }
+  ASSERT_GT(first, 0);
+  char byte = 0;
+  ASSERT_EQ(::read(started[0], &byte, 1), 1);
+  const pid_t second = ::fork();
+  if (second == 0) {
+    OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
+    for (int line = 1; line <= 50; ++line) {
+      route.write("second ");
+      route.write("line " + std::to_string(line) + "\r\n");
+    }
+    ::_exit(0);
+  }
+  ASSERT_GT(second, 0);
+  int first_status = 0, second_status = 0;
+  ASSERT_EQ(::waitpid(first, &first_status, 0), first);
+  ASSERT_EQ(::waitpid(second, &second_status, 0), second);
+  ::close(started[0]);
+  ::close(started[1]);
+  ASSERT_TRUE(WIFEXITED(first_status)) << "the first ended on signal " << WTERMSIG(first_status);
+  EXPECT_EQ(WEXITSTATUS(first_status), kDiskFull);
+  ASSERT_TRUE(WIFEXITED(second_status));
+  EXPECT_EQ(WEXITSTATUS(second_status), 0);
+
+  std::vector<std::string> lines;
+  const std::string kept = testsupport::read_whole_file("REPORT.TXT");
+  for (auto line : split_lines(kept)) lines.emplace_back(line);
+  ASSERT_GT(lines.size(), 50u);
+  // The first's whole lines, then all of the second's, each line whole.
+  const size_t firsts = lines.size() - 50;
+  for (size_t i = 0; i < firsts; ++i) EXPECT_EQ(lines[i], "first line " + std::to_string(i + 1));
+  for (int line = 1; line <= 50; ++line)
+    EXPECT_EQ(lines[firsts + line - 1], "second line " + std::to_string(line));
+  EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
+}
+
+TEST(PlatformOutputFile, ASignalsCutLeavesEachOpenFileItsWholeLines) {
+  testsupport::InTempDir here;
+  here.dir().write("REPORT.TXT", "earlier\r\n");
+  OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
+  route.write("whole\r\nhalf");
+  OutputFile other("OTHER.TXT", OutputFile::Mode::kReplace);
+  other.write("no line end yet");
+  OutputFile closed("CLOSED.TXT", OutputFile::Mode::kReplace);
+  closed.write("kept as written");
+  closed.close();
+  cut_open_files_to_whole_lines();
+  EXPECT_EQ(here.dir().read("REPORT.TXT"), "earlier\r\nwhole\r\n");
+  EXPECT_EQ(here.dir().read("OTHER.TXT"), "");
+  EXPECT_EQ(here.dir().read("CLOSED.TXT"), "kept as written");
+  // Nothing more to cut: a second time changes nothing, and writing goes on.
+  cut_open_files_to_whole_lines();
+  route.write("next\r\n");
+  EXPECT_EQ(here.dir().read("REPORT.TXT"), "earlier\r\nwhole\r\nnext\r\n");
 }
 
 TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {

@@ -171,4 +171,19 @@ TEST(TerminalRows, OneRowShortShowsTheRowsThatMatter) {
   }
 }
 
+TEST(TerminalKeys, TheEscapeDelayIsEscdelayOrAHundredMilliseconds) {
+  const struct {
+    const char* setting;
+    int ms;
+  } cases[] = {
+      {nullptr, 100}, {"", 100},        {"250", 250},   {"0", 0},
+      {"25", 25},     {"-5", 100},      {"abc", 100},   {"50ms", 100},
+      {" 50", 100},   {"60000", 60000}, {"60001", 100}, {"99999999999999999999", 100},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminal::escape_delay_ms(c.setting), c.ms)
+        << (c.setting != nullptr ? c.setting : "(not set)");
+  }
+}
+
 }  // namespace

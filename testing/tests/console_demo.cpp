@@ -3,10 +3,14 @@
 // tests) can see what the console shows and what it decoded from the
 // terminal. Esc ends the key list; the next key hands off to NEXTPROG.
 // 'p' runs a long pass with a record counter, 'b' beeps, 'h' hides or shows
-// the cursor, and '!' fails with an exception.
+// the cursor, and '!' fails with an exception. 'r' opens ROUTE.TXT to append
+// to, as a report's route pass does, and leaves it open with a line and a
+// half written; 'w' closes it.
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/terminal_main.h"
 
 namespace {
@@ -55,7 +59,18 @@ void long_pass(Platform& p) {
   put(p, 22, 20, 0x07, "pass done");
 }
 
+void open_route(Platform& p, std::unique_ptr<platform::OutputFile>& route) {
+  if (!route) {
+    route =
+        std::make_unique<platform::OutputFile>("ROUTE.TXT", platform::OutputFile::Mode::kAppend);
+  }
+  route->write("demo line\r\n");
+  route->write("demo half line");
+  put(p, 21, 0, 0x07, "ROUTE.TXT held    ");
+}
+
 int run_demo(Platform& p) {
+  std::unique_ptr<platform::OutputFile> route;
   draw_page(p);
   for (int count = 1;; ++count) {
     const Key key = p.wait_key();
@@ -67,6 +82,11 @@ int run_demo(Platform& p) {
     if (key == Key::character('!')) throw std::runtime_error("demo failure");
     if (key == Key::character('b')) p.beep();
     if (key == Key::character('h')) p.screen().set_cursor_visible(!p.screen().cursor_visible());
+    if (key == Key::character('r')) open_route(p, route);
+    if (key == Key::character('w')) {
+      route.reset();
+      put(p, 21, 0, 0x07, "ROUTE.TXT let go");
+    }
     if (key == Key::character(platform::keycode::kEsc)) break;
   }
   put(p, 23, 0, 0x07, "Press a key to start NEXTPROG");

@@ -1,14 +1,21 @@
 // The terminal console end to end: console_demo runs in a pseudo-terminal
 // and its screen is read back through libvterm.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "testing/pty_screen.h"
 #include "testing/screen_picture.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -312,29 +319,169 @@ TEST_F(TerminalConsolePty, HandOffStartsTheProgramFoundWithoutCase) {
   EXPECT_FALSE(s.alternate_screen());
 }
 
+// Every signal that ends the program gives the terminal back (line mode,
+// the normal screen, the cursor keys in their normal mode) and leaves the
+// route file with its whole lines; the status is 128 + the signal.
 TEST_F(TerminalConsolePty, EndsOnSignalsWithTheTerminalRestored) {
   struct SignalCase {
     int sig;
-    int status;
-    bool killed;  // crash signals end the process as the signal does
+    bool killed;  // faults end the process as the signal does
   };
   const std::vector<SignalCase> cases = {
-      {SIGHUP, 129, false},  {SIGTERM, 143, false}, {SIGINT, 130, false},
-      {SIGQUIT, 131, false}, {SIGSEGV, 139, true},  {SIGABRT, 134, true},
-      {SIGBUS, 135, true},   {SIGFPE, 136, true},   {SIGILL, 132, true},
+      {SIGHUP, false},  {SIGTERM, false}, {SIGINT, false},    {SIGQUIT, false},  {SIGUSR1, false},
+      {SIGUSR2, false}, {SIGALRM, false}, {SIGVTALRM, false}, {SIGPROF, false},  {SIGPIPE, false},
+      {SIGIO, false},   {SIGPWR, false},  {SIGSTKFLT, false}, {SIGRTMIN, false}, {SIGRTMAX, false},
+      {SIGSEGV, true},  {SIGABRT, true},  {SIGBUS, true},     {SIGFPE, true},    {SIGILL, true},
+      {SIGSYS, true},   {SIGTRAP, true},  {SIGXCPU, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("signal " + std::to_string(c.sig));
-    PtyScreen s = start();
-    wait_for_page(s);
-    ASSERT_FALSE(s.line_mode());
-    s.signal(c.sig);
-    EXPECT_EQ(s.wait_exit(), c.status);
-    EXPECT_EQ(s.killed_by_signal(), c.killed);
-    EXPECT_TRUE(s.line_mode());
-    EXPECT_FALSE(s.alternate_screen());
-    EXPECT_TRUE(s.cursor_visible());
-  }
+  testkit::for_each_case(
+      cases, [](const SignalCase& c) { return std::string(strsignal(c.sig)); },
+      [&](const SignalCase& c) {
+        testsupport::TempDir dir;
+        PtyScreen s(CONSOLE_DEMO, dir.path());
+        wait_for_page(s);
+        s.send("r");
+        ASSERT_TRUE(s.shows("ROUTE.TXT held"));
+        ASSERT_FALSE(s.line_mode());
+        ASSERT_TRUE(s.application_cursor_keys());
+        s.signal(c.sig);
+        EXPECT_EQ(s.wait_exit(), 128 + c.sig);
+        EXPECT_EQ(s.killed_by_signal(), c.killed);
+        EXPECT_TRUE(s.line_mode());
+        EXPECT_FALSE(s.alternate_screen());
+        EXPECT_FALSE(s.application_cursor_keys());
+        EXPECT_TRUE(s.cursor_visible());
+        EXPECT_EQ(dir.read("ROUTE.TXT"), "demo line\r\n");
+      });
+}
+
+// A file-size limit is a full disk to the programs: its signal ends nothing.
+TEST_F(TerminalConsolePty, TheFileSizeLimitSignalEndsNothing) {
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.signal(SIGXFSZ);
+  s.send("a");
+  ASSERT_TRUE(s.shows("key 1: 97"));
+  EXPECT_EQ(s.wait_exit(0), -1);
+}
+
+// The terminal hangs up while no hang-up signal reaches the program: its
+// session leader (the shell that started it) ignores SIGHUP, so the kernel
+// signals nobody. The program still ends as on the signal, at once.
+TEST_F(TerminalConsolePty, EndsWhenTheTerminalHangsUpWithoutASignal) {
+  struct HangUpCase {
+    std::string name;
+    std::string key;  // what the program does when the terminal goes
+    std::string shown;
+  };
+  const std::vector<HangUpCase> cases = {
+      {"waiting for a key", "r", "ROUTE.TXT held"},
+      {"waiting for the route file", "r", "Waiting for ROUTE.TXT"},
+  };
+  testkit::for_each_case(
+      cases, [](const HangUpCase& c) { return c.name; },
+      [&](const HangUpCase& c) {
+        testsupport::TempDir dir;
+        dir.write("leader",
+                  std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
+                      "\nstatus=$?\necho $status > STATUS\nexit $status\n",
+                  true);
+        int held = -1;
+        if (c.shown.starts_with("Waiting")) {
+          held = ::open(dir.file("ROUTE.TXT").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+          ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
+        PtyScreen s(dir.file("leader"), dir.path());
+        wait_for_page(s);
+        s.send(c.key);
+        ASSERT_TRUE(s.shows(c.shown));
+        s.hang_up();
+        EXPECT_EQ(s.wait_exit(), 129);
+        EXPECT_EQ(dir.read("STATUS"), "129\n");
+        EXPECT_EQ(dir.read("ROUTE.TXT"), held < 0 ? "demo line\r\n" : "");
+        if (held >= 0) ::close(held);
+      });
+}
+
+// A second program appending to the route file waits while another holds
+// it; after half a second the bottom line says what it waits for. Once the
+// file is free, the line is the program's own again and the report goes on.
+// Keys typed meanwhile wait for the program; Ctrl-C ends it at once.
+TEST_F(TerminalConsolePty, WaitsForARouteFileAnotherProgramHoldsAndSaysSo) {
+  dir_.write("ROUTE.TXT", "other program's line\r\n");
+  const int held = ::open(dir_.file("ROUTE.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.send("r");
+  ASSERT_TRUE(s.shows("Waiting for ROUTE.TXT: another program is writing to it."));
+  EXPECT_EQ(s.row(24), " Waiting for ROUTE.TXT: another program is writing to it.");
+  EXPECT_TRUE(s.cell_colors(24, 5).reverse);
+  EXPECT_EQ(dir_.read("ROUTE.TXT"), "other program's line\r\n");
+  s.send("a");
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.row(11), "");  // kept, not taken yet
+  ASSERT_EQ(::write(held, "its last line\r\n", 15), 15);
+  ::close(held);
+  ASSERT_TRUE(s.shows("key 2: 97"));
+  EXPECT_EQ(s.row(21), "ROUTE.TXT held");
+  EXPECT_EQ(s.row(24), " p: long pass  !: fail  Esc: end");
+  EXPECT_FALSE(s.cell_colors(24, 40).reverse);
+  EXPECT_EQ(dir_.read("ROUTE.TXT"),
+            "other program's line\r\nits last line\r\ndemo line\r\ndemo half line");
+  // Ctrl-C while it waits ends it, as anywhere else.
+  const int again = ::open(dir_.file("ROUTE.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  s.send("w");
+  ASSERT_TRUE(s.shows("ROUTE.TXT let go"));
+  ASSERT_EQ(::flock(again, LOCK_EX), 0);
+  s.send("r");
+  ASSERT_TRUE(s.shows("Waiting for ROUTE.TXT"));
+  s.send("\x03");
+  EXPECT_EQ(s.wait_exit(), 130);
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_FALSE(s.alternate_screen());
+  ::close(again);
+}
+
+// An arrow key whose bytes come apart (a slow remote link) is still the
+// arrow; a lone Esc is Esc once the escape delay has passed. ESCDELAY
+// sets the delay as it does for other curses programs.
+TEST_F(TerminalConsolePty, TakesAnArrowKeyWhoseBytesComeApartAndALoneEsc) {
+  struct EscCase {
+    std::vector<std::string> environment;
+    int gap_ms;
+    std::string code;
+  };
+  const std::vector<EscCase> cases = {
+      {{}, 30, "0 80"},
+      {{"ESCDELAY=1000"}, 300, "0 80"},
+      {{"ESCDELAY=10"}, 300, "27"},
+  };
+  testkit::for_each_case(
+      cases,
+      [](const EscCase& c) {
+        return (c.environment.empty() ? std::string("default") : c.environment[0]) + ", " +
+               std::to_string(c.gap_ms) + " ms apart";
+      },
+      [&](const EscCase& c) {
+        PtyScreen s = start(c.environment);
+        wait_for_page(s);
+        s.send("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.gap_ms));
+        s.send("[B");
+        if (c.code == "27") {
+          // Esc ends the demo's key list, and the "[" then starts the hand-off.
+          EXPECT_EQ(s.wait_exit(), 127);
+          EXPECT_NE(s.all_output().find("key 1: 27"), std::string::npos);
+          return;
+        }
+        ASSERT_TRUE(s.shows("key 1: " + c.code));
+        ASSERT_TRUE(s.settled());
+        EXPECT_EQ(s.row(11), "");
+        s.send(keys::kEsc);
+        ASSERT_TRUE(s.shows("key 2: 27"));
+        ASSERT_TRUE(s.shows("Press a key to start NEXTPROG"));
+      });
 }
 
 // In raw mode the terminal sends Ctrl-C as a byte, not as the interrupt
