@@ -54,9 +54,10 @@ inline std::string run_to_hand_off(platform::Headless& h) {
 using testkit::read_file;
 using testkit::write_file;
 
-// The golden file of that name beside these tests.
+// The golden file of that name beside these tests (an absolute folder from
+// the build, since the tests run in temporary folders).
 inline std::filesystem::path golden_file(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  return std::filesystem::path(PERMAP_GOLDEN_DIR) / name;
 }
 
 inline void expect_golden(const std::string& name, const std::string& actual) {
