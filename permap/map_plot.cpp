@@ -12,8 +12,8 @@ void overlay(std::string& line, int column, std::string_view text, int count) {
   const std::vector<size_t> at = platform::data_text::boundaries(line);
   const int size = static_cast<int>(at.size()) - 1;
   if (column < 1 || column > size) return;
-  const int n = std::min(
-      {count, static_cast<int>(platform::data_text::width(text)), size - column + 1});
+  const int n =
+      std::min({count, static_cast<int>(platform::data_text::width(text)), size - column + 1});
   if (n <= 0) return;
   const size_t from = at[static_cast<size_t>(column - 1)];
   line.replace(from, at[static_cast<size_t>(column - 1 + n)] - from,

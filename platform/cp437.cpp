@@ -63,13 +63,13 @@ constexpr std::string_view kLatinBase =
 static_assert(kLatinBase.size() == 0x250 - 0xC0);
 
 constexpr std::string_view kLatinAdditionalBase =
-    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFf"  // U+1E00
-    "GgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"  // U+1E20
-    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRr"  // U+1E40
-    "SsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"  // U+1E60
-    "WwWwWwWwWwXxXxYyZzZzZzhtwyas????"  // U+1E80
-    "AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"  // U+1EA0
-    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOo"  // U+1EC0
+    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFf"   // U+1E00
+    "GgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"   // U+1E20
+    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRr"   // U+1E40
+    "SsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"   // U+1E60
+    "WwWwWwWwWwXxXxYyZzZzZzhtwyas????"   // U+1E80
+    "AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"   // U+1EA0
+    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOo"   // U+1EC0
     "OoOoUuUuUuUuUuUuUuYyYyYyYy??????";  // U+1EE0
 static_assert(kLatinAdditionalBase.size() == 0x100);
 
@@ -117,8 +117,8 @@ Shown shown_character(std::u32string_view character) {
     for (const Composed& c : kComposed)
       if (c.base == base && c.mark == character[1]) return {c.byte, true, 0};
   }
-  const std::optional<uint8_t> glyph = base < 32 ? std::optional<uint8_t>(static_cast<uint8_t>(base))
-                                                 : from_unicode(base);
+  const std::optional<uint8_t> glyph =
+      base < 32 ? std::optional<uint8_t>(static_cast<uint8_t>(base)) : from_unicode(base);
   if (character.size() > 1) {
     const uint8_t byte = glyph ? *glyph : static_cast<uint8_t>(stand_in(base));
     return {byte, false, glyph ? character[1] : base};
@@ -241,7 +241,8 @@ std::string stand_in_note(const std::vector<std::string>& names) {
       continue;
     changed.push_back(name);
     for_each_shown(name, [&](const Shown& shown) {
-      if (!shown.as_typed && std::find(missing.begin(), missing.end(), shown.missing) == missing.end())
+      if (!shown.as_typed &&
+          std::find(missing.begin(), missing.end(), shown.missing) == missing.end())
         missing.push_back(shown.missing);
     });
   }

@@ -49,7 +49,7 @@ TEST(PermapMapPlot, OverlayCountsTheCharactersOfUtf8Names) {
   const OverlayCase cases[] = {
       {"..........", 2, citroen, 6, ".Citro\xC3\xAB..."},  // six characters, the ë whole
       {"..........", 2, citroen, 5, ".Citro...."},
-      {"..........", 6, citroen, 6, ".....Citro"},  // the line stays 10 characters
+      {"..........", 6, citroen, 6, ".....Citro"},              // the line stays 10 characters
       {".Citro\xC3\xAB...", 4, skoda, 6, ".Ci\xC5\xA0koda.."},  // over the ë
       {".Citro\xC3\xAB...", 7, "XY", 6, ".CitroXY.."},
       {".Citro\xC3\xAB...", 8, "XY", 1, ".Citro\xC3\xABX.."},

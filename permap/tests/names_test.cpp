@@ -48,8 +48,8 @@ std::string line_starting(const std::vector<std::string>& lines, const std::stri
 
 class PermapNames : public map_test::InTempDir {
  protected:
-  static void hand_over(const std::string& title) {
-    write_file("PASALONG.FNM", "MAP\r\nCARS\r\n" + title + "\r\nX\r\nROUTE.TXT\r\n");
+  static void hand_over(const std::string& title, const std::string& data_set = "CARS") {
+    write_file("PASALONG.FNM", "MAP\r\n" + data_set + "\r\n" + title + "\r\nX\r\nROUTE.TXT\r\n");
   }
   // The five shops of the map tests, CHARLIE and ECHO renamed.
   static void write_cars(const std::string& charlie, const std::string& echo) {
@@ -57,16 +57,22 @@ class PermapNames : public map_test::InTempDir {
                                {"SIZE", "QUALITY", "PRICE"}, map_test::kFiveRows));
   }
 
-  // Runs permap to its hand-off; keeps the screen of the first map menu.
+  // Runs permap to its hand-off; keeps the screens of the reading, of the
+  // object list and of the first map menu.
   void run() {
+    watch();
+    EXPECT_EQ(map_test::run_to_hand_off(h), "MAIN.EXE");
+  }
+  void watch() {
     h.console.on_present = [this](const platform::TextScreen& screen) {
       if (!first_map && screen.row_text(23).rfind(map_test::kBar, 0) == 0) first_map = screen;
+      if (screen.row_text(11).find("READING") != std::string::npos) reading = screen;
+      if (screen.row_text(1).find("Select up to 10 OBJECTS") != std::string::npos) objects = screen;
     };
-    EXPECT_EQ(map_test::run_to_hand_off(h), "MAIN.EXE");
   }
 
   platform::Headless h;
-  std::optional<platform::TextScreen> first_map;
+  std::optional<platform::TextScreen> first_map, reading, objects;
 };
 
 TEST_F(PermapNames, TwoDimensionalMapShowsAUtf8NameAsTypedAndReportsItsBytes) {
@@ -103,6 +109,12 @@ TEST_F(PermapNames, ThreeDimensionalTableKeepsItsColumnsAfterAUtf8Label) {
   h.console.push(kToMain);
   run();
 
+  ASSERT_TRUE(objects);
+  const testkit::Rows list = testkit::rows_of(*objects);
+  const std::string list_edge = std::string(19, ' ') + "│" + std::string(12, ' ');
+  EXPECT_EQ(list[6].substr(0, list_edge.size() + 8), list_edge + "Citroën");
+  EXPECT_EQ(list[8].substr(0, list_edge.size() + 5), list_edge + "Skoda");
+
   const std::vector<std::string> all = lines_of(read_file("ROUTE.TXT"));
   EXPECT_EQ(line_starting(all, "ORIGINAL MATRIX"), "ORIGINAL MATRIX FOR Cars [CARS.DPM]");
   EXPECT_EQ(line_starting(all, "Citro"), kCitroenUtf8 + "     30.000    8.000    5.000 ");
@@ -131,9 +143,21 @@ TEST_F(PermapNames, ACodePage437NameShowsAndReportsAsBefore) {
   EXPECT_EQ(testkit::rows_of(*first_map)[4], std::string(36, ' ') + ".Citroë");
   EXPECT_EQ(first_map->cell(4, 42).ch, 0x89);
   const std::vector<std::string> route = lines_of(read_file("ROUTE.TXT"));
-  EXPECT_EQ(line_starting(route, "Citro"), kCitroenCp437 + "      8.000    5.000    0.666    0.030 ");
+  EXPECT_EQ(line_starting(route, "Citro"),
+            kCitroenCp437 + "      8.000    5.000    0.666    0.030 ");
   EXPECT_EQ(line_starting(route, std::string(36, ' ') + ".Citro"),
             std::string(36, ' ') + ".Citro\x89" + std::string(36, ' '));
+}
+
+TEST_F(PermapNames, ReadingScreenShowsTheLastNineCharactersOfAUtf8DataSetName) {
+  const std::string name = "Citro\xC3\xABn-Autos";
+  hand_over("LABELED 2-D MAP", name);
+  write_file(name + ".DPM", dpm("Cars", {"A", "B"}, {"X", "Y"}, {{"1", "2"}, {"3", "4"}}));
+  h.console.push(keys({"Esc"}));  // the pick list ignores it; the script then runs out
+  watch();
+  EXPECT_THROW(permap::run(h.platform), platform::ScriptExhausted);
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->row_text(11).substr(53, 10), "o\x89n-Autos ");
 }
 
 }  // namespace
