@@ -6,6 +6,7 @@
 #include "menu/look.h"
 #include "permap/data_matrix.h"
 #include "permap/run_state.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -55,8 +56,9 @@ class Viewer {
     try {
       bytes = platform::read_text_file(kExportFile);
       const Matrix matrix = matrix_from_file_text(bytes);
+      // The names stay as the export has them; the screen shows them in its glyphs.
       textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
-                                      report_text(matrix));
+                                      platform::cp437::screen_lines(report_text(matrix)));
       said = offer_csv(bytes);
     } catch (const platform::Failure& failure) {
       said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
@@ -92,7 +94,7 @@ class Viewer {
     int row = 10;
     for (const auto& line : said) {
       screen_.locate(row++, 10);
-      screen_.print(line.substr(0, 70));
+      screen_.print(platform::cp437::screen_text(line).substr(0, 70));
     }
     screen_.locate(14, 28);
     screen_.color(screen_.look().colours.prompt);
