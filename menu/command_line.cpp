@@ -1,6 +1,7 @@
 #include "menu/command_line.h"
 
 #include "menu/import.h"
+#include "menu/names_shown.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -76,11 +77,14 @@ CommandResult import(const std::vector<std::string>& args) {
     if (kind == "--matrix") {
       const std::string dpm = matrix_from_csv(csv, has_title ? title : file_part(input));
       write_output(name + ".DPM", dpm);
-      return {0, name + ".DPM written\n", ""};
+      return {0, name + ".DPM written\n" + stand_in_line_of_matrix(dpm), ""};
     }
     const statplot::DataSetFiles files = data_set_from_csv(csv);
     statplot::write_data_set(name, files);
-    return {0, name + ".HDG, " + name + ".DAT and " + name + ".ELS written\n", ""};
+    return {0,
+            name + ".HDG, " + name + ".DAT and " + name + ".ELS written\n" +
+                stand_in_line_of_data_set(files),
+            ""};
   } catch (const ImportError& error) {
     return refused(input + ": " + error.what());
   } catch (const platform::Failure& failure) {
