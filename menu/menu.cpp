@@ -501,8 +501,8 @@ class Menu {
     if (kind.outcome != Outcome::kChosen) return kind.outcome;
     const auto name = ask("Name (the extension is added): ", upper(base_name(*file)));
     if (!name || name->empty()) return Outcome::kBack;
-    const auto result =
-        run_command({"import", kind.index == 0 ? "--matrix" : "--dataset", *file, *name});
+    const auto result = run_command(
+        {"import", kind.index == 0 ? "--matrix" : "--dataset", typed_path(*file), *name});
     std::string line = result ? (result->status == 0 ? result->output : result->error) : "";
     while (!line.empty() && line.back() == '\n') line.pop_back();
     if (line.starts_with("varlen: ")) line = line.substr(8);
@@ -510,6 +510,12 @@ class Menu {
     for (std::string_view part : platform::split_lines(line)) said.emplace_back(part);
     say(said);
     return Outcome::kBack;
+  }
+
+  // Keys come in as the page's characters (an ë typed is the page's ë); the
+  // folder's names are UTF-8.
+  static std::string typed_path(const std::string& typed) {
+    return platform::cp437::to_utf8(typed);
   }
 
   const toolkit::Palette& colours() const { return screen_.look().colours; }

@@ -98,6 +98,21 @@ TEST_F(MenuNames, AnImportFromTheMenuSaysWhichNamesShowWithAStandIn) {
   EXPECT_EQ(rows[20], " every name as typed.");
 }
 
+TEST_F(MenuNames, AnImportFromTheMenuFindsAFileNameTypedWithAccents) {
+  here_.dir().write("Citro\xC3\xABn.csv", "x,SIZE\nDS,4\n");
+  // The terminal hands over a typed ë as the page's ë (137).
+  std::vector<platform::ScriptedKey> script =
+      keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter", "Citro\x89n.csv",
+            "Enter", "Enter"});
+  for (int i = 0; i < 8; ++i) script.push_back(keys({"Backspace"})[0]);
+  for (const auto& k : keys({"AUTOS", "Enter", "F10"})) script.push_back(k);
+  h_.console.push(script);
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(testkit::rows_of(h_)[18], " AUTOS.DPM written");
+  EXPECT_EQ(here_.dir().read("AUTOS.DPM").rfind("Citro\xC3\xABn.csv\r\n", 0), 0u)
+      << "the title is the file's name as the folder has it";
+}
+
 class ImportNames : public ::testing::Test {
  protected:
   testsupport::InTempDir here_;
