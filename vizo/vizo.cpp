@@ -76,8 +76,10 @@ class Viewer {
     if (toolkit::yes_no_toggle(screen_, 10, 10) == 0) return {};
     screen_.locate(12, 10);
     screen_.print("File name (Enter for " + std::string(kDefaultCsv) + "): ");
-    std::string name = toolkit::input_field(screen_, 20);
-    if (name.empty()) name = kDefaultCsv;
+    std::string typed = toolkit::input_field(screen_, 20);
+    if (typed.empty()) typed = kDefaultCsv;
+    // Keys come in as the page's characters; the folder's names are UTF-8.
+    const std::string name = platform::cp437::to_utf8(typed);
     try {
       platform::replace_file(name, menu::csv_from_matrix(bytes));
       return {name + " saved in " + platform::current_directory() + "."};

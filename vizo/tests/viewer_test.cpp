@@ -38,5 +38,19 @@ TEST_F(VizoViewer, ShowsUtf8NamesInTheScreensGlyphs) {
   EXPECT_EQ(viewer[6], "Skoda              8.200");
 }
 
+TEST_F(VizoViewer, ACsvNameTypedWithAccentsIsTheFolderNameAsTyped) {
+  testkit::write_file("zzzzzzzz.dpm", "Autos\r\n1 1\r\nCitro\xC3\xABn\r\nV\r\n6.1\r\n");
+  platform::Headless h;
+  // Leave the viewer, YES, the name with the page's ë as the terminal hands it over.
+  h.console.push(platform::keys({"Esc", "Enter", "Citro\x89n.csv", "Enter", "Enter"}));
+  try {
+    run(h.platform);
+  } catch (const platform::ProgramEnded& ended) {
+    EXPECT_EQ(ended.next_program, "MAIN.EXE");
+  }
+  EXPECT_EQ(testkit::read_file("Citro\xC3\xABn.csv"), "OBJECT,V\r\nCitro\xC3\xABn,6.1\r\n");
+  EXPECT_EQ(testkit::rows_of(h)[9].rfind("         Citroën.csv saved in /", 0), 0u);
+}
+
 }  // namespace
 }  // namespace vizo
