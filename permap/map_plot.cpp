@@ -8,7 +8,8 @@
 
 namespace permap {
 
-void overlay(std::string& line, int column, std::string_view text, int count) {
+void overlay(std::string& line, int column, std::string_view label, int count) {
+  const std::string_view text = platform::data_text::without_leading_marks(label);
   const std::vector<size_t> at = platform::data_text::boundaries(line);
   const int size = static_cast<int>(at.size()) - 1;
   if (column < 1 || column > size) return;

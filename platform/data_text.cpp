@@ -104,9 +104,22 @@ std::string_view last(std::string_view text, size_t count) {
 }
 
 std::string fitted(std::string_view text, size_t count) {
+  // The cut holds min(count, width) characters of the text's own kind; on
+  // its own a piece of code page 437 text may look like UTF-8.
   std::string out(first(text, count));
-  out.append(count - std::min(count, width(out)), ' ');
+  out.append(count - std::min(count, width(text)), ' ');
   return out;
+}
+
+std::string_view without_leading_marks(std::string_view text) {
+  if (!is_utf8(text)) return text;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t length = sequence_length(text, i);
+    if (!combining_mark(decode(text, i, length))) break;
+    i += length;
+  }
+  return text.substr(i);
 }
 
 std::u32string code_points(std::string_view text) {

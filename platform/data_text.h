@@ -34,6 +34,10 @@ std::string_view last(std::string_view text, size_t count);
 // Exactly `count` characters: cut, or padded with blanks on the right.
 std::string fitted(std::string_view text, size_t count);
 
+// `text` without the combining marks it starts with: on their own they
+// would join whatever stands before the text once it is put into a line.
+std::string_view without_leading_marks(std::string_view text);
+
 // The code points of text that is valid UTF-8 (multibyte or not); a byte
 // that does not belong to a valid sequence gives U+FFFD.
 std::u32string code_points(std::string_view text);

@@ -28,17 +28,24 @@ int data_text(const uint8_t* data, size_t size) {
   if (!dt::is_utf8(text) && (shown != text || !platform::cp437::shows_as_typed(text)))
     broken("code page 437 text changed on the screen");
 
+  // A piece of code page 437 text may look like UTF-8 on its own (a box
+  // character before an accented letter), so code page 437 pieces are
+  // measured in bytes.
+  const bool utf8 = dt::is_utf8(text);
+  const auto width_of = [utf8](std::string_view piece) {
+    return utf8 ? dt::width(piece) : piece.size();
+  };
   for (size_t n : {size_t{0}, size_t{1}, size_t{6}, width / 2, width, width + 3}) {
     const std::string_view first = dt::first(text, n), last = dt::last(text, n);
     if (text.compare(0, first.size(), first) != 0) broken("a cut is not a prefix");
-    if (dt::width(first) != std::min(n, width)) broken("a cut has the wrong width");
-    if (dt::width(last) != std::min(n, width)) broken("an end has the wrong width");
-    if (dt::width(dt::fitted(text, n)) != n) broken("a fitted text has the wrong width");
+    if (width_of(first) != std::min(n, width)) broken("a cut has the wrong width");
+    if (width_of(last) != std::min(n, width)) broken("an end has the wrong width");
+    if (width_of(dt::fitted(text, n)) != n) broken("a fitted text has the wrong width");
   }
 
   std::string line(79, ' ');
   permap::overlay(line, 1 + static_cast<int>(size % 80), text, 6);
-  if (dt::width(line) != 79) broken("an overlay changed the line's width");
+  if (width_of(line) != 79) broken("an overlay changed the line's width");
 
   const bool noted = !platform::cp437::stand_in_note({text}).empty();
   if (noted == platform::cp437::shows_as_typed(text)) broken("the note disagrees with the screen");

@@ -54,6 +54,8 @@ TEST(PermapMapPlot, OverlayCountsTheCharactersOfUtf8Names) {
       {".Citro\xC3\xAB...", 7, "XY", 6, ".CitroXY.."},
       {".Citro\xC3\xAB...", 8, "XY", 1, ".Citro\xC3\xABX.."},
       {".Citro\x89...", 2, "Citro\x89n", 6, ".Citro\x89..."},  // code page 437: one byte each
+      // A name that starts with a combining mark keeps the line's width.
+      {"..........", 3, "\xCC\x88XY", 6, "..XY......"},
   };
   for (const OverlayCase& c : cases) {
     std::string line = c.line;

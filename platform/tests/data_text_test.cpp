@@ -59,6 +59,10 @@ TEST(PlatformDataText, CutsAndWidthsCountCharacters) {
       // Invalid UTF-8 is code page 437: one byte a character.
       {"Citro\xC3n", 6, 7, "Citro\xC3", "itro\xC3n", "Citro\xC3"},
       {"", 3, 0, "", "", "   "},
+      // Code page 437 whose first characters alone would read as UTF-8 (╩ë):
+      // cut and padded by bytes all the same.
+      {"\xCA\x89, \xFF", 3, 5, "\xCA\x89,", ", \xFF", "\xCA\x89,"},
+      {"\xCA\x89, \xFF", 7, 5, "\xCA\x89, \xFF", "\xCA\x89, \xFF", "\xCA\x89, \xFF  "},
       {"SAFETY", 0, 6, "", "", ""},
   };
   testkit::for_each_case(
@@ -75,6 +79,13 @@ TEST(PlatformDataText, BoundariesEndWithTheSize) {
   EXPECT_EQ(data_text::boundaries("Citro\xC3\xABn"), (std::vector<size_t>{0, 1, 2, 3, 4, 5, 7, 8}));
   EXPECT_EQ(data_text::boundaries("a\x89"), (std::vector<size_t>{0, 1, 2}));
   EXPECT_EQ(data_text::boundaries(""), (std::vector<size_t>{0}));
+}
+
+TEST(PlatformDataText, LeadingCombiningMarksAreLeftOut) {
+  EXPECT_EQ(data_text::without_leading_marks("\xCC\x88\xCD\xAFx\xCC\x88"), "x\xCC\x88");
+  EXPECT_EQ(data_text::without_leading_marks("\xCC\x88"), "");
+  EXPECT_EQ(data_text::without_leading_marks("Citro\xC3\xABn"), "Citro\xC3\xABn");
+  EXPECT_EQ(data_text::without_leading_marks("\xCC\x88\xFF"), "\xCC\x88\xFF");  // code page 437
 }
 
 TEST(PlatformDataText, ScreenShowsUtf8AsThePagesGlyphsWithStandIns) {
