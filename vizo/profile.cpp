@@ -28,8 +28,9 @@ std::vector<std::string> table_lines(const Matrix& matrix) {
   std::vector<std::string> lines;
   std::string heading = fitted("OBJECT", kNameWidth);
   for (const auto& v : matrix.variables) {
-    const std::string_view name = data_text::first(v, 9);
-    heading += " " + std::string(9 - data_text::width(name), ' ') + std::string(name);
+    // Widths of the whole name: a piece of it, on its own, might read otherwise.
+    heading += " " + std::string(9 - std::min<size_t>(9, data_text::width(v)), ' ') +
+               std::string(data_text::first(v, 9));
   }
   lines.push_back(heading);
   for (size_t i = 0; i < matrix.objects.size(); ++i) {
@@ -79,10 +80,13 @@ std::vector<std::string> profile_lines(const Matrix& matrix) {
   std::string names(kAxisWidth, ' ');
   for (size_t j = 0; j < columns; ++j) {
     base += std::string(kColumnWidth / 2, '-') + "+" + std::string(kColumnWidth / 2 - 1, '-');
-    const std::string_view name = data_text::first(matrix.variables[j], kColumnWidth - 1);
-    const size_t centre = kColumnWidth / 2, half = data_text::width(name) / 2;
-    const size_t start = centre >= half ? centre - half : 0;
-    names += fitted(std::string(start, ' ') + std::string(name), kColumnWidth);
+    // The name's first characters centred under its column: at most 7, so
+    // that the start (4 less half of them) and the name fit the column.
+    const std::string& variable = matrix.variables[j];
+    const size_t shown = std::min<size_t>(data_text::width(variable), kColumnWidth - 1);
+    const size_t start = kColumnWidth / 2 - shown / 2;
+    names += std::string(start, ' ') + std::string(data_text::first(variable, shown)) +
+             std::string(kColumnWidth - start - shown, ' ');
   }
   lines.push_back(base);
   while (!names.empty() && names.back() == ' ') names.pop_back();

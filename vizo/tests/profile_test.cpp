@@ -78,6 +78,16 @@ TEST(Profile, CountsTheCharactersOfUtf8Names) {
   EXPECT_EQ(chart[16], "  A Citro\xC3\xABn DS   B \xC5\xA0koda Felicia Combi");
 }
 
+TEST(Profile, CodePage437NamesAreCutAndPaddedByTheirBytes) {
+  // ä is 132 in code page 437; the second name alone would start like UTF-8.
+  const Matrix m{"T", {"Citro\x89n"}, {"Qualit\x84t", "\xCA\x89TATWIDE\xFF"}, {{6.1f, 7}}};
+  EXPECT_EQ(table_lines(m), (std::vector<std::string>{
+                                "OBJECT          Qualit\x84t \xCA\x89TATWIDE",
+                                "Citro\x89n            6.100     7.000",
+                            }));
+  EXPECT_EQ(profile_lines(m)[14], "       Qualit\x84 \xCA\x89TATWI");
+}
+
 TEST(Profile, ReadsTheExportWithPermapsReader) {
   const Matrix m =
       matrix_from_file_text("Shops\r\n 2             1 \r\nO1\r\nO3\r\nV2\r\n 12 \r\n 32 \r\n");
