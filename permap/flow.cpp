@@ -2,6 +2,7 @@
 // with the banner and the reading screen, the branch on the map title with
 // the selection, the stage of the map, then the high-resolution stage. F1
 // shows the stage's document and restarts the stage.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "permap/reports.h"
 #include "permap/selection.h"
 #include "platform/cp437.h"
-#include "platform/data_text.h"
 #include "platform/files.h"
 #include "toolkit/program_shell.h"
 
@@ -38,7 +38,9 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   toolkit::draw_reading_screen(screen, "*** " + state.map_title + " ZQ 04-07-90 ***", 69,
                                " READING AND PROCESSING :");
   screen.locate(12, 54);
-  screen.print(platform::cp437::screen_text(platform::data_text::last(state.data_set_name, 9)));
+  // The last nine characters, one cell each on the screen.
+  const std::string shown = platform::cp437::screen_text(state.data_set_name);
+  screen.print(shown.substr(shown.size() - std::min<size_t>(9, shown.size())));
   // The reading screen stays up while the data is read.
   shell.platform().present();
 

@@ -96,13 +96,6 @@ std::string_view first(std::string_view text, size_t count) {
   return text.substr(0, starts[std::min(count, starts.size() - 1)]);
 }
 
-std::string_view last(std::string_view text, size_t count) {
-  if (!is_utf8(text)) return text.size() <= count ? text : text.substr(text.size() - count);
-  const std::vector<size_t> starts = boundaries(text);
-  const size_t characters = starts.size() - 1;
-  return characters <= count ? text : text.substr(starts[characters - count]);
-}
-
 std::string fitted(std::string_view text, size_t count) {
   // The cut holds min(count, width) characters of the text's own kind; on
   // its own a piece of code page 437 text may look like UTF-8.

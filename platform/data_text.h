@@ -28,9 +28,6 @@ size_t width(std::string_view text);
 // The first `count` characters (all of them when there are fewer).
 std::string_view first(std::string_view text, size_t count);
 
-// The last `count` characters (all of them when there are fewer).
-std::string_view last(std::string_view text, size_t count);
-
 // Exactly `count` characters: cut, or padded with blanks on the right.
 std::string fitted(std::string_view text, size_t count);
 

@@ -36,10 +36,9 @@ int data_text(const uint8_t* data, size_t size) {
     return utf8 ? dt::width(piece) : piece.size();
   };
   for (size_t n : {size_t{0}, size_t{1}, size_t{6}, width / 2, width, width + 3}) {
-    const std::string_view first = dt::first(text, n), last = dt::last(text, n);
+    const std::string_view first = dt::first(text, n);
     if (text.compare(0, first.size(), first) != 0) broken("a cut is not a prefix");
     if (width_of(first) != std::min(n, width)) broken("a cut has the wrong width");
-    if (width_of(last) != std::min(n, width)) broken("an end has the wrong width");
     if (width_of(dt::fitted(text, n)) != n) broken("a fitted text has the wrong width");
   }
 

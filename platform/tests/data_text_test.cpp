@@ -42,35 +42,33 @@ TEST(PlatformDataText, CutsAndWidthsCountCharacters) {
     std::string text;
     size_t count;
     size_t width;
-    std::string first, last, fitted;
+    std::string first, fitted;
   } cases[] = {
-      {"Citro\xC3\xABn", 6, 7, "Citro\xC3\xAB", "itro\xC3\xABn", "Citro\xC3\xAB"},
+      {"Citro\xC3\xABn", 6, 7, "Citro\xC3\xAB", "Citro\xC3\xAB"},
       // The sixth byte is the first half of the ë: the cut keeps whole characters.
-      {"Citro\xC3\xABn", 5, 7, "Citro", "tro\xC3\xABn", "Citro"},
-      {"\xC5\xA0koda", 1, 5, "\xC5\xA0", "a", "\xC5\xA0"},
-      {"\xC5\xA0koda", 8, 5, "\xC5\xA0koda", "\xC5\xA0koda", "\xC5\xA0koda   "},
-      {"Citro\x89n", 6, 7, "Citro\x89", "itro\x89n", "Citro\x89"},
-      {"Citro\x89n", 9, 7, "Citro\x89n", "Citro\x89n", "Citro\x89n  "},
-      {"a\xF0\x9F\x98\x80xy", 2, 4, "a\xF0\x9F\x98\x80", "xy", "a\xF0\x9F\x98\x80"},
-      {"a\xF0\x9F\x98\x80xy", 3, 4, "a\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80xy",
-       "a\xF0\x9F\x98\x80x"},
+      {"Citro\xC3\xABn", 5, 7, "Citro", "Citro"},
+      {"\xC5\xA0koda", 1, 5, "\xC5\xA0", "\xC5\xA0"},
+      {"\xC5\xA0koda", 8, 5, "\xC5\xA0koda", "\xC5\xA0koda   "},
+      {"Citro\x89n", 6, 7, "Citro\x89", "Citro\x89"},
+      {"Citro\x89n", 9, 7, "Citro\x89n", "Citro\x89n  "},
+      {"a\xF0\x9F\x98\x80xy", 2, 4, "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80"},
+      {"a\xF0\x9F\x98\x80xy", 5, 4, "a\xF0\x9F\x98\x80xy", "a\xF0\x9F\x98\x80xy "},
       // A decomposed ë: the e and its combining diaeresis are one character.
-      {"Citroe\xCC\x88n", 6, 7, "Citroe\xCC\x88", "itroe\xCC\x88n", "Citroe\xCC\x88"},
+      {"Citroe\xCC\x88n", 6, 7, "Citroe\xCC\x88", "Citroe\xCC\x88"},
       // Invalid UTF-8 is code page 437: one byte a character.
-      {"Citro\xC3n", 6, 7, "Citro\xC3", "itro\xC3n", "Citro\xC3"},
-      {"", 3, 0, "", "", "   "},
+      {"Citro\xC3n", 6, 7, "Citro\xC3", "Citro\xC3"},
+      {"", 3, 0, "", "   "},
       // Code page 437 whose first characters alone would read as UTF-8 (╩ë):
       // cut and padded by bytes all the same.
-      {"\xCA\x89, \xFF", 3, 5, "\xCA\x89,", ", \xFF", "\xCA\x89,"},
-      {"\xCA\x89, \xFF", 7, 5, "\xCA\x89, \xFF", "\xCA\x89, \xFF", "\xCA\x89, \xFF  "},
-      {"SAFETY", 0, 6, "", "", ""},
+      {"\xCA\x89, \xFF", 3, 5, "\xCA\x89,", "\xCA\x89,"},
+      {"\xCA\x89, \xFF", 7, 5, "\xCA\x89, \xFF", "\xCA\x89, \xFF  "},
+      {"SAFETY", 0, 6, "", ""},
   };
   testkit::for_each_case(
       cases, [](const auto& c) { return c.text; },
       [](const auto& c) {
         EXPECT_EQ(data_text::width(c.text), c.width);
         EXPECT_EQ(data_text::first(c.text, c.count), c.first);
-        EXPECT_EQ(data_text::last(c.text, c.count), c.last);
         EXPECT_EQ(data_text::fitted(c.text, c.count), c.fitted);
       });
 }
