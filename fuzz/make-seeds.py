@@ -121,3 +121,9 @@ seed("statplot_run", "scatter", HAND_SCATTER, HDG, DAT, ELS,
 seed("statplot_run", "help", HAND_ONE, HDG, DAT, ELS, keys("{F1}{Down}{F1}{Enter}{End}{Enter}x"))
 seed("statplot_run", "bad_heading", HAND_ONE, crlf("3", "2", "0", "4", "2", "a", "9"), DAT, ELS,
      keys("{Enter}{Enter}x"))
+
+for name, text in [("utf8", "Citro\u00ebn"), ("stand_in", "\u0160koda \u20ac"),
+                   ("decomposed", "Citroe\u0308n S\u030ckoda"), ("four_bytes", "a\U0001F600b")]:
+    seed("data_text", name, text.encode("utf-8"))
+seed("data_text", "cp437", b"Citro\x89n \xc4\xbf")
+seed("data_text", "invalid", b"Citro\xc3 \xed\xa0\x80 \xf4\x90\x80\x80 \xc0\xaf")

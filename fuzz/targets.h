@@ -26,6 +26,8 @@ int document_viewer(const uint8_t* data, size_t size);
 int permap_run(const uint8_t* data, size_t size);
 // statplot from start-up to hand-off: hand-over file, data set, keys.
 int statplot_run(const uint8_t* data, size_t size);
+// A name from a file: its characters, cuts, screen form and map label.
+int data_text(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   std::string_view name;
@@ -36,6 +38,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"data_matrix", data_matrix},       {"statplot_readers", statplot_readers},
     {"knowledge_base", knowledge_base}, {"document_viewer", document_viewer},
     {"permap_run", permap_run},         {"statplot_run", statplot_run},
+    {"data_text", data_text},
 };
 
 }  // namespace fuzz

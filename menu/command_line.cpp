@@ -2,6 +2,7 @@
 
 #include "menu/export_file.h"
 #include "menu/import.h"
+#include "menu/names_shown.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -144,7 +145,7 @@ CommandResult import(const std::vector<std::string>& args) {
       const std::string out = output_name(name + ".DPM");
       check_outputs(input, {out}, force);
       write_output(out, dpm);
-      return {0, out + " written\n", ""};
+      return {0, out + " written\n" + stand_in_line_of_matrix(dpm), ""};
     }
     ImportedDataSet imported;
     try {
@@ -164,7 +165,8 @@ CommandResult import(const std::vector<std::string>& args) {
         input, {output_name(stem + ".HDG"), output_name(stem + ".DAT"), output_name(stem + ".ELS")},
         force);
     statplot::write_data_set(stem, imported.files);
-    std::string said = stem + ".HDG, " + stem + ".DAT and " + stem + ".ELS written\n";
+    std::string said = stem + ".HDG, " + stem + ".DAT and " + stem + ".ELS written\n" +
+                       stand_in_line_of_data_set(imported.files);
     for (const auto& note : imported.notes) said += note + "\n";
     return {0, said, ""};
   } catch (const ImportError& error) {

@@ -10,6 +10,7 @@
 #include "menu/import.h"
 #include "menu/jobs.h"
 #include "menu/look.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -69,7 +70,7 @@ std::vector<DataSet> matrices() {
   for (const auto& file : platform::list_files("*.DPM")) {
     if (upper(file) == upper(kExportFile)) continue;
     const std::string name = without_extension(file);
-    if (can_hand_over(name)) found.push_back({name, file});
+    if (can_hand_over(name)) found.push_back({name, platform::cp437::screen_text(file)});
   }
   return found;
 }
@@ -81,7 +82,7 @@ std::vector<DataSet> data_sets() {
     if (!can_hand_over(name) || platform::list_files(name + ".DAT").empty() ||
         platform::list_files(name + ".ELS").empty())
       continue;
-    found.push_back({name, name + "  (.HDG .DAT .ELS)"});
+    found.push_back({name, platform::cp437::screen_text(name) + "  (.HDG .DAT .ELS)"});
   }
   return found;
 }
@@ -137,7 +138,7 @@ class Menu {
     toolkit::draw_box(screen_, 1, 3, 1, 79);
     screen_.locate(2, (80 - static_cast<int>(std::string(kTitle).size())) / 2);
     toolkit::reverse_message(screen_, kTitle);
-    std::string folder = platform::current_directory();
+    std::string folder = platform::cp437::screen_text(platform::current_directory());
     if (folder.size() > 68) folder = "..." + folder.substr(folder.size() - 65);
     put(4, 3, "Folder: " + folder);
     put(5, 3, "Route:  " + route_description());
@@ -180,7 +181,8 @@ class Menu {
       return name;
     };
     for (const auto& m : matrices()) lines.push_back(padded(m.shown) + "matrix for permap");
-    for (const auto& d : data_sets()) lines.push_back(padded(d.name) + "data set for statplot");
+    for (const auto& d : data_sets())
+      lines.push_back(padded(platform::cp437::screen_text(d.name)) + "data set for statplot");
     if (lines.empty()) {
       lines = {"None. Choose IMPORT A CSV FILE,", "or start in a folder with .DPM",
                "or .HDG/.DAT/.ELS files."};
@@ -207,7 +209,8 @@ class Menu {
   void say(const std::vector<std::string>& lines) {
     constexpr size_t kWidth = 77;
     messages_.clear();
-    for (std::string rest : lines) {
+    for (const std::string& line : lines) {
+      std::string rest = platform::cp437::screen_text(line);  // names and folders as typed
       while (rest.size() > kWidth) {
         size_t cut = rest.rfind(' ', kWidth);
         if (cut == std::string::npos || cut == 0) cut = kWidth;
@@ -452,7 +455,7 @@ class Menu {
     }
     try {
       const std::string text = platform::read_text_file(route_);
-      textview::view_text_full_screen(platform_, route_, text);
+      textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text));
     } catch (const platform::Failure& failure) {
       say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
     }
@@ -553,7 +556,8 @@ class Menu {
     }
     const auto name = ask("Name (the extension is added): ", upper(base_name(*file)));
     if (!name || name->empty()) return Outcome::kBack;
-    std::vector<std::string> args = {"import", matrix ? "--matrix" : "--dataset", *file, *name};
+    std::vector<std::string> args = {"import", matrix ? "--matrix" : "--dataset", typed_path(*file),
+                                     *name};
     const auto& options = cells_choices()[cells].options;
     args.insert(args.end(), options.begin(), options.end());
     bool valid_name = true;
@@ -589,6 +593,12 @@ class Menu {
     }
     say(lines);
     return Outcome::kBack;
+  }
+
+  // Keys come in as the page's characters (an ë typed is the page's ë); the
+  // folder's names are UTF-8.
+  static std::string typed_path(const std::string& typed) {
+    return platform::cp437::to_utf8(typed);
   }
 
   const toolkit::Palette& colours() const { return screen_.look().colours; }

@@ -2,6 +2,7 @@
 // with the banner and the reading screen, the branch on the map title with
 // the selection, the stage of the map, then the high-resolution stage. F1
 // shows the stage's document and restarts the stage.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "permap/permap.h"
 #include "permap/reports.h"
 #include "permap/selection.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "toolkit/program_shell.h"
 
@@ -22,10 +24,6 @@ namespace {
 
 constexpr uint8_t kDownArrow = 25;
 constexpr const char* kVizoProgram = "VIZO.EXE";
-
-std::string last_characters(const std::string& text, size_t count) {
-  return text.size() <= count ? text : text.substr(text.size() - count);
-}
 
 void start_up(toolkit::ProgramShell& shell, RunState& state) {
   toolkit::Screen& screen = shell.screen();
@@ -40,7 +38,9 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   toolkit::draw_reading_screen(screen, "*** " + state.map_title + " ZQ 04-07-90 ***", 69,
                                " READING AND PROCESSING :");
   screen.locate(12, 54);
-  screen.print(last_characters(state.data_set_name, 9));
+  // The last nine characters, one cell each on the screen.
+  const std::string shown = platform::cp437::screen_text(state.data_set_name);
+  screen.print(shown.substr(shown.size() - std::min<size_t>(9, shown.size())));
   // The reading screen stays up while the data is read.
   shell.platform().present();
 
@@ -50,7 +50,8 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
 int16_t select_variables(toolkit::ProgramShell& shell, RunState& state, const std::string& title,
                          int limit) {
   const auto& names = state.working.variable_names;
-  std::vector<std::string> items(names.begin() + 1, names.begin() + 1 + state.variable_count);
+  const std::vector<std::string> items =
+      platform::cp437::screen_texts({names.begin() + 1, names.begin() + 1 + state.variable_count});
   auto marks = toolkit::pick_list(shell.screen(), title + state.selection_hint, items).marks;
   state.variable_choice.fill(0);
   return take_marks(marks, limit, state.variable_choice);
@@ -58,7 +59,8 @@ int16_t select_variables(toolkit::ProgramShell& shell, RunState& state, const st
 
 void select_objects(toolkit::ProgramShell& shell, RunState& state) {
   const auto& names = state.working.object_names;
-  std::vector<std::string> items(names.begin() + 1, names.begin() + 1 + state.object_count);
+  const std::vector<std::string> items =
+      platform::cp437::screen_texts({names.begin() + 1, names.begin() + 1 + state.object_count});
   auto marks =
       toolkit::pick_list(shell.screen(), "Select up to 10 OBJECTS." + state.selection_hint, items)
           .marks;

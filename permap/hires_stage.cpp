@@ -6,6 +6,7 @@
 
 #include "permap/hires_layout.h"
 #include "permap/selection.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/graphics_png.h"
 #include "toolkit/checked_math.h"
@@ -80,10 +81,12 @@ class HiresMap {
   void colours_if_ega(int foreground, int background) {
     if (ega()) step([&] { screen_.color(foreground, background); });
   }
+  // The map's texts are ASCII apart from the data's title and names, which
+  // show in the screen's glyphs.
   void text_at(int row, int col, const std::string& text) {
     step([&] {
       screen_.locate(row, col);
-      screen_.print(text);
+      screen_.print(platform::cp437::screen_text(text));
     });
   }
   // A title: a screen-only text, cut where the row ends rather than
@@ -93,8 +96,9 @@ class HiresMap {
   }
   // The first six characters of `name`, one a row downwards from `top`.
   void text_down(int top, int col, const std::string& name) {
-    for (size_t i = 0; i < 6 && i < name.size(); ++i)
-      text_at(top + static_cast<int>(i), col, name.substr(i, 1));
+    const std::string shown = platform::cp437::screen_text(name);
+    for (size_t i = 0; i < 6 && i < shown.size(); ++i)
+      text_at(top + static_cast<int>(i), col, shown.substr(i, 1));
   }
   void line(const Segment& l, int colour, uint16_t pattern = 0xFFFF) {
     step([&] {
@@ -131,7 +135,8 @@ class HiresMap {
 
 std::vector<std::string> HiresMap::backup_variable_names() const {
   const auto& names = state_.backup.variable_names;
-  return {names.begin() + 1, names.begin() + 1 + state_.variable_count};
+  return platform::cp437::screen_texts(
+      {names.begin() + 1, names.begin() + 1 + state_.variable_count});
 }
 
 // Marked variables overwrite slots 1.. in list order; a slot past the
@@ -302,7 +307,7 @@ bool HiresMap::ask_and_label() {
     for (int i = 1; i <= state_.copied_object_count; ++i) {
       screen_.locate(hires_.label_row[static_cast<size_t>(i)],
                      hires_.label_column[static_cast<size_t>(i)]);
-      screen_.print(state_.backup.object_names[i]);
+      screen_.print(platform::cp437::screen_text(state_.backup.object_names[i]));
     }
     if (!cga()) screen_.color(7, 0);
   }

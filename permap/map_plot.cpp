@@ -4,14 +4,21 @@
 #include <cmath>
 
 #include "permap/coordinates.h"
+#include "platform/data_text.h"
 
 namespace permap {
 
-void overlay(std::string& line, int column, std::string_view text, int count) {
-  const int size = static_cast<int>(line.size());
+void overlay(std::string& line, int column, std::string_view label, int count) {
+  const std::string_view text = platform::data_text::without_leading_marks(label);
+  const std::vector<size_t> at = platform::data_text::boundaries(line);
+  const int size = static_cast<int>(at.size()) - 1;
   if (column < 1 || column > size) return;
-  const int n = std::min({count, static_cast<int>(text.size()), size - column + 1});
-  if (n > 0) line.replace(column - 1, n, text.substr(0, n));
+  const int n =
+      std::min({count, static_cast<int>(platform::data_text::width(text)), size - column + 1});
+  if (n <= 0) return;
+  const size_t from = at[static_cast<size_t>(column - 1)];
+  line.replace(from, at[static_cast<size_t>(column - 1 + n)] - from,
+               platform::data_text::first(text, static_cast<size_t>(n)));
 }
 
 namespace {
@@ -97,6 +104,14 @@ int floor_row_below(const MapObject& entry) {
   return 32 - entry.y;
 }
 
+// The character at a 1-based column, a blank off the line.
+std::string_view character_at(std::string_view line, int column) {
+  const std::vector<size_t> at = platform::data_text::boundaries(line);
+  if (column < 1 || column >= static_cast<int>(at.size())) return " ";
+  const size_t from = at[static_cast<size_t>(column - 1)];
+  return line.substr(from, at[static_cast<size_t>(column)] - from);
+}
+
 // A drop line passes over blanks, the dashes of the back edge and whatever
 // belongs only to objects farther back; a label on this row of an object at
 // the same depth or nearer hides it, wherever that label stands.
@@ -107,9 +122,9 @@ void overlay_drop_lines(std::string& line, int r, const std::vector<MapObject>& 
     const int bottom = floor_row_below(dropping);
     if (!(label_row(dropping) < r && r < bottom)) continue;
     const int column = dropping.column;
-    const char ch = column >= 1 && column <= static_cast<int>(line.size()) ? line[column - 1] : ' ';
+    const std::string_view ch = character_at(line, column);
     bool hidden = false;
-    if (ch != ' ' && ch != '-') {
+    if (ch != " " && ch != "-") {
       for (int k = 1; k <= n; ++k)
         if (label_row(table[k]) == r && floor_row_below(table[k]) >= bottom) hidden = true;
     }

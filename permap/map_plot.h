@@ -13,6 +13,10 @@ namespace permap {
 
 // Replaces the characters of `line` from 1-based `column` on with `text`,
 // for at most `count` positions and never past the end: the line never grows.
+// Columns, counts and the cut count characters (platform/data_text.h), so a
+// UTF-8 name keeps whole characters and what follows it keeps its column;
+// combining marks that a text starts with are left out, as they would join
+// the character before the column.
 void overlay(std::string& line, int column, std::string_view text, int count);
 
 // The map row (1..rows) of a clamped Norm-Y, and the map column (1..74) of a

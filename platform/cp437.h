@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::cp437 {
 
@@ -27,5 +28,28 @@ std::string to_utf8(std::string_view text);
 
 // One code point as UTF-8.
 std::string utf8_of(char32_t code_point);
+
+// Data text (platform/data_text.h) on the screen. Text in code page 437
+// stays as it is; UTF-8 text becomes the page's glyphs, one cell a
+// character. A character the page lacks gets a stand-in: a Latin letter
+// with a diacritic shows as its base letter (Š as S, ł as l, ő as o), a
+// typographic quote or dash as its ASCII form (' " -), anything else as
+// '?'. A decomposed letter (a base and its combining marks) shows as the
+// page's precomposed letter when it has one, else as its base.
+std::string screen_text(std::string_view data_text);
+// The same for each line of a text (a report file, where each report
+// came from its own data), line ends kept.
+std::string screen_lines(std::string_view data_text);
+std::vector<std::string> screen_texts(const std::vector<std::string>& data_texts);
+
+// True when the screen shows `data_text` as typed: no character of it
+// needs a stand-in.
+bool shows_as_typed(std::string_view data_text);
+
+// One line that names what the screens show with a stand-in, for a command
+// that brought names in: "On the screens Škoda shows as Skoda (no glyph for
+// U+0160); the files keep the names as typed." (in UTF-8, for a terminal);
+// empty when every name shows as typed.
+std::string stand_in_note(const std::vector<std::string>& names);
 
 }  // namespace platform::cp437

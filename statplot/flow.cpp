@@ -4,7 +4,9 @@
 // return to MAIN.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "statplot/box_plot.h"
 #include "statplot/data_set.h"
@@ -64,9 +66,14 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   state.tally.values = make_value_list(state.fields.record_count);
 }
 
+// The title of the hand-over as the banners show it.
+std::string shown_title(const RunState& state) {
+  return platform::cp437::screen_text(state.hand_over.title);
+}
+
 int16_t choose_field(toolkit::ProgramShell& shell, const RunState& state, const char* prompt) {
-  return static_cast<int16_t>(
-      toolkit::pick_list(shell.screen(), prompt, state.fields.headings).current - 1);
+  const std::vector<std::string> items = platform::cp437::screen_texts(state.fields.headings);
+  return static_cast<int16_t>(toolkit::pick_list(shell.screen(), prompt, items).current - 1);
 }
 
 void read_statistics(RunState& state, std::optional<int16_t> x_field) {
@@ -82,7 +89,7 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
   toolkit::Screen& screen = shell.screen();
   screen.normal_page();
   screen.clear();
-  toolkit::draw_reading_screen(screen, "*** " + state.hand_over.title + " ZQ 11-23-87 ***", 66,
+  toolkit::draw_reading_screen(screen, "*** " + shown_title(state) + " ZQ 11-23-87 ***", 66,
                                "READING AND PROCESSING RECORD #:");
   const FieldList& fields = state.fields;
   platform::RecordFile file(state.hand_over.data_set_name + ".DAT", fields.record_length);
@@ -113,7 +120,7 @@ void range_dialog(toolkit::ProgramShell& shell, RunState& state) {
   toolkit::Screen& screen = shell.screen();
   screen.clear();
   screen.locate(8, 23);
-  toolkit::reverse_message(screen, "*** " + state.hand_over.title + " ZQ 06-23-88 ***");
+  toolkit::reverse_message(screen, "*** " + shown_title(state) + " ZQ 06-23-88 ***");
   toolkit::draw_box(screen, 10, 18, 2, 78);
   screen.locate(12, 10);
   screen.print("DO YOU WANT DEFAULT RANGES ? ");

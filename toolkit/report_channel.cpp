@@ -1,5 +1,6 @@
 #include "toolkit/report_channel.h"
 
+#include "platform/cp437.h"
 #include "toolkit/error_trap.h"
 
 namespace toolkit {
@@ -49,7 +50,10 @@ void ReportChannel::write(std::string_view text, Where where) {
   screen_.platform().check_point(where);
   switch (kind_) {
     case Kind::kClosed: throw platform::Failure(platform::kBadFileNumber, where);
-    case Kind::kScreen: screen_.print(text, where); return;
+    // Report lines are ASCII apart from the data's names, titles and
+    // headings: the screen shows those in its glyphs, the route keeps
+    // their bytes.
+    case Kind::kScreen: screen_.print(platform::cp437::screen_text(text), where); return;
     case Kind::kFile: file_->write(text, where); return;
     case Kind::kPrinter:
       // Out of paper shows the trap's message and tries the same write again.

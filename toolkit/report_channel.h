@@ -27,6 +27,8 @@ class ReportChannel {
   // Closing a channel that is not open does nothing.
   void close(Where where = Where::current());
 
+  // On the screen, UTF-8 data in `text` shows in the page's glyphs
+  // (platform::cp437::screen_text); the printer and a file get the bytes.
   void write(std::string_view text, Where where = Where::current());
   void write_line(std::string_view text, Where where = Where::current());
 

@@ -4,21 +4,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/data_text.h"
 #include "toolkit/number_text.h"
 
 namespace vizo {
 
 namespace {
 
+namespace data_text = platform::data_text;
+using data_text::fitted;
+
 constexpr int kNameWidth = 14;
 constexpr int kAxisWidth = 6;  // "  10 |"
 constexpr int kColumnWidth = 8;
-
-std::string fitted(const std::string& text, size_t width) {
-  std::string cut = text.substr(0, width);
-  cut.resize(width, ' ');
-  return cut;
-}
 
 char letter(size_t object) {
   return static_cast<char>('A' + object % 26);
@@ -30,8 +28,9 @@ std::vector<std::string> table_lines(const Matrix& matrix) {
   std::vector<std::string> lines;
   std::string heading = fitted("OBJECT", kNameWidth);
   for (const auto& v : matrix.variables) {
-    const std::string name = v.substr(0, 9);
-    heading += " " + std::string(9 - name.size(), ' ') + name;
+    // Widths of the whole name: a piece of it, on its own, might read otherwise.
+    heading += " " + std::string(9 - std::min<size_t>(9, data_text::width(v)), ' ') +
+               std::string(data_text::first(v, 9));
   }
   lines.push_back(heading);
   for (size_t i = 0; i < matrix.objects.size(); ++i) {
@@ -81,10 +80,13 @@ std::vector<std::string> profile_lines(const Matrix& matrix) {
   std::string names(kAxisWidth, ' ');
   for (size_t j = 0; j < columns; ++j) {
     base += std::string(kColumnWidth / 2, '-') + "+" + std::string(kColumnWidth / 2 - 1, '-');
-    std::string name = matrix.variables[j].substr(0, kColumnWidth - 1);
-    const size_t centre = kColumnWidth / 2;
-    const size_t start = centre >= name.size() / 2 ? centre - name.size() / 2 : 0;
-    names += fitted(std::string(start, ' ') + name, kColumnWidth);
+    // The name's first characters centred under its column: at most 7, so
+    // that the start (4 less half of them) and the name fit the column.
+    const std::string& variable = matrix.variables[j];
+    const size_t shown = std::min<size_t>(data_text::width(variable), kColumnWidth - 1);
+    const size_t start = kColumnWidth / 2 - shown / 2;
+    names += std::string(start, ' ') + std::string(data_text::first(variable, shown)) +
+             std::string(kColumnWidth - start - shown, ' ');
   }
   lines.push_back(base);
   while (!names.empty() && names.back() == ' ') names.pop_back();
@@ -93,7 +95,7 @@ std::vector<std::string> profile_lines(const Matrix& matrix) {
   std::string legend;
   for (size_t i = 0; i < matrix.objects.size(); ++i) {
     std::string entry = std::string(1, letter(i)) + " " + matrix.objects[i];
-    if (legend.size() + entry.size() + 3 > 78) {
+    if (data_text::width(legend) + data_text::width(entry) + 3 > 78) {
       lines.push_back(legend);
       legend.clear();
     }

@@ -5,6 +5,7 @@
 #include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/look.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -44,8 +45,9 @@ class Viewer {
     try {
       bytes = platform::read_text_file(kExportFile);
       const Matrix matrix = matrix_from_file_text(bytes);
+      // The names stay as the export has them; the screen shows them in its glyphs.
       textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
-                                      report_text(matrix));
+                                      platform::cp437::screen_lines(report_text(matrix)));
       said = offer_csv(bytes);
     } catch (const platform::Failure& failure) {
       said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
@@ -63,12 +65,15 @@ class Viewer {
     if (toolkit::yes_no_toggle(screen_, 10, 10) == 0) return {};
     screen_.locate(12, 10);
     screen_.print("File name (Enter for " + std::string(kDefaultCsv) + "): ");
-    std::string name = toolkit::input_field(screen_, 20);
-    if (name.empty()) name = kDefaultCsv;
+    std::string typed = toolkit::input_field(screen_, 20);
+    if (typed.empty()) typed = kDefaultCsv;
+    // Keys come in as the page's characters; the folder's names are UTF-8.
+    const std::string name = platform::cp437::to_utf8(typed);
     if (menu::is_export_file(name)) return {"Not saved: " + name + " is the export itself."};
     if (platform::file_exists(name)) {
       screen_.locate(14, 10);
-      screen_.print(platform::find_file(name) + " is here already. Replace it? ");
+      screen_.print(platform::cp437::screen_text(platform::find_file(name)) +
+                    " is here already. Replace it? ");
       if (toolkit::yes_no_toggle(screen_, 16, 10) == 0)
         return {"Not saved: " + platform::find_file(name) + " kept as it was."};
     }
@@ -88,7 +93,7 @@ class Viewer {
     int row = 10;
     for (const auto& line : said) {
       screen_.locate(row++, 10);
-      screen_.print(line.substr(0, 70));
+      screen_.print(platform::cp437::screen_text(line).substr(0, 70));
     }
     screen_.locate(14, 28);
     screen_.color(screen_.look().colours.prompt);

@@ -610,4 +610,32 @@ TEST_F(HiresOfTheCarsSample, TheThreeDimensionalTitleEndsAtTheScreensEdge) {
             std::string::npos);
 }
 
+// Names in UTF-8 show in the screen's glyphs: the pick list, the title,
+// the axis names (the Y name downwards, six characters) and the labels.
+TEST_F(HiresStage, Utf8NamesShowAsTyped) {
+  state.data_title = "Autos \xE2\x80\x93 1990";  // an en dash
+  state.backup.object_names[1] = "Citro\xC3\xABn";
+  state.backup.object_names[2] = "\xC5\xA0koda";
+  state.backup.variable_names[1] = "H\xC3\xB6henklasse";
+  state.backup.variable_names[2] = "Br\xC3\xA9ite";
+  h.console.set_display("none");
+  std::vector<std::string> pick_list;
+  h.console.on_present = [&](const platform::TextScreen& screen) {
+    if (screen.row_text(1).find("Select 2") != std::string::npos)
+      pick_list = testkit::rows_of(screen);
+  };
+  run(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kNo);
+  ASSERT_FALSE(pick_list.empty());
+  const std::string list_edge = std::string(19, ' ') + "│" + std::string(12, ' ');
+  EXPECT_EQ(pick_list[4].substr(0, list_edge.size() + 12), list_edge + "Höhenklasse");
+  EXPECT_EQ(pick_list[5].substr(0, list_edge.size() + 7), list_edge + "Bréite");
+  EXPECT_EQ(text_at(1, 30, 12), "Autos - 1990");
+  EXPECT_EQ(text_at(24, 37, 6), "Br\x82ite");
+  std::string down;
+  for (int row = 10; row <= 16; ++row) down += text_at(row, 1, 1);
+  EXPECT_EQ(down, "H\x94henk ") << "six characters, then nothing";
+  EXPECT_EQ(text_at(21, 12, 7), "Citro\x89n");
+  EXPECT_EQ(text_at(12, 31, 5), "Skoda");
+}
+
 }  // namespace

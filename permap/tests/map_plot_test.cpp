@@ -7,6 +7,7 @@
 
 #include "map_paths_test_support.h"
 #include "permap/coordinates.h"
+#include "platform/data_text.h"
 
 namespace {
 
@@ -38,6 +39,28 @@ TEST(PermapMapPlot, OverlayReplacesAndNeverGrowsTheLine) {
     std::string line = c.line;
     permap::overlay(line, c.column, c.text, c.count);
     EXPECT_EQ(line, c.expected) << c.text << " at " << c.column;
+  }
+}
+
+// Names in UTF-8 (a .DPM written by a modern editor) take whole characters,
+// so that a cut never splits one and what follows keeps its column.
+TEST(PermapMapPlot, OverlayCountsTheCharactersOfUtf8Names) {
+  const std::string citroen = "Citro\xC3\xABn", skoda = "\xC5\xA0koda";
+  const OverlayCase cases[] = {
+      {"..........", 2, citroen, 6, ".Citro\xC3\xAB..."},  // six characters, the ë whole
+      {"..........", 2, citroen, 5, ".Citro...."},
+      {"..........", 6, citroen, 6, ".....Citro"},              // the line stays 10 characters
+      {".Citro\xC3\xAB...", 4, skoda, 6, ".Ci\xC5\xA0koda.."},  // over the ë
+      {".Citro\xC3\xAB...", 7, "XY", 6, ".CitroXY.."},
+      {".Citro\xC3\xAB...", 8, "XY", 1, ".Citro\xC3\xABX.."},
+      {".Citro\x89...", 2, "Citro\x89n", 6, ".Citro\x89..."},  // code page 437: one byte each
+      // A name that starts with a combining mark keeps the line's width.
+      {"..........", 3, "\xCC\x88XY", 6, "..XY......"},
+  };
+  for (const OverlayCase& c : cases) {
+    std::string line = c.line;
+    permap::overlay(line, c.column, c.text, c.count);
+    EXPECT_EQ(line, c.expected) << c.text << " at " << c.column << " into " << c.line;
   }
 }
 
@@ -117,6 +140,20 @@ WEST.................CENTRE..............................................EAS
   EXPECT_EQ(m.at(5, permap::kNormY), 1.0f);
   EXPECT_EQ(m.at(5, permap::kNormX), 1.0f);
   EXPECT_EQ(m.at(9, permap::kNormY), -0.95f);
+}
+
+TEST(PermapMapPlot, TwoDimensionalMapKeepsTheColumnsAfterAUtf8Label) {
+  permap::DataMatrix m = placed({"Citro\xC3\xABn", "Golf", "\xC5\xA0koda", "Up!"},
+                                {{0.5f, -0.15f}, {0.5f, 0.2027f}, {-0.5f, -0.095f}, {0, 0.9f}});
+  const auto lines = permap::two_d_map_lines(m, 4, 20);
+  ASSERT_EQ(lines.size(), 22u);
+  // Citroën from column 31 cut to six characters, the axis still at 37,
+  // Golf at 44; Škoda from 33 over the axis; Up! on the axis row.
+  EXPECT_EQ(lines[5], std::string(30, ' ') + "Citro\xC3\xAB." + std::string(6, ' ') + "Golf" +
+                          std::string(32, ' '));
+  EXPECT_EQ(lines[15], std::string(32, ' ') + "\xC5\xA0koda" + std::string(42, ' '));
+  EXPECT_EQ(lines[10], "-1" + std::string(67, '.') + "Up!" + std::string(2, '.') + "+1");
+  for (size_t i : {5u, 15u}) EXPECT_EQ(platform::data_text::width(lines[i]), 79u) << i;
 }
 
 TEST(PermapMapPlot, ClampKeepsTheSignAndPaperMapHasSixtyLines) {
@@ -249,6 +286,19 @@ TEST(PermapMapPlot, ThreeDimensionalLabelsAndDropLines) {
   EXPECT_EQ(lines[25].substr(21, 13), "GHIDES  BNEAR");
   EXPECT_EQ(lines[20].substr(23, 6), "CB:HIN");
   for (int r = 1; r <= 4; ++r) EXPECT_EQ(trimmed(lines[r]), "") << "rows 1 to 4 never hold a label";
+}
+
+TEST(PermapMapPlot, ThreeDimensionalDropLineFindsItsColumnPastAUtf8Label) {
+  // Øresund (7, 1, 5) on the back edge's row ends at column 39; PEAKED's
+  // drop line in column 40 crosses the dash beside it.
+  const std::vector<permap::MapObject> table = {
+      permap::MapObject{},
+      entry("PEAKED", 8, 2, 9, 40, 20),
+      entry("\xC3\x98resund", 7, 1, 5, 34, 11),
+  };
+  const auto lines = permap::three_d_map_lines("T", {"X", "Y", "Z"}, table);
+  EXPECT_EQ(lines[21].substr(23, 18), ":---------\xC3\x98resun:");
+  EXPECT_EQ(platform::data_text::width(lines[21]), 76u);
 }
 
 }  // namespace

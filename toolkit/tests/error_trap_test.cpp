@@ -204,6 +204,26 @@ TEST_F(ToolkitReportChannel, RouteFileIsAppendedAndPassesComeScreenFirst) {
   EXPECT_EQ(h.row(0), "REPORT");
 }
 
+TEST_F(ToolkitReportChannel, TheScreenShowsUtf8NamesInItsGlyphsAndTheRouteKeepsTheirBytes) {
+  Headless h;
+  Screen screen(h.platform, Look::statplot());
+  ErrorTrap trap(screen);
+  toolkit::ReportChannel channel(screen, trap);
+  toolkit::ReportSwitch report_switch(1);
+  const std::vector<std::string> lines{"Y-AXIS: Citro\xC3\xABn", "Y-AXIS: \xC5\xA0koda",
+                                       "Y-AXIS: Citro\x89n"};
+  do {
+    toolkit::switch_report_channel(report_switch, channel, "ROUTE.TXT");
+    for (const auto& line : lines) channel.write_line(line);
+  } while (report_switch.state() == -1);
+  channel.close();
+  EXPECT_EQ(testkit::read_file("ROUTE.TXT"),
+            "Y-AXIS: Citro\xC3\xABn\r\nY-AXIS: \xC5\xA0koda\r\nY-AXIS: Citro\x89n\r\n");
+  EXPECT_EQ(h.platform.screen().row_text(0).substr(0, 15), "Y-AXIS: Citro\x89n");
+  EXPECT_EQ(h.platform.screen().row_text(1).substr(0, 13), "Y-AXIS: Skoda");
+  EXPECT_EQ(h.platform.screen().row_text(2).substr(0, 15), "Y-AXIS: Citro\x89n");
+}
+
 TEST_F(ToolkitReportChannel, SwitchFlipsAndOnlyExactLpt1IsThePrinter) {
   toolkit::ReportSwitch from_one(1);
   EXPECT_EQ(from_one.flip(), -1);

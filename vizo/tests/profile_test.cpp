@@ -66,6 +66,37 @@ TEST(Profile, ReadsTheExportLineByLineSoCommasStayInTheirNames) {
   EXPECT_EQ(m.values, (std::vector<std::vector<float>>{{8.2f}, {6.1f}}));
 }
 
+// Names in UTF-8 are cut and padded by characters: the columns of the
+// values and of the chart stay where they are for ASCII names.
+TEST(Profile, CountsTheCharactersOfUtf8Names) {
+  const Matrix m{"T",
+                 {"Citro\xC3\xABn DS", "\xC5\xA0koda Felicia Combi"},
+                 {"Qualit\xC3\xA4t", "Ger\xC3\xA4umigkeit"},
+                 {{6.1f, 7}, {8.2f, 9}}};
+  EXPECT_EQ(table_lines(m), (std::vector<std::string>{
+                                "OBJECT          Qualit\xC3\xA4t Ger\xC3\xA4umigk",
+                                "Citro\xC3\xABn DS         6.100     7.000",
+                                "\xC5\xA0koda Felicia      8.200     9.000",
+                            }));
+  const std::vector<std::string> chart = profile_lines(m);
+  ASSERT_EQ(chart.size(), 18u);
+  EXPECT_EQ(chart[2], "  10 |    B       B");
+  EXPECT_EQ(chart[12], "   0 |    A       A");
+  EXPECT_EQ(chart[13], "     +----+-------+---");
+  EXPECT_EQ(chart[14], "       Qualit\xC3\xA4 Ger\xC3\xA4umi");
+  EXPECT_EQ(chart[16], "  A Citro\xC3\xABn DS   B \xC5\xA0koda Felicia Combi");
+}
+
+TEST(Profile, CodePage437NamesAreCutAndPaddedByTheirBytes) {
+  // ä is 132 in code page 437; the second name alone would start like UTF-8.
+  const Matrix m{"T", {"Citro\x89n"}, {"Qualit\x84t", "\xCA\x89TATWIDE\xFF"}, {{6.1f, 7}}};
+  EXPECT_EQ(table_lines(m), (std::vector<std::string>{
+                                "OBJECT          Qualit\x84t \xCA\x89TATWIDE",
+                                "Citro\x89n            6.100     7.000",
+                            }));
+  EXPECT_EQ(profile_lines(m)[14], "       Qualit\x84 \xCA\x89TATWI");
+}
+
 TEST(Profile, ReadsTheExportWithPermapsReader) {
   const Matrix m =
       matrix_from_file_text("Shops\r\n 2             1 \r\nO1\r\nO3\r\nV2\r\n 12 \r\n 32 \r\n");
