@@ -127,7 +127,8 @@ TEST_F(ImportNames, TheImportNamesWhatTheScreensShowWithAStandIn) {
   } cases[] = {
       {{"import", "--matrix", "autos.csv", "AUTOS"}, "AUTOS.DPM written\n" + kNote},
       {{"import", "--dataset", "autos.csv", "AUTOS"},
-       "AUTOS.HDG, AUTOS.DAT and AUTOS.ELS written\n"},  // its headings are x and Qualität
+       "AUTOS.HDG, AUTOS.DAT and AUTOS.ELS written\n"  // its headings are x and Qualität
+       "x: 0 numbers, 2 text (rows 2-3)\n"},
       {{"import", "--matrix", "plain.csv", "PLAIN"}, "PLAIN.DPM written\n"},
       {{"import", "--matrix", "autos.csv", "TITLED", "--title", "\xC5\xA0koda 1990"},
        "TITLED.DPM written\nOn the screens \xC5\xA0koda 1990 shows as Skoda 1990 and \xC5\xA0koda "
