@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/failure.h"
 #include "platform/failure_text.h"
+#include "platform/temporaries.h"
 
 namespace platform {
 
@@ -139,30 +141,79 @@ std::string read_text_file(const std::string& name, Where where) {
   return bytes;
 }
 
-void replace_file(const std::string& name, std::string_view bytes, Where where) {
-  check_name(name, where);
-  // A name of its own, made with O_EXCL: a file or link someone has put in
-  // the folder under a name we might use is never written through.
-  std::string temporary = "." + name + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) fail_errno(where, name);
-  try {
+namespace {
+
+// One file of a replace, written under a name of its own made with O_EXCL:
+// a file or link someone has put in the folder under a name we might use
+// is never written through. Listed as being written until it is renamed
+// or removed.
+class TemporaryFile {
+ public:
+  TemporaryFile(const std::string& name, Where where) : name_(name), path_("." + name + ".XXXXXX") {
+    SignalsHeld held;  // a signal ends the program before the file or after it is listed
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) fail_errno(where, name);
+    listed_.emplace(path_);
+  }
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (listed_) {
+      SignalsHeld held;
+      ::unlink(path_.c_str());
+      listed_.reset();
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Everything on the disk and the file closed.
+  void write_whole(std::string_view bytes, Where where) {
     // mkostemp makes the file private; the result gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) fail_errno(where);
-    write_all(fd, bytes, where);
-    if (::fsync(fd) != 0) fail_errno(where, name);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
+    if (::fchmod(fd_, 0666 & ~mask) != 0) fail_errno(where);
+    write_all(fd_, bytes, where);
+    if (::fsync(fd_) != 0) fail_errno(where, name_);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail_errno(where, name_);
   }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), name.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
-    throw Failure(error_code_for_errno(err), where, about(name, error_code_for_errno(err)));
+
+  // With the signals held by the caller.
+  void rename_into_place(Where where) {
+    if (::rename(path_.c_str(), name_.c_str()) != 0) fail_errno(where, name_);
+    listed_.reset();
   }
+
+ private:
+  std::string name_;
+  std::string path_;
+  int fd_ = -1;
+  std::optional<TemporaryBeingWritten> listed_;
+};
+
+}  // namespace
+
+void replace_file(const std::string& name, std::string_view bytes, Where where) {
+  replace_files({{name, bytes}}, where);
+}
+
+void replace_files(const std::vector<FileToWrite>& files, Where where) {
+  for (const auto& file : files) check_name(file.name, where);
+  std::vector<std::unique_ptr<TemporaryFile>> written;
+  for (const auto& file : files) {
+    written.push_back(std::make_unique<TemporaryFile>(file.name, where));
+    written.back()->write_whole(file.bytes, where);
+  }
+  SignalsHeld held;
+  for (auto& file : written) file->rename_into_place(where);
+}
+
+long long file_size(const std::string& name) {
+  if (!file_exists(name)) return -1;
+  struct stat st {};
+  if (::stat(find_file(name).c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
 }
 
 bool matches_pattern(std::string_view name, std::string_view pattern) {

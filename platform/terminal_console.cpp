@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/temporaries.h"
 
 namespace platform {
 
@@ -171,8 +172,10 @@ void on_resize_signal(int) {
   wake_the_wait();
 }
 
-// Only async-signal-safe calls: one write, one tcsetattr, raise.
+// Only async-signal-safe calls: the temporaries' unlinks, one write, one
+// tcsetattr, raise.
 void on_crash_signal(int sig) {
+  remove_temporaries_being_written();
   if (g_terminal_taken) {
     ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
     (void)ignored;
@@ -371,6 +374,7 @@ void TerminalConsole::exit_if_signalled() {
   const int sig = g_stop_signal;
   if (sig == 0) return;
   shutdown();
+  remove_temporaries_being_written();
   std::exit(128 + sig);
 }
 
