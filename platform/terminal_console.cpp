@@ -302,7 +302,9 @@ void init_colour_pairs(ColourMode mode, int colour_pairs) {
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
-  std::setlocale(LC_ALL, "");
+  // The character set only: numbers in files and on the screen keep the C
+  // form (a point, never a decimal comma) whatever LANG or LC_ALL say.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* term = std::getenv("TERM");
   linux_console_ = term != nullptr && std::strncmp(term, "linux", 5) == 0;
