@@ -2,6 +2,8 @@
 // SIGTERM, on the real binary: the data set in the folder is the old one,
 // whole, and no temporary is left.
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -132,16 +134,39 @@ TEST_F(ImportInterrupted, AFileSizeLimitLeavesTheOldSetWholeAndNoTemporary) {
 }
 
 TEST_F(ImportInterrupted, SigtermWhileTheSetIsWrittenLeavesTheOldSetWholeAndNoTemporary) {
+  // The moment the first temporary appears, the import is writing.
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir_.path().c_str(), IN_CREATE), 0);
+  // The import shares this process's CPU, a little below its priority: what
+  // keeps this process from sending the signal at once keeps the import
+  // from writing on, and the woken test runs before the import goes on.
+  struct OneCpu {
+    OneCpu() {
+      ::sched_getaffinity(0, sizeof before, &before);
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(::sched_getcpu(), &one);
+      ::sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCpu() { ::sched_setaffinity(0, sizeof before, &before); }
+    cpu_set_t before;
+  } pinned;
   bool signalled = false;
   const Ended ended = run_varlen(
-      dir_.path(), {"import", "--dataset", "large.csv", "NILE"}, [] {},
+      dir_.path(), {"import", "--dataset", "large.csv", "NILE"},
+      [] { ::setpriority(PRIO_PROCESS, 0, 5); },
       [&](pid_t child) {
-        // The moment the first temporary appears, the import is writing.
-        const int watch = ::inotify_init1(IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, dir_.path().c_str(), IN_CREATE), 0);
         alignas(inotify_event) char events[4096];
         while (!signalled) {
+          pollfd ready{watch, POLLIN, 0};
+          if (::poll(&ready, 1, 100) == 0) {
+            // An import that ended without writing anything: no wait for ever.
+            siginfo_t info{};
+            ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+            if (info.si_pid != 0) break;
+            continue;
+          }
           const ssize_t n = ::read(watch, events, sizeof events);
           if (n <= 0) break;
           for (char* p = events; p < events + n;) {
@@ -153,9 +178,9 @@ TEST_F(ImportInterrupted, SigtermWhileTheSetIsWrittenLeavesTheOldSetWholeAndNoTe
             p += sizeof(inotify_event) + event->len;
           }
         }
-        ::close(watch);
       });
-  ASSERT_TRUE(signalled);
+  ::close(watch);
+  ASSERT_TRUE(signalled) << ended.output;
   EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.output;
   EXPECT_EQ(folder_files(dir_), before_);
 }
