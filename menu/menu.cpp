@@ -521,7 +521,7 @@ class Menu {
   toolkit::Screen screen_;
   std::string route_;
   std::vector<std::string> messages_;
-  int error_rows_ = 0;  // the first message rows, in the error colour
+  int error_rows_ = 0;   // the first message rows, in the error colour
   int current_job_ = 0;  // the highlighted item of the top list
 };
 

@@ -63,7 +63,8 @@ void check_files_agree(const RunState& state) {
   const std::string statistics = state.hand_over.statistics_base + ".ELS";
   check_record_file_size(state.fields, platform::file_size(records), records, heading);
   if (platform::file_exists(statistics))
-    check_statistics_fields(platform::read_text_file(statistics), state.fields, statistics, heading);
+    check_statistics_fields(platform::read_text_file(statistics), state.fields, statistics,
+                            heading);
 }
 
 void start_up(toolkit::ProgramShell& shell, RunState& state) {

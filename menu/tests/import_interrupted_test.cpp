@@ -2,9 +2,9 @@
 // SIGTERM, on the real binary: the data set in the folder is the old one,
 // whole, and no temporary is left.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
-#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,7 +78,8 @@ std::map<std::string, std::string> folder_files(const testsupport::TempDir& dir)
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    files[name] = name == "large.csv" ? std::to_string(entry.file_size()) + " bytes" : dir.read(name);
+    files[name] =
+        name == "large.csv" ? std::to_string(entry.file_size()) + " bytes" : dir.read(name);
   }
   return files;
 }
@@ -126,9 +127,8 @@ TEST_F(ImportInterrupted, AFileSizeLimitLeavesTheOldSetWholeAndNoTemporary) {
               ::setrlimit(RLIMIT_FSIZE, &limit);
             });
         EXPECT_EQ(ended.status, 1) << ended.output;
-        EXPECT_EQ(ended.output,
-                  "varlen: cannot write NILE.* in " + fs::canonical(dir_.path()).string() +
-                      ": the disk is full\n");
+        EXPECT_EQ(ended.output, "varlen: cannot write NILE.* in " +
+                                    fs::canonical(dir_.path()).string() + ": the disk is full\n");
         EXPECT_EQ(folder_files(dir_), before_);
       });
 }

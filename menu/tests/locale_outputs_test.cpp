@@ -50,8 +50,7 @@ void return_to_main(PtyScreen& s) {
     ASSERT_TRUE(s.settles(
         [&] {
           return on_screen("Press any key to return to MAIN") ||
-                 on_screen("Want High Resolution Graphics?") ||
-                 on_screen("PRESS ANY KEY TO ROUTE");
+                 on_screen("Want High Resolution Graphics?") || on_screen("PRESS ANY KEY TO ROUTE");
         },
         "the return prompt, the high-resolution offer or the route prompt"));
     if (on_screen("Press any key to return to MAIN")) break;
@@ -112,8 +111,8 @@ const Case kCases[] = {
        write_hand_over(dir, "PERMAP", "CARS", "LABELED 3-D MAP", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
        ASSERT_TRUE(s.shows("Select 3 VARIABLES."));
-       for (auto k : {keys::kEnter, keys::kDown, keys::kEnter, keys::kDown, keys::kEnter,
-                      keys::kEnd})
+       for (auto k :
+            {keys::kEnter, keys::kDown, keys::kEnter, keys::kDown, keys::kEnter, keys::kEnd})
          press(s, k);
        ASSERT_TRUE(s.shows("Select up to 10 OBJECTS."));
        for (int i = 0; i < 5; ++i) {
@@ -130,12 +129,12 @@ const Case kCases[] = {
        write_hand_over(dir, "PERMAP", "CARS", "EXPORT FOR VIZO", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
        ASSERT_TRUE(s.shows("Select up to NINE variables."));
-       for (auto k : {keys::kEnter, keys::kDown, keys::kEnter, keys::kDown, keys::kEnter,
-                      keys::kEnd})
+       for (auto k :
+            {keys::kEnter, keys::kDown, keys::kEnter, keys::kDown, keys::kEnter, keys::kEnd})
          press(s, k);
        ASSERT_TRUE(s.shows("Select up to 10 OBJECTS."));
-       for (auto k : {keys::kEnter, keys::kDown, keys::kEnter, keys::kDown, keys::kEnter,
-                      keys::kEnd})
+       for (auto k :
+            {keys::kEnter, keys::kDown, keys::kEnter, keys::kDown, keys::kEnter, keys::kEnd})
          press(s, k);
        ASSERT_TRUE(s.shows("VIZO  zzzzzzzz.dpm"));
        press(s, keys::kEsc);
@@ -178,7 +177,8 @@ const Case kCases[] = {
      {"REPORT.TXT"}},
     {"varlen import --matrix",
      [](const testsupport::TempDir& dir, const Environment& env) {
-       dir.write("cars.csv", "car,PRICE,SIZE\r\nFORD,6.1,2.25\r\nFIAT,5.5,0.003\r\nSEAT,7,12.5\r\n");
+       dir.write("cars.csv",
+                 "car,PRICE,SIZE\r\nFORD,6.1,2.25\r\nFIAT,5.5,0.003\r\nSEAT,7,12.5\r\n");
        run_varlen(dir, env, {"import", "--matrix", "cars.csv", "MINE"});
      },
      {"MINE.DPM"}},

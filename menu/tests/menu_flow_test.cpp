@@ -216,9 +216,8 @@ TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
   const RunRecord before{"2-D MAP", "CARS", "LPT1:", -1, 0, -1, 0};
   ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
   ::setenv(toolkit::kRunEndVariable,
-           toolkit::encode_run_end(
-               {24, "COMPUTATION ERROR!!  24",
-                "no printer answers (no lp or lpr, and VARLEN_LPT1 not set)"})
+           toolkit::encode_run_end({24, "COMPUTATION ERROR!!  24",
+                                    "no printer answers (no lp or lpr, and VARLEN_LPT1 not set)"})
                .c_str(),
            1);
   h_.console.push(keys({"F10"}));

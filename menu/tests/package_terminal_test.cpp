@@ -372,11 +372,17 @@ TEST_F(Package, AJobEndingOnAnErrorIsReportedAsFailedInTheErrorColour) {
     std::vector<std::string> after;
   };
   const Case cases[] = {
-      {"no printer answers", true, 1, "COMPUTATION ERROR!!  24",
+      {"no printer answers",
+       true,
+       1,
+       "COMPUTATION ERROR!!  24",
        {"The run failed: COMPUTATION ERROR!!  24 (no printer answers (no lp or lpr,",
         "and VARLEN_LPT1 not set)).", "Last run: ONE-FIELD REPORT of NILE.",
         "The report to the printer (LPT1:) is missing or incomplete."}},
-      {"a computation error", false, 2, "COMPUTATION ERROR!!  11",
+      {"a computation error",
+       false,
+       2,
+       "COMPUTATION ERROR!!  11",
        {"The run failed: COMPUTATION ERROR!!  11 (division by zero).",
         "Last run: ONE-FIELD REPORT of NILE.", "REPORT.TXT: nothing was written to it."}},
   };

@@ -178,9 +178,8 @@ TEST(StatplotSetAgreement, TheStatisticsFileHoldsTheHeadingsFields) {
   testkit::for_each_case(
       cases, [](const Case& c) { return c.bytes; },
       [&](const Case& c) {
-        EXPECT_EQ(
-            disagreement([&] { check_statistics_fields(c.bytes, f, "S.ELS", "S.HDG"); }),
-            c.cause);
+        EXPECT_EQ(disagreement([&] { check_statistics_fields(c.bytes, f, "S.ELS", "S.HDG"); }),
+                  c.cause);
       });
 }
 

@@ -371,8 +371,8 @@ TEST(ToolkitRunEnd, ReadsBackWhatItWrote) {
   EXPECT_EQ(toolkit::encode_run_end(end), "53\tDISK RELATED ERROR!!  53\tA B.DPM: no such file  ");
   EXPECT_EQ(toolkit::decode_run_end(toolkit::encode_run_end(end)),
             (RunEnd{53, "DISK RELATED ERROR!!  53", "A B.DPM: no such file  "}));
-  for (const char* bad : {"", "53", "53\twords", "x\twords\tcause", "53\t\tcause",
-                          "53\twords\tcause\tmore"})
+  for (const char* bad :
+       {"", "53", "53\twords", "x\twords\tcause", "53\t\tcause", "53\twords\tcause\tmore"})
     EXPECT_EQ(toolkit::decode_run_end(bad), std::nullopt) << bad;
 }
 

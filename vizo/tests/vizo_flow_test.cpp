@@ -38,7 +38,8 @@ TEST(VizoRun, TheHandBackTellsTheMenuWhatFailed) {
       cases, [](const Case& c) { return std::string(c.what); },
       [](const Case& c) {
         testsupport::InTempDir here;
-        if (c.with_export) here.dir().write("zzzzzzzz.dpm", "T\r\n2 1\r\nA\r\nB\r\nV\r\n1\r\n2\r\n");
+        if (c.with_export)
+          here.dir().write("zzzzzzzz.dpm", "T\r\n2 1\r\nA\r\nB\r\nV\r\n1\r\n2\r\n");
         ::setenv(toolkit::kRunEndVariable, "99\tfrom before\tstale", 1);
         platform::Headless h;
         h.console.push(c.keys);
