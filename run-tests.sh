@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests, in a normal build and in the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Installs what the build and the tests need when it is missing
+# (.ci/install-packages), then builds everything and runs all tests, in a
+# normal build and in the AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
 # Two jobs: the machines this runs on have two cores whatever nproc says.
 jobs=${JOBS:-2}
+
+# What the build and the tests need, installed when missing (as root).
+bash .ci/install-packages --tests
 
 cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/debug -j"$jobs"

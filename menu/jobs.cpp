@@ -106,12 +106,19 @@ std::optional<RunRecord> decode_run_record(const std::string& text) {
 
 std::vector<std::string> run_report(const RunRecord& record, const AfterRun& after) {
   std::vector<std::string> lines;
+  if (after.failure) {
+    std::string failed = "The run failed: " + after.failure->words;
+    if (!after.failure->cause.empty()) failed += " (" + after.failure->cause + ")";
+    lines.push_back(failed + ".");
+  }
   const Job* job = find_job(record.job);
   if (job != nullptr && job->data == DataKind::kNone) {
     lines.push_back("Back from the advisor.");
   } else {
     lines.push_back("Last run: " + record.job + " of " + record.data_set + ".");
-    if (record.route == kPrinterRoute) {
+    if (record.route == kPrinterRoute && after.failure) {
+      lines.push_back("The report to the printer (LPT1:) is missing or incomplete.");
+    } else if (record.route == kPrinterRoute) {
       lines.push_back("Reports went to the printer (LPT1:).");
     } else if (after.route_lines < 0) {
       lines.push_back(record.route + ": nothing was written to it.");

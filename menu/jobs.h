@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/run_end.h"
+
 namespace menu {
 
 enum class DataKind { kNone, kMatrix, kDataSet };
@@ -66,10 +68,13 @@ struct AfterRun {
   long saved_maps = -1;
   std::string saved_maps_folder;
   std::vector<std::string> other_files;  // written during the run, besides the above
+  // The failure the run ended on, as the program that handed back told it.
+  std::optional<toolkit::RunEnd> failure;
 };
 
-// The lines the menu shows about the run: the job, the route file's growth,
-// the saved maps, the export and other files written.
+// The lines the menu shows about the run: the failure it ended on first
+// (the one line the menu shows in its error colour), then the job, the
+// route file's growth, the saved maps, the export and other files written.
 std::vector<std::string> run_report(const RunRecord& record, const AfterRun& after);
 
 // Lines in a file's bytes: line ends, and a last line without one.

@@ -9,11 +9,16 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/package.h"
+#include "platform/temporaries.h"
 #include "platform/terminal_main.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::let_file_size_limit_fail_writes();  // the commands' writes fail as on a full disk
+  // The commands run without the terminal console: a signal that ends one
+  // removes the temporaries it was writing.
+  if (!args.empty() && (args[0] == "import" || args[0] == "export-csv"))
+    platform::end_on_signals_removing_temporaries();
   if (auto result = menu::run_command(args)) {
     std::fputs(result->output.c_str(), stdout);
     std::fputs(result->error.c_str(), stderr);

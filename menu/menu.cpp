@@ -196,21 +196,24 @@ class Menu {
   }
 
   void show_messages() {
-    screen_.normal_colors();
     for (int r = 0; r < kMessageRows; ++r) {
       std::string line =
           r < static_cast<int>(messages_.size()) ? messages_[static_cast<size_t>(r)] : "";
       line.resize(77, ' ');
+      screen_.color(r < error_rows_ ? colours().error : colours().normal);
       put(kMessageRow + r, 2, line);
     }
+    screen_.normal_colors();
   }
 
-  // Lines longer than the message rows are wrapped at their blanks.
-  void say(const std::vector<std::string>& lines) {
+  // Lines longer than the message rows are wrapped at their blanks; the
+  // first `error_lines` are shown in the error colour.
+  void say(const std::vector<std::string>& lines, size_t error_lines = 0) {
     constexpr size_t kWidth = 77;
     messages_.clear();
-    for (const std::string& line : lines) {
-      std::string rest = platform::cp437::screen_text(line);  // names and folders as typed
+    error_rows_ = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string rest = platform::cp437::screen_text(lines[i]);  // names and folders as typed
       while (rest.size() > kWidth) {
         size_t cut = rest.rfind(' ', kWidth);
         if (cut == std::string::npos || cut == 0) cut = kWidth;
@@ -218,6 +221,7 @@ class Menu {
         rest = rest.substr(cut + (rest[cut] == ' ' ? 1 : 0));
       }
       messages_.push_back(rest);
+      if (i < error_lines) error_rows_ = static_cast<int>(messages_.size());
     }
     show_messages();
   }
@@ -370,6 +374,8 @@ class Menu {
   }
 
   void come_back_from_run() {
+    // Taken first, so that the jobs started from here do not inherit it.
+    const auto ended = toolkit::take_how_the_run_ended();
     const auto text = platform::environment_value(kRunRecordVariable);
     if (!text) return;
     platform::remove_environment_value(kRunRecordVariable);
@@ -404,7 +410,8 @@ class Menu {
       if (!file.empty() && file[0] == '.') continue;
       after.other_files.push_back(file);
     }
-    say(run_report(*record, after));
+    after.failure = ended;
+    say(run_report(*record, after), after.failure ? 1 : 0);
     // What the run wrote is what the user will want next.
     if (after.route_lines > std::max(record->route_lines, 0L))
       current_job_ = static_cast<int>(jobs().size());  // READ THE REPORT
@@ -607,6 +614,7 @@ class Menu {
   toolkit::Screen screen_;
   std::string route_;
   std::vector<std::string> messages_;
+  int error_rows_ = 0;   // the first message rows, in the error colour
   int current_job_ = 0;  // the highlighted item of the top list
 };
 

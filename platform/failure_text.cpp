@@ -19,6 +19,7 @@ std::string failure_words(int16_t code) {
     case kBadFileMode: return "a file opened the wrong way";
     case kDeviceIoError: return "the device or the printer job failed";
     case kDiskFull: return "the disk is full";
+    case 63: return "the files of the data set do not agree";
     case kInputPastEnd: return "the file ends too early";
     case kBadFileName: return "a bad file name";
     case kPermissionDenied: return "permission denied";

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/failure.h"
 #include "platform/failure_text.h"
+#include "platform/temporaries.h"
 
 namespace platform {
 
@@ -187,38 +189,73 @@ std::string read_text_file(const std::string& name, Where where) {
 
 namespace {
 
-// Writes `bytes` to `folder`.`name`.XXXXXX, made by mkostemp (O_EXCL: a file
-// or link someone has put in the folder under a name we might use is never
-// written through), then renames it over `folder``name`. `folder` is empty
-// for the current directory or ends in '/'; `shown` is the name failures give.
-void replace_in_folder(const std::string& folder, const std::string& name, const std::string& shown,
-                       std::string_view bytes, Where where) {
-  const std::string target = folder + name;
-  std::string temporary = folder + "." + name + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) fail_errno(where, shown);
-  try {
+// One file of a replace, written to `folder`.`name`.XXXXXX made by mkostemp
+// (O_EXCL: a file or link someone has put in the folder under a name we
+// might use is never written through), then renamed over `folder``name`.
+// `folder` is empty for the current directory or ends in '/'; `shown` is
+// the name failures give. Listed as being written until it is renamed or
+// removed, so that a signal that ends the program removes it.
+class TemporaryFile {
+ public:
+  TemporaryFile(const std::string& folder, const std::string& name, const std::string& shown,
+                Where where)
+      : target_(folder + name), shown_(shown), path_(folder + "." + name + ".XXXXXX") {
+    SignalsHeld held;  // a signal ends the program before the file or after it is listed
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) fail_errno(where, shown_);
+    listed_.emplace(path_);
+  }
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (listed_) {
+      SignalsHeld held;
+      ::unlink(path_.c_str());
+      listed_.reset();
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Everything on the disk and the file closed.
+  void write_whole(std::string_view bytes, Where where) {
     // mkostemp makes the file private; the result gets the usual mode.
-    if (::fchmod(fd, new_file_mode()) != 0) fail_errno(where);
-    write_all(fd, bytes, where);
-    if (::fsync(fd) != 0) fail_errno(where, shown);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
+    if (::fchmod(fd_, new_file_mode()) != 0) fail_errno(where);
+    write_all(fd_, bytes, where);
+    if (::fsync(fd_) != 0) fail_errno(where, shown_);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail_errno(where, shown_);
   }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
-    throw Failure(error_code_for_errno(err), where, about(shown, error_code_for_errno(err)));
+
+  // With the signals held by the caller.
+  void rename_into_place(Where where) {
+    if (::rename(path_.c_str(), target_.c_str()) != 0) fail_errno(where, shown_);
+    listed_.reset();
   }
-}
+
+ private:
+  std::string target_;
+  std::string shown_;
+  std::string path_;
+  int fd_ = -1;
+  std::optional<TemporaryBeingWritten> listed_;
+};
 
 }  // namespace
 
 void replace_file(const std::string& name, std::string_view bytes, Where where) {
-  check_name(name, where);
-  replace_in_folder("", name, name, bytes, where);
+  replace_files({{name, bytes}}, where);
+}
+
+void replace_files(const std::vector<FileToWrite>& files, Where where) {
+  for (const auto& file : files) check_name(file.name, where);
+  std::vector<std::unique_ptr<TemporaryFile>> written;
+  for (const auto& file : files) {
+    written.push_back(std::make_unique<TemporaryFile>("", file.name, file.name, where));
+    written.back()->write_whole(file.bytes, where);
+  }
+  SignalsHeld held;
+  for (auto& file : written) file->rename_into_place(where);
 }
 
 void replace_file_at(const std::string& path, std::string_view bytes, Where where) {
@@ -229,7 +266,17 @@ void replace_file_at(const std::string& path, std::string_view bytes, Where wher
   if (name.empty() || name == "." || name == "..")
     throw Failure(kBadFileName, where, about(path, kBadFileName));
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  replace_in_folder(folder, name, path, bytes, where);
+  TemporaryFile file(folder, name, path, where);
+  file.write_whole(bytes, where);
+  SignalsHeld held;
+  file.rename_into_place(where);
+}
+
+long long file_size(const std::string& name) {
+  if (!file_exists(name)) return -1;
+  struct stat st {};
+  if (::stat(find_file(name).c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
 }
 
 bool matches_pattern(std::string_view name, std::string_view pattern) {

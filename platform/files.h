@@ -38,6 +38,21 @@ void replace_file(const std::string& name, std::string_view bytes, Where where =
 void replace_file_at(const std::string& path, std::string_view bytes,
                      Where where = Where::current());
 
+// Files that belong together (a data set) replaced all or none: each is
+// written to a temporary name of its own; only when all are written whole
+// are they renamed, in the order given, with the signals that end a
+// program held meanwhile. After a failure the old files stay as they were
+// and no temporary is left; a signal that ends the program removes the
+// temporaries (platform/temporaries.h).
+struct FileToWrite {
+  std::string name;
+  std::string_view bytes;
+};
+void replace_files(const std::vector<FileToWrite>& files, Where where = Where::current());
+
+// The size of a file found as find_file finds it; -1 when there is none.
+long long file_size(const std::string& name);
+
 // Names in the current directory matching a DOS pattern (* and ?), without
 // regard to case, sorted in ascending byte order.
 std::vector<std::string> list_files(std::string_view pattern);

@@ -24,6 +24,7 @@
 #include <tuple>
 
 #include "platform/cp437.h"
+#include "platform/temporaries.h"
 
 namespace platform {
 
@@ -195,9 +196,11 @@ void on_resize_signal(int) {
   wake_the_wait();
 }
 
-// Only async-signal-safe calls: the cuts, one write, one tcsetattr, raise.
+// Only async-signal-safe calls: the cuts, the temporaries' unlinks, one
+// write, one tcsetattr, raise.
 void on_crash_signal(int sig) {
   cut_open_files_to_whole_lines();
+  remove_temporaries_being_written();
   if (g_terminal_taken) {
     ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
     (void)ignored;
@@ -341,7 +344,9 @@ void init_colour_pairs(ColourMode mode, int colour_pairs) {
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
-  std::setlocale(LC_ALL, "");
+  // The character set only: numbers in files and on the screen keep the C
+  // form (a point, never a decimal comma) whatever LANG or LC_ALL say.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* term = std::getenv("TERM");
   linux_console_ = term != nullptr && std::strncmp(term, "linux", 5) == 0;
@@ -416,6 +421,7 @@ void TerminalConsole::exit_if_signalled() {
   if (sig == 0) return;
   cut_open_files_to_whole_lines();
   shutdown();
+  remove_temporaries_being_written();
   std::exit(128 + sig);
 }
 

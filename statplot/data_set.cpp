@@ -53,6 +53,56 @@ ChosenStatistics read_field_statistics(std::string bytes, int16_t last_field, in
   return chosen;
 }
 
+namespace {
+
+std::string counted(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string trimmed_of_blanks(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+}  // namespace
+
+void check_record_file_size(const FieldList& fields, long long size, const std::string& record_file,
+                            const std::string& heading_file, Where where) {
+  if (size <= 0 || fields.record_length <= 0) return;
+  const long long expected = static_cast<long long>(fields.record_count) * fields.record_length;
+  if (size == expected) return;
+  throw platform::Failure(kFilesDisagree, where,
+                          record_file + " has " + counted(size, "byte", "bytes") + ", not " +
+                              heading_file + "'s " +
+                              counted(fields.record_count, "record", "records") + " of " +
+                              counted(fields.record_length, "byte", "bytes"));
+}
+
+void check_statistics_fields(std::string bytes, const FieldList& fields,
+                             const std::string& statistics_file, const std::string& heading_file,
+                             Where where) {
+  toolkit::ItemReader reader(std::move(bytes));
+  const std::string named = heading_file + "'s " + counted(fields.field_count(), "field", "fields");
+  int whole = 0;
+  try {
+    for (int item = 0; item < 16; ++item) reader.text_item();
+    for (; whole < fields.field_count(); ++whole) {
+      reader.text_item();
+      for (int k = 1; k <= 15; ++k) reader.number_item();
+    }
+  } catch (const platform::Failure& failure) {
+    if (failure.code() != platform::kInputPastEnd) return;
+    throw platform::Failure(kFilesDisagree, where,
+                            statistics_file + " has the statistics of " +
+                                counted(whole, "field", "fields") + ", not " + named);
+  }
+  while (!reader.at_end()) {
+    if (!trimmed_of_blanks(reader.text_item()).empty())
+      throw platform::Failure(kFilesDisagree, where,
+                              statistics_file + " has the statistics of more than " + named);
+  }
+}
+
 RecordLayout lay_out_fields(const FieldList& fields, Where where) {
   RecordLayout layout;
   layout.record_length = fields.record_length;

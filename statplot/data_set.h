@@ -20,6 +20,12 @@ constexpr int kMaxFields = 501;
 // FIELD statement overflow: the widths do not fit in the record length.
 constexpr int16_t kFieldOverflow = 50;
 
+// The files of one data set disagree: the record file does not hold the
+// records the heading announces, or the statistics file holds the
+// statistics of other fields than the heading names (a set replaced only
+// in part). A disk error, as the other troubles with a set's files.
+constexpr int16_t kFilesDisagree = 63;
+
 // The five items of PASALONG.FNM as statplot uses them.
 struct HandOver {
   std::string unused;           // item 1, read and not used
@@ -70,6 +76,19 @@ struct ChosenStatistics {
 // both leaves the X statistics empty.
 ChosenStatistics read_field_statistics(std::string bytes, int16_t last_field, int16_t y_field,
                                        std::optional<int16_t> x_field);
+
+// Fails with kFilesDisagree when the record file's `size` in bytes is not
+// the heading's record count times its record length. An empty record file
+// (a missing one is opened as an empty one) holds no record and passes.
+void check_record_file_size(const FieldList& fields, long long size, const std::string& record_file,
+                            const std::string& heading_file, Where where = Where::current());
+
+// Fails with kFilesDisagree when the statistics file holds the statistics
+// of fewer or of more fields than the heading names. A file that cannot be
+// read that far for another reason is left to read_field_statistics.
+void check_statistics_fields(std::string bytes, const FieldList& fields,
+                             const std::string& statistics_file, const std::string& heading_file,
+                             Where where = Where::current());
 
 // Where each field lies in a record: field i starts where field i - 1 ends.
 struct RecordLayout {

@@ -252,9 +252,11 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
 }
 
 void write_data_set(const std::string& name, const DataSetFiles& files) {
-  platform::replace_file(name + ".HDG", files.heading);
-  platform::replace_file(name + ".DAT", files.records);
-  platform::replace_file(name + ".ELS", files.statistics);
+  // The heading last: it names the set, so a set is listed with its new
+  // heading only when its records and statistics are in place.
+  platform::replace_files({{name + ".DAT", files.records},
+                           {name + ".ELS", files.statistics},
+                           {name + ".HDG", files.heading}});
 }
 
 }  // namespace statplot

@@ -81,8 +81,10 @@ std::string statistics_line(const std::string& name, const std::vector<double>& 
 DataSetLayout layout_from_table(const std::vector<std::string>& headings,
                                 const std::vector<std::vector<std::string>>& rows);
 
-// Writes NAME.HDG, NAME.DAT and NAME.ELS in the current directory, each
-// through a temporary name.
+// Writes NAME.HDG, NAME.DAT and NAME.ELS in the current directory, all or
+// none: each under a temporary name, then renamed, the heading last; a
+// failure or a signal part way leaves the old set as it was and no
+// temporary.
 void write_data_set(const std::string& name, const DataSetFiles& files);
 
 }  // namespace statplot

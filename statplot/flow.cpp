@@ -57,6 +57,18 @@ struct RunState {
   Quartiles quartiles;
 };
 
+// A set whose record or statistics file is not the heading's (replaced only
+// in part) is refused before any choice; a missing one is left to its read.
+void check_files_agree(const RunState& state) {
+  const std::string heading = state.hand_over.data_set_name + ".HDG";
+  const std::string records = state.hand_over.data_set_name + ".DAT";
+  const std::string statistics = state.hand_over.statistics_base + ".ELS";
+  check_record_file_size(state.fields, platform::file_size(records), records, heading);
+  if (platform::file_exists(statistics))
+    check_statistics_fields(platform::read_text_file(statistics), state.fields, statistics,
+                            heading);
+}
+
 void start_up(toolkit::ProgramShell& shell, RunState& state) {
   // The function-key legend line (row 25) is never written: it stays off.
   shell.screen().normal_page();
@@ -64,6 +76,7 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   state.hand_over = read_hand_over(platform::read_text_file("PASALONG.FNM"));
   state.fields = read_heading(platform::read_text_file(state.hand_over.data_set_name + ".HDG"));
   state.tally.values = make_value_list(state.fields.record_count);
+  check_files_agree(state);
 }
 
 // The title of the hand-over as the banners show it.

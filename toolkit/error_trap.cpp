@@ -67,10 +67,22 @@ void ErrorTrap::show_first_line(const platform::Failure& failure) {
   }
 }
 
+namespace {
+
+std::string cause_of(const platform::Failure& failure) {
+  return failure.detail().empty() ? platform::failure_words(failure.code()) : failure.detail();
+}
+
+std::string without_trailing_blanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace
+
 void ErrorTrap::show_cause(const platform::Failure& failure) {
   constexpr size_t kWidth = 78;
-  std::string cause =
-      failure.detail().empty() ? platform::failure_words(failure.code()) : failure.detail();
+  std::string cause = cause_of(failure);
   if (cause.size() > kWidth) cause = "..." + cause.substr(cause.size() - (kWidth - 3));
   // The cursor goes back under the message, where the run goes on writing.
   const int row = screen_.row(), column = screen_.col();
@@ -94,26 +106,27 @@ ErrorTrap::Action ErrorTrap::handle(const platform::Failure& failure) {
     const int code = failure.code();
     screen_.locate(texts.row + 2, texts.column);
     Action action = Action::kAbandon;
+    std::string message;
     switch (group_of(code)) {
       case Group::kOutOfMemory:
-        screen_.print(texts.out_of_memory);
-        screen_.print(standard_number_text(static_cast<float>(code)));
+        message = std::string(texts.out_of_memory) + standard_number_text(static_cast<float>(code));
         break;
       case Group::kPrinter:
-        screen_.print(texts.printer);
+        message = texts.printer;
         action = Action::kRetry;
         break;
       case Group::kComputation:
-        screen_.print(texts.computation);
-        screen_.print(standard_number_text(static_cast<float>(code)));
+        message = std::string(texts.computation) + standard_number_text(static_cast<float>(code));
         break;
       case Group::kDisk:
-        screen_.print(texts.disk);
-        screen_.print(standard_number_text(static_cast<float>(code)));
+        message = std::string(texts.disk) + standard_number_text(static_cast<float>(code));
         break;
     }
+    screen_.print(message);
     screen_.end_line();
     show_cause(failure);
+    if (action == Action::kAbandon)
+      abandoned_ = RunEnd{code, without_trailing_blanks(message), cause_of(failure)};
     screen_.platform().arm_f1(f1_was_armed);
     return action;
   } catch (const platform::Failure& inner) {

@@ -4,10 +4,12 @@
 // goes on: retry the step (printer out of paper), skip it (during a probe
 // phase), or abandon to the return-to-MAIN prompt.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/failure.h"
+#include "toolkit/run_end.h"
 #include "toolkit/screen_kit.h"
 
 namespace toolkit {
@@ -82,6 +84,10 @@ class ErrorTrap {
   bool probe_phase() const { return probe_phase_; }
   int16_t probe_failed = 0;
 
+  // The last failure the trap abandoned the run on, as its screen showed
+  // it: the code, the message line, the cause. None before the first.
+  const std::optional<RunEnd>& abandoned() const { return abandoned_; }
+
  private:
   void show_first_line(const platform::Failure& failure);
   // The line under the return prompt that says what to fix.
@@ -90,6 +96,7 @@ class ErrorTrap {
   bool probe_phase_ = false;
   bool routed_ = false;
   bool in_trap_ = false;
+  std::optional<RunEnd> abandoned_;
 };
 
 }  // namespace toolkit

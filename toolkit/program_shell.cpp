@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "toolkit/run_end.h"
+
 namespace toolkit {
 
 namespace {
@@ -137,6 +139,8 @@ void ProgramShell::return_to_main(Ending ending) {
   }
   screen_.page_color(look.leaving);
   if (look.clear_on_leaving) screen_.clear();
+  // The menu says a failed run failed, with the words of the trap's screen.
+  tell_how_the_run_ended(ending == Ending::kTrapMessageShown ? trap_.abandoned() : std::nullopt);
   platform_.hand_off(kMainProgram);
 }
 

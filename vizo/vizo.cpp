@@ -1,5 +1,6 @@
 #include "vizo/vizo.h"
 
+#include <optional>
 #include <vector>
 
 #include "menu/export_file.h"
@@ -12,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/package.h"
 #include "textview/screen_viewer.h"
+#include "toolkit/run_end.h"
 #include "toolkit/screen_kit.h"
 
 namespace vizo {
@@ -52,6 +54,8 @@ class Viewer {
     } catch (const platform::Failure& failure) {
       said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
               platform::current_directory()};
+      failed_ = toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
+                                platform::failure_words(failure.code())};
     }
     return_to_main(said);
   }
@@ -81,8 +85,11 @@ class Viewer {
       platform::replace_file(name, menu::csv_from_matrix(bytes, menu::MatrixFile::kExport));
       return {name + " saved in " + platform::current_directory() + "."};
     } catch (const platform::Failure& failure) {
+      failed_ = toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
+                                platform::failure_words(failure.code())};
       return {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."};
     } catch (const menu::ImportError& error) {
+      failed_ = toolkit::RunEnd{0, "VIZO could not save " + name, error.what()};
       return {"Cannot save " + name + ": " + error.what() + "."};
     }
   }
@@ -101,11 +108,13 @@ class Viewer {
     screen_.normal_colors();
     toolkit::wait_any_key(screen_);
     platform::put_program_directory_on_path();
+    toolkit::tell_how_the_run_ended(failed_);
     platform_.hand_off("MAIN.EXE");
   }
 
   platform::Platform& platform_;
   toolkit::Screen screen_;
+  std::optional<toolkit::RunEnd> failed_;  // what the menu is told the run failed on
 };
 
 }  // namespace

@@ -111,6 +111,14 @@ TEST(RunReport, SaysWhatTheRunLeft) {
   exported.saved_maps = 4;
   exported.saved_maps_folder = "/maps";
   exported.other_files = {"EXPORT.CSV"};
+  AfterRun computation_error;
+  computation_error.route_lines = 36;
+  computation_error.failure = toolkit::RunEnd{11, "COMPUTATION ERROR!!  11", "division by zero"};
+  AfterRun no_printer;
+  no_printer.failure = toolkit::RunEnd{24, "COMPUTATION ERROR!!  24", "no printer answers"};
+  AfterRun no_csv;
+  no_csv.route_lines = 54;
+  no_csv.failure = toolkit::RunEnd{70, "VIZO could not save EXPORT.CSV", ""};
   const struct {
     RunRecord record;
     AfterRun after;
@@ -132,6 +140,20 @@ TEST(RunReport, SaysWhatTheRunLeft) {
         "Saved maps: 2 new in /maps.", "Export zzzzzzzz.dpm: 3 objects, 1 variable.",
         "Also written: EXPORT.CSV"}},
       {RunRecord{"ADVISOR", "", "REPORT.TXT", -1, 0, -1, 0}, none, {"Back from the advisor."}},
+      // A failed run says so first, with the words and the cause its program showed.
+      {map,
+       computation_error,
+       {"The run failed: COMPUTATION ERROR!!  11 (division by zero).", "Last run: 2-D MAP of CARS.",
+        "REPORT.TXT: no new lines (36 lines)."}},
+      {printer,
+       no_printer,
+       {"The run failed: COMPUTATION ERROR!!  24 (no printer answers).",
+        "Last run: 2-D MAP of CARS.",
+        "The report to the printer (LPT1:) is missing or incomplete."}},
+      {export_run,
+       no_csv,
+       {"The run failed: VIZO could not save EXPORT.CSV.", "Last run: EXPORT FOR VIZO of CARS.",
+        "REPORT.TXT: no new lines (54 lines)."}},
   };
   for (const auto& c : cases) EXPECT_EQ(run_report(c.record, c.after), c.lines);
 }

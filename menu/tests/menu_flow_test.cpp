@@ -18,8 +18,14 @@ using platform::keys;
 
 class MenuFlow : public ::testing::Test {
  protected:
-  void SetUp() override { ::unsetenv(kRunRecordVariable); }
-  void TearDown() override { ::unsetenv(kRunRecordVariable); }
+  void SetUp() override {
+    ::unsetenv(kRunRecordVariable);
+    ::unsetenv(toolkit::kRunEndVariable);
+  }
+  void TearDown() override {
+    ::unsetenv(kRunRecordVariable);
+    ::unsetenv(toolkit::kRunEndVariable);
+  }
 
   // Runs the menu until it quits (0) or hands off (the program's name or path).
   std::string run_menu() {
@@ -255,6 +261,45 @@ TEST_F(MenuFlow, ComingBackItSaysWhatTheRunLeft) {
   EXPECT_EQ(std::getenv(kRunRecordVariable), nullptr);  // taken once
   EXPECT_EQ(row(18), " Last run: 2-D MAP of CARS.");
   EXPECT_EQ(row(19), " REPORT.TXT gained 2 lines, now 3 lines. Choose READ THE REPORT.");
+}
+
+TEST_F(MenuFlow, ComingBackFromAFailedRunItSaysSoFirstInTheErrorColour) {
+  for (const char* ext : {".HDG", ".DAT", ".ELS"}) here_.dir().write(std::string("NILE") + ext, "");
+  here_.dir().write("REPORT.TXT", "one\r\ntwo\r\n");
+  const RunRecord before{"ONE-FIELD REPORT", "NILE", "REPORT.TXT", 2, 0, -1, 0};
+  ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
+  ::setenv(toolkit::kRunEndVariable,
+           toolkit::encode_run_end({11, "COMPUTATION ERROR!!  11", "division by zero"}).c_str(), 1);
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(std::getenv(toolkit::kRunEndVariable), nullptr);  // not left for the next job
+  EXPECT_EQ(row(18), " The run failed: COMPUTATION ERROR!!  11 (division by zero).");
+  EXPECT_EQ(row(19), " Last run: ONE-FIELD REPORT of NILE.");
+  EXPECT_EQ(row(20), " REPORT.TXT: no new lines (2 lines).");
+  const uint8_t error = platform::make_attribute(7, 4), normal = platform::make_attribute(7, 1);
+  for (int col : {1, 20, 77}) EXPECT_EQ(h_.attribute_at(18, col), error) << col;
+  for (int row_index : {19, 20}) EXPECT_EQ(h_.attribute_at(row_index, 1), normal) << row_index;
+}
+
+TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  const RunRecord before{"2-D MAP", "CARS", "LPT1:", -1, 0, -1, 0};
+  ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
+  ::setenv(toolkit::kRunEndVariable,
+           toolkit::encode_run_end({24, "COMPUTATION ERROR!!  24",
+                                    "no printer answers (no lp or lpr, and VARLEN_LPT1 not set)"})
+               .c_str(),
+           1);
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(row(18), " The run failed: COMPUTATION ERROR!!  24 (no printer answers (no lp or lpr,");
+  EXPECT_EQ(row(19), " and VARLEN_LPT1 not set)).");
+  EXPECT_EQ(row(20), " Last run: 2-D MAP of CARS.");
+  EXPECT_EQ(row(21), " The report to the printer (LPT1:) is missing or incomplete.");
+  const uint8_t error = platform::make_attribute(7, 4), normal = platform::make_attribute(7, 1);
+  EXPECT_EQ(h_.attribute_at(18, 1), error);
+  EXPECT_EQ(h_.attribute_at(19, 1), error);
+  EXPECT_EQ(h_.attribute_at(20, 1), normal);
 }
 
 }  // namespace

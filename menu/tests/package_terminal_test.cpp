@@ -352,3 +352,81 @@ TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job that ends on an error: the menu says so first, in the error colour
+// (white on red), then what the run left, and never that a report reached
+// the printer that did not answer.
+TEST_F(Package, AJobEndingOnAnErrorIsReportedAsFailedInTheErrorColour) {
+  struct Case {
+    const char* what;
+    bool to_the_printer;
+    int field_downs;  // to the field of the report
+    std::string error;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"no printer answers",
+       true,
+       1,
+       "COMPUTATION ERROR!!  24",
+       {"The run failed: COMPUTATION ERROR!!  24 (no printer answers (no lp or lpr,",
+        "and VARLEN_LPT1 not set)).", "Last run: ONE-FIELD REPORT of NILE.",
+        "The report to the printer (LPT1:) is missing or incomplete."}},
+      {"a computation error",
+       false,
+       2,
+       "COMPUTATION ERROR!!  11",
+       {"The run failed: COMPUTATION ERROR!!  11 (division by zero).",
+        "Last run: ONE-FIELD REPORT of NILE.", "REPORT.TXT: nothing was written to it."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    // A third field that holds no number: its report divides by zero.
+    dir.write("nile.csv", "year,volume,note\r\n1871,1120,high\r\n1872,1160,high\r\n");
+    ASSERT_EQ(ptytest::run_without_terminal(
+                  {kBin + "/varlen", "import", "--dataset", "nile.csv", "NILE"}, dir.path())
+                  .status,
+              0);
+    // No spooler on the way: the printer does not answer.
+    PtyScreen s(kBin + "/varlen", dir.path(), {"PATH=/nonexistent"});
+    ASSERT_TRUE(s.shows("NILE           data set for statplot"));
+    if (c.to_the_printer) {
+      press(s, keys::kDown, 8);  // ROUTE
+      press(s, keys::kEnter);
+      ASSERT_TRUE(s.shows("ROUTE OF THE REPORTS"));
+      press(s, keys::kDown);  // LPT1:
+      press(s, keys::kEnter);
+      ASSERT_TRUE(s.shows("Route:  LPT1: (the printer)"));
+      press(s, keys::kUp, 5);  // ONE-FIELD REPORT
+    } else {
+      press(s, keys::kDown, 3);
+    }
+    press(s, keys::kEnter);
+    ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
+    press(s, keys::kEnter);
+    ASSERT_TRUE(s.shows("Locate Row[Y] field"));
+    press(s, keys::kDown, c.field_downs);
+    press(s, keys::kEnter);
+    ASSERT_TRUE(s.shows(c.error));
+    ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
+    press(s, "x");
+    ASSERT_TRUE(s.shows(c.after.back()));
+    ASSERT_TRUE(s.settled());
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_EQ(s.row(18 + static_cast<int>(i)), " " + c.after[i]) << s.screen_text();
+    // The failure's rows are white on red (ANSI 1), the rest white on blue.
+    const size_t failure_rows = c.to_the_printer ? 2 : 1;
+    for (size_t i = 0; i < c.after.size(); ++i) {
+      const auto colours = s.cell_colors(18 + static_cast<int>(i), 1);
+      EXPECT_EQ(colours.bg.index, i < failure_rows ? 1 : 4) << "row " << 19 + i;
+      EXPECT_EQ(colours.fg.index, 7) << "row " << 19 + i;
+    }
+    press(s, keys::kF10);
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+}
+
+}  // namespace

@@ -183,6 +183,49 @@ TEST_F(PlatformFiles, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(directory_names(), std::vector<std::string>{"zzzzzzzz.dpm"});
 }
 
+TEST_F(PlatformFiles, FilesThatBelongTogetherAreReplacedAllOrNone) {
+  // Whichever file's write fails part way, every old file stays.
+  for (size_t failing = 0; failing < 3; ++failing) {
+    SCOPED_TRACE("the write of file " + std::to_string(failing + 1) + " fails");
+    for (const char* name : {"S.DAT", "S.ELS", "S.HDG"}) write(name, std::string("old ") + name);
+    std::vector<std::string> bytes = {"new records", "new statistics", "new heading"};
+    bytes[failing] = std::string(100000, 'n');
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int code = failure_code([&] {
+      replace_files({{"S.DAT", bytes[0]}, {"S.ELS", bytes[1]}, {"S.HDG", bytes[2]}});
+    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(code, kDiskFull);
+    for (const char* name : {"S.DAT", "S.ELS", "S.HDG"})
+      EXPECT_EQ(read(name), std::string("old ") + name);
+    EXPECT_EQ(directory_names(), (std::vector<std::string>{"S.DAT", "S.ELS", "S.HDG"}));
+  }
+  replace_files({{"S.DAT", "new records"}, {"S.ELS", "new statistics"}, {"S.HDG", "new heading"}});
+  EXPECT_EQ(read("S.DAT"), "new records");
+  EXPECT_EQ(read("S.ELS"), "new statistics");
+  EXPECT_EQ(read("S.HDG"), "new heading");
+  EXPECT_EQ(directory_names(), (std::vector<std::string>{"S.DAT", "S.ELS", "S.HDG"}));
+}
+
+TEST_F(PlatformFiles, AReplaceOfABadNameWritesNothing) {
+  write("S.DAT", "old");
+  EXPECT_EQ(failure_code([] { replace_files({{"S.DAT", "new"}, {"a/b", "new"}}); }), 76);
+  EXPECT_EQ(read("S.DAT"), "old");
+  EXPECT_EQ(directory_names(), std::vector<std::string>{"S.DAT"});
+}
+
+TEST_F(PlatformFiles, FileSizeOfAFileFoundWithoutCase) {
+  write("S.DAT", "12345");
+  EXPECT_EQ(file_size("s.dat"), 5);
+  EXPECT_EQ(file_size("missing"), -1);
+}
+
 TEST_F(PlatformFiles, AReplaceThatCannotRenameLeavesNoTemporary) {
   ASSERT_EQ(::mkdir("TARGET", 0755), 0);
   write("TARGET/inside", "kept");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "statplot/tests/test_support.h"
+#include "testing/table_cases.h"
 
 namespace statplot {
 namespace {
@@ -111,6 +112,75 @@ TEST(StatplotFieldStatistics, EndingEarlyIsInputPastEnd) {
   EXPECT_EQ(
       failure_code([] { read_field_statistics(statistics_file({"A,1,2,3"}), 0, 0, std::nullopt); }),
       62);
+}
+
+// The cause a check gives, or "" when the set passes.
+template <class Check>
+std::string disagreement(Check&& check) {
+  try {
+    check();
+  } catch (const platform::Failure& failure) {
+    return std::to_string(failure.code()) + " " + failure.detail();
+  }
+  return "";
+}
+
+TEST(StatplotSetAgreement, TheRecordFileHoldsTheHeadingsRecords) {
+  FieldList f;
+  f.record_count = 100;
+  f.record_length = 12;
+  struct Case {
+    long long size;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {1200, ""},
+      {0, ""},   // empty, as a missing one is opened: no record is usable
+      {-1, ""},  // missing: the record pass opens it empty
+      {6840, "63 S.DAT has 6840 bytes, not S.HDG's 100 records of 12 bytes"},
+      {1188, "63 S.DAT has 1188 bytes, not S.HDG's 100 records of 12 bytes"},
+      {1201, "63 S.DAT has 1201 bytes, not S.HDG's 100 records of 12 bytes"},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.size; },
+      [&](const Case& c) {
+        EXPECT_EQ(disagreement([&] { check_record_file_size(f, c.size, "S.DAT", "S.HDG"); }),
+                  c.cause);
+      });
+  f.record_count = 1;
+  f.record_length = 1;
+  EXPECT_EQ(disagreement([&] { check_record_file_size(f, 2, "S.DAT", "S.HDG"); }),
+            "63 S.DAT has 2 bytes, not S.HDG's 1 record of 1 byte");
+}
+
+TEST(StatplotSetAgreement, TheStatisticsFileHoldsTheHeadingsFields) {
+  FieldList f;
+  f.last_field = 1;  // two fields
+  const std::string a = "A,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+  const std::string b = "B,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+  struct Case {
+    std::string bytes;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {statistics_file({a, b}), ""},
+      {statistics_file({a, b}) + "\r\n  \r\n", ""},
+      {statistics_file({"\"A, B\",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", b}), ""},
+      {statistics_file({a}), "63 S.ELS has the statistics of 1 field, not S.HDG's 2 fields"},
+      {statistics_file({a, "B,1,2"}),
+       "63 S.ELS has the statistics of 1 field, not S.HDG's 2 fields"},
+      {statistics_file({}), "63 S.ELS has the statistics of 0 fields, not S.HDG's 2 fields"},
+      {statistics_file({a, b, a}), "63 S.ELS has the statistics of more than S.HDG's 2 fields"},
+      // A name with a comma, unquoted, shifts the numbers: one item is left over.
+      {statistics_file({"A, KG,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", b}),
+       "63 S.ELS has the statistics of more than S.HDG's 2 fields"},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.bytes; },
+      [&](const Case& c) {
+        EXPECT_EQ(disagreement([&] { check_statistics_fields(c.bytes, f, "S.ELS", "S.HDG"); }),
+                  c.cause);
+      });
 }
 
 TEST(StatplotRecordLayout, FieldsFollowOneAnotherAndMustFitTheRecord) {

@@ -412,6 +412,23 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
          write_hand_over("HISTOGRAM");
        },
        one_field, "DISK RELATED ERROR!!  50", "the fields do not fit in the record length"},
+      // A set replaced only in part: its heading does not belong to its other files.
+      {"a heading of more records than the record file holds",
+       [&] {
+         write_pupils("HISTOGRAM");
+         testkit::write_file("SAMPLE.HDG", testkit::crlf({"2", "20", "3", "0", "23", "NAME", "8",
+                                                          "SCORE, POINTS", "6", "WEIGHT", "7"}));
+       },
+       one_field, "DISK RELATED ERROR!!  63",
+       "SAMPLE.DAT has 276 bytes, not SAMPLE.HDG's 20 records of 23 bytes"},
+      {"a heading of fewer fields than the statistics file holds",
+       [&] {
+         write_pupils("HISTOGRAM");
+         testkit::write_file("SAMPLE.HDG", testkit::crlf({"1", "12", "2", "0", "23", "NAME", "8",
+                                                          "SCORE, POINTS", "13"}));
+       },
+       one_field, "DISK RELATED ERROR!!  63",
+       "SAMPLE.ELS has the statistics of more than SAMPLE.HDG's 2 fields"},
       {"a blank chosen field",
        [&] {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "", "14"}));

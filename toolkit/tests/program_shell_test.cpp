@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure_text.h"
 #include "platform/headless.h"
+#include "platform/package.h"
+#include "testing/table_cases.h"
+#include "toolkit/run_end.h"
 
 namespace {
 
@@ -16,6 +20,7 @@ using platform::keys;
 using toolkit::AfterHelp;
 using toolkit::Look;
 using toolkit::ProgramShell;
+using toolkit::RunEnd;
 using toolkit::Stage;
 
 constexpr const char* kPrompt = " Press any key to return to MAIN ";
@@ -287,6 +292,88 @@ TEST(ToolkitProgramShell, PrinterJobFailingAtTheEndShowsTheTrapAboveThePrompt) {
   ASSERT_TRUE(watch.seen);
   EXPECT_EQ(trimmed(watch.at_prompt, 13), std::string(34, ' ') + "DISK RELATED ERROR!!  57");
   EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
+}
+
+// The hand-back to MAIN tells the menu how the run ended: the code, the
+// trap's message line and its cause line, or nothing after a run that
+// ended well (then no value from before is left for the menu to take).
+TEST(ToolkitProgramShell, TheHandBackTellsTheMenuHowTheRunEnded) {
+  struct Case {
+    std::string what;
+    Look look;
+    std::function<void(Headless&)> prepare;
+    std::function<void(ProgramShell&)> stage;
+    std::optional<RunEnd> told;
+  };
+  const auto no_preparing = [](Headless&) {};
+  const std::vector<Case> cases = {
+      {"a run that ends well", Look::statplot(), no_preparing,
+       [](ProgramShell& shell) { shell.channel().open_screen(); }, std::nullopt},
+      {"a computation error", Look::statplot(), no_preparing,
+       [](ProgramShell&) { throw platform::Failure(platform::kDivisionByZero); },
+       RunEnd{11, "COMPUTATION ERROR!!  11", "division by zero"}},
+      {"a missing file, with its cause", Look::permap(), no_preparing,
+       [](ProgramShell&) {
+         throw platform::Failure(platform::kFileNotFound, std::source_location::current(),
+                                 "CARS.DPM: no such file in /home/ann");
+       },
+       RunEnd{53, "DISK RELATED ERROR #  53", "CARS.DPM: no such file in /home/ann"}},
+      {"the trap's abandon", Look::permap(), no_preparing,
+       [](ProgramShell& shell) { shell.trap().run([] { throw platform::Failure(6); }); },
+       RunEnd{6, "COMPUTATION ERROR #  6", "a number too large"}},
+      {"out of memory", Look::statplot(), no_preparing,
+       [](ProgramShell&) { throw std::bad_alloc(); },
+       RunEnd{7, "OUT OF MEMORY !! 7", "not enough memory"}},
+      {"no printer answers", Look::statplot(),
+       [](Headless& h) { h.printer.fail_open_with(platform::kDeviceTimeout); },
+       [](ProgramShell& shell) { shell.channel().open_route("LPT1:"); },
+       RunEnd{24, "COMPUTATION ERROR!!  24", platform::failure_words(platform::kDeviceTimeout)}},
+      {"the printer job failing at the end", Look::statplot(),
+       [](Headless& h) { h.printer.fail_handing_over(1, platform::kDeviceIoError); },
+       [](ProgramShell& shell) {
+         shell.channel().open_route("LPT1:");
+         shell.channel().write_line("REPORT");
+       },
+       RunEnd{57, "DISK RELATED ERROR!!  57", platform::failure_words(platform::kDeviceIoError)}},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [&](const Case& c) {
+        platform::set_environment_value(toolkit::kRunEndVariable, "99\tfrom before\tstale");
+        Headless h;
+        h.console.push(keys({"x"}));
+        c.prepare(h);
+        ProgramShell shell(h.platform, c.look);
+        EXPECT_EQ(run_to_hand_off(shell, {{1, [&] { c.stage(shell); }}}), "MAIN.EXE");
+        EXPECT_EQ(toolkit::take_how_the_run_ended(), c.told);
+        EXPECT_FALSE(platform::environment_value(toolkit::kRunEndVariable));
+      });
+}
+
+// A failure the help key's restart went past: the run ended well.
+TEST(ToolkitProgramShell, AFailureThatHelpRestartedPastIsNotTold) {
+  Headless h;
+  // Both keys are for the prompt's blocking waits.
+  h.console.push(platform::key_after_polls("F1", 1 << 30));
+  h.console.push(platform::key_after_polls("x", 1 << 30));
+  ProgramShell shell(h.platform, Look::permap(), [] { return AfterHelp::kResumeStage; });
+  int runs = 0;
+  const std::vector<Stage> stages = {{1, [&] {
+                                        if (++runs == 1) throw platform::Failure(11);
+                                      }}};
+  EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(toolkit::take_how_the_run_ended(), std::nullopt);
+}
+
+TEST(ToolkitRunEnd, ReadsBackWhatItWrote) {
+  const RunEnd end{53, "DISK RELATED ERROR!!  53", "A\tB.DPM: no such file\r\n"};
+  EXPECT_EQ(toolkit::encode_run_end(end), "53\tDISK RELATED ERROR!!  53\tA B.DPM: no such file  ");
+  EXPECT_EQ(toolkit::decode_run_end(toolkit::encode_run_end(end)),
+            (RunEnd{53, "DISK RELATED ERROR!!  53", "A B.DPM: no such file  "}));
+  for (const char* bad :
+       {"", "53", "53\twords", "x\twords\tcause", "53\t\tcause", "53\twords\tcause\tmore"})
+    EXPECT_EQ(toolkit::decode_run_end(bad), std::nullopt) << bad;
 }
 
 }  // namespace
