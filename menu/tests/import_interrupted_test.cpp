@@ -119,7 +119,7 @@ TEST_F(ImportInterrupted, AFileSizeLimitLeavesTheOldSetWholeAndNoTemporary) {
       cases, [](const Case& c) { return c.what; },
       [&](const Case& c) {
         const Ended ended =
-            run_varlen(dir_.path(), {"import", "--dataset", "large.csv", "NILE"}, [&] {
+            run_varlen(dir_.path(), {"import", "--dataset", "large.csv", "NILE", "--force"}, [&] {
               if (c.ignore_sigxfsz) std::signal(SIGXFSZ, SIG_IGN);
               rlimit limit{};
               ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -154,7 +154,7 @@ TEST_F(ImportInterrupted, SigtermWhileTheSetIsWrittenLeavesTheOldSetWholeAndNoTe
   } pinned;
   bool signalled = false;
   const Ended ended = run_varlen(
-      dir_.path(), {"import", "--dataset", "large.csv", "NILE"},
+      dir_.path(), {"import", "--dataset", "large.csv", "NILE", "--force"},
       [] { ::setpriority(PRIO_PROCESS, 0, 5); },
       [&](pid_t child) {
         alignas(inotify_event) char events[4096];
