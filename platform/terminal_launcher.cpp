@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/package.h"
+
 namespace platform {
 
 namespace {
@@ -50,6 +52,14 @@ std::optional<std::string> find_in(const std::string& directory, const std::stri
   return std::nullopt;
 }
 
+bool same_directory(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The absolute folders of PATH other than the current directory (an empty
+// entry means the current directory too).
 std::vector<std::string> path_directories() {
   std::vector<std::string> directories;
   const char* path = std::getenv("PATH");
@@ -57,12 +67,30 @@ std::vector<std::string> path_directories() {
   std::string_view rest = path;
   while (!rest.empty()) {
     const size_t colon = rest.find(':');
-    std::string_view folder = rest.substr(0, colon);
-    if (!folder.empty()) directories.emplace_back(folder);
+    const std::string folder(rest.substr(0, colon));
+    if (folder.starts_with('/') && !same_directory(folder, ".")) directories.push_back(folder);
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
   return directories;
+}
+
+bool owned_by_this_user(const struct stat& st) {
+  return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+// `name` in the current directory as a program the hand-off may run: a
+// regular executable file of exactly that name (a link to one counts when
+// the user owns the link), owned by this user or root, that neither the
+// group nor others may write.
+bool is_trusted_here(const std::string& name) {
+  const std::string path = "./" + name;
+  struct stat entry {}, file {};
+  if (::lstat(path.c_str(), &entry) != 0 || !owned_by_this_user(entry)) return false;
+  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || !owned_by_this_user(file))
+    return false;
+  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+  return ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -81,11 +109,19 @@ std::optional<std::string> find_executable(const std::vector<std::string>& names
 }
 
 std::optional<std::string> find_program(const std::string& program) {
+  return find_program(program, program_directory());
+}
+
+std::optional<std::string> find_program(const std::string& program, const std::string& beside) {
   if (program.find('/') != std::string::npos) {
     if (is_executable_file(program)) return program;
     return std::nullopt;
   }
-  if (program.empty()) return std::nullopt;
+  if (program.empty() || program == "." || program == "..") return std::nullopt;
+  if (is_trusted_here(program)) return "./" + program;
+  if (!beside.empty() && !same_directory(beside, ".")) {
+    if (auto own = find_in(beside, program, false)) return own;
+  }
   constexpr std::string_view kExe = ".EXE";
   std::vector<std::string> names{program};
   const bool has_exe =
@@ -93,7 +129,7 @@ std::optional<std::string> find_program(const std::string& program) {
       same_without_case(std::string_view(program).substr(program.size() - kExe.size()), kExe);
   names.push_back(has_exe ? program.substr(0, program.size() - kExe.size())
                           : program + std::string(kExe));
-  return find_executable(names, true, true);
+  return find_executable(names, false, true);
 }
 
 void TerminalLauncher::exec(const std::string& program) {

@@ -12,14 +12,21 @@ namespace platform {
 // preference), looked for in the current directory when `in_current_directory`,
 // then in the folders of PATH. With `any_case`, a directory entry matches a
 // name without regard to case, an entry of exactly that name first.
+// PATH's relative folders and the current directory named on it are passed
+// over: they would reach into the data folder.
 // The result is a path that execv can use.
 std::optional<std::string> find_executable(const std::vector<std::string>& names,
                                            bool in_current_directory, bool any_case);
 
-// Where the hand-off finds `program` ("MAIN.EXE"): in the current directory,
-// else on PATH, without regard to case and with or without ".EXE". A name
-// with a "/" is a path and is taken as it stands.
+// Where the hand-off finds `program` ("MAIN.EXE"). The current directory
+// holds data, perhaps unpacked from someone else, so a program there runs
+// only when it is named exactly `program`, is owned by this user (or root)
+// and is writable by no one else. Otherwise the package's own beside the
+// running program (`beside`, its folder), by exactly that name; then PATH,
+// without regard to case and with or without ".EXE". A name with a "/" is
+// a path and is taken as it stands.
 std::optional<std::string> find_program(const std::string& program);
+std::optional<std::string> find_program(const std::string& program, const std::string& beside);
 
 class TerminalLauncher : public Launcher {
  public:

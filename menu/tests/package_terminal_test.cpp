@@ -311,6 +311,24 @@ TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+TEST_F(Package, ProgramsPlantedInTheDataFolderAreNotRunAfterAReport) {
+  // A folder unpacked from someone else, with programs of the names the
+  // hand-off looks for: none of them runs; the menu beside permap does.
+  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  for (const std::string name : {"main", "Main.Exe", "MAIN", "main.exe", "MAIN.EXE"}) {
+    dir_.write(name, "#!/bin/sh\ntouch RAN-" + name + "\necho PLANTED; sleep 5\n", true);
+  }
+  fs::permissions(dir_.file("MAIN.EXE"), fs::perms::group_write, fs::perm_options::add);
+  PtyScreen s(kBin + "/permap", dir_.path());
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
+  press(s, "x");
+  ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("RAN-")) << entry.path();
+}
+
 TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
   testsupport::TempDir destdir;
   const std::string command = "DESTDIR='" + destdir.path() + "' cmake --install '" +
