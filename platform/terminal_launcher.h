@@ -38,8 +38,13 @@ class TerminalLauncher : public Launcher {
   std::optional<std::string> locate(const std::string& program) override {
     return find_program(program);
   }
-  // Waits for `program` with the interrupt and quit signals ignored (they
-  // are the child's), whatever its exit status, then execs `then`.
+  // Runs `program` as a child and waits for it, whatever its exit status,
+  // then execs `then`. Meanwhile the signals sent to this program are passed
+  // on to the child (the interrupt and quit keys reach it from the terminal
+  // anyway), and one that ends programs ends this one too once the child has
+  // ended, instead of `then`. When the child stops, this program stops, so
+  // that the shell's job control sees it; continued, it continues the child.
+  // Killed, it leaves the child a hang-up.
   [[noreturn]] void run_then_exec(const std::string& program, const std::string& then) override;
 
  private:

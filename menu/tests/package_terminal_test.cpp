@@ -2,6 +2,7 @@
 // from the menu through the programs' hand-offs and back, and installed
 // into a fresh folder.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,32 @@ void leave_map_for_menu(PtyScreen& s) {
   }
   ASSERT_TRUE(s.settled());
   press(s, "x");
+}
+
+// The processes `pid` started that still run.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
+// The state letter of /proc/PID/stat (T stopped, S asleep); ' ' when gone.
+char state_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= line.size() ? ' ' : line[name_end + 2];
+}
+
+// From the menu's first page to the advisor's main menu; the advisor's pid.
+pid_t start_the_advisor(PtyScreen& s, pid_t menu) {
+  press(s, keys::kDown, 5);  // ADVISOR
+  press(s, keys::kEnter);
+  EXPECT_TRUE(s.shows("LOAD Knowledge Base"));
+  const std::vector<pid_t> advisor = children_of(menu);
+  EXPECT_EQ(advisor.size(), 1u);
+  return advisor.empty() ? -1 : advisor.front();
 }
 
 class Package : public ::testing::Test {
@@ -327,6 +354,58 @@ TEST_F(Package, ProgramsPlantedInTheDataFolderAreNotRunAfterAReport) {
   EXPECT_EQ(s.wait_exit(), 0);
   for (const auto& entry : fs::directory_iterator(dir_.path()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("RAN-")) << entry.path();
+}
+
+TEST_F(Package, ASignalToTheMenuWaitingForTheAdvisorEndsBothByThatSignal) {
+  // Not back to the menu afterwards: the menu ends as the signal says.
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(::strsignal(sig));
+    PtyScreen s(kBin + "/varlen", dir_.path());
+    ASSERT_TRUE(s.shows("PACKAGE MENU"));
+    const pid_t advisor = start_the_advisor(s, s.pid());
+    ASSERT_GT(advisor, 0);
+    ASSERT_TRUE(s.settled());
+    s.signal(sig);
+    EXPECT_EQ(s.wait_exit(), 128 + sig) << s.screen_text();
+    EXPECT_EQ(state_of(advisor), ' ');
+    EXPECT_TRUE(s.line_mode());
+    EXPECT_FALSE(s.alternate_screen());
+  }
+}
+
+TEST_F(Package, TheAdvisorStoppedInAShellStopsTheMenuAndFgBringsBothBack) {
+  // An interactive shell with job control runs the menu as its job.
+  dir_.write("shell", "#!/bin/sh\nexec bash --norc --noprofile -i\n", true);
+  PtyScreen s(dir_.file("shell"), dir_.path(), {"PS1=READY$ ", "HISTFILE=/dev/null"});
+  ASSERT_TRUE(s.shows("READY$"));
+  s.send(kBin + "/varlen\r");
+  ASSERT_TRUE(s.shows("PACKAGE MENU"));
+  const std::vector<pid_t> jobs = children_of(s.pid());
+  ASSERT_EQ(jobs.size(), 1u);
+  const pid_t menu = jobs.front();
+  const pid_t advisor = start_the_advisor(s, menu);
+  ASSERT_GT(advisor, 0);
+  ASSERT_TRUE(s.settled());
+
+  ::kill(advisor, SIGTSTP);
+  ASSERT_TRUE(s.shows("Stopped")) << "the shell did not see the job stop";
+  ASSERT_TRUE(s.shows("READY$"));
+  EXPECT_EQ(state_of(menu), 'T');
+  EXPECT_EQ(state_of(advisor), 'T');
+  EXPECT_FALSE(s.alternate_screen());  // the shell's prompt has the terminal
+
+  s.send("fg\r");
+  ASSERT_TRUE(s.shows("LOAD Knowledge Base"));
+  EXPECT_NE(state_of(menu), 'T');
+  EXPECT_NE(state_of(advisor), 'T');
+  press(s, keys::kEnter);  // the advisor takes keys again
+  ASSERT_TRUE(s.shows("Knowledge Base [VARLEN.DBA] is now in memory."));
+  press(s, keys::kEsc);
+  ASSERT_TRUE(s.shows("Back from the advisor."));
+  press(s, keys::kF10);
+  ASSERT_TRUE(s.settles([&] { return children_of(s.pid()).empty(); }, "the menu's end"));
+  s.send("exit\r");
+  EXPECT_EQ(s.wait_exit(), 0);
 }
 
 TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
