@@ -373,16 +373,49 @@ TEST_F(Package, ASignalToTheMenuWaitingForTheAdvisorEndsBothByThatSignal) {
   }
 }
 
-TEST_F(Package, TheAdvisorStoppedInAShellStopsTheMenuAndFgBringsBothBack) {
-  // An interactive shell with job control runs the menu as its job.
-  dir_.write("shell", "#!/bin/sh\nexec bash --norc --noprofile -i\n", true);
-  PtyScreen s(dir_.file("shell"), dir_.path(), {"PS1=READY$ ", "HISTFILE=/dev/null"});
-  ASSERT_TRUE(s.shows("READY$"));
+// An interactive shell with job control, which runs the menu as its job;
+// the menu's pid.
+pid_t menu_in_a_shell(PtyScreen& s) {
+  EXPECT_TRUE(s.shows("READY$"));
   s.send(kBin + "/varlen\r");
-  ASSERT_TRUE(s.shows("PACKAGE MENU"));
+  EXPECT_TRUE(s.shows("PACKAGE MENU"));
   const std::vector<pid_t> jobs = children_of(s.pid());
-  ASSERT_EQ(jobs.size(), 1u);
-  const pid_t menu = jobs.front();
+  EXPECT_EQ(jobs.size(), 1u);
+  return jobs.empty() ? -1 : jobs.front();
+}
+
+class PackageInAShell : public Package {
+ protected:
+  PackageInAShell() { dir_.write("shell", "#!/bin/sh\nexec bash --norc --noprofile -i\n", true); }
+  std::string shell() const { return dir_.file("shell"); }
+  const std::vector<std::string> environment_{"PS1=READY$ ", "HISTFILE=/dev/null"};
+};
+
+TEST_F(PackageInAShell, TheAdvisorOfAKilledMenuEndsAsOnAHangUp) {
+  PtyScreen s(shell(), dir_.path(), environment_);
+  const pid_t menu = menu_in_a_shell(s);
+  ASSERT_GT(menu, 0);
+  const pid_t advisor = start_the_advisor(s, menu);
+  ASSERT_GT(advisor, 0);
+  ASSERT_TRUE(s.settled());
+  ::kill(menu, SIGKILL);
+  EXPECT_TRUE(s.settles(
+      [&] {
+        const char state = state_of(advisor);
+        return state == ' ' || state == 'Z';
+      },
+      "the advisor's end"))
+      << "the advisor is in state " << state_of(advisor);
+  EXPECT_TRUE(s.shows("READY$"));
+  EXPECT_FALSE(s.alternate_screen());
+  s.send("exit 0\r");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(PackageInAShell, TheAdvisorStoppedStopsTheMenuAndFgBringsBothBack) {
+  PtyScreen s(shell(), dir_.path(), environment_);
+  const pid_t menu = menu_in_a_shell(s);
+  ASSERT_GT(menu, 0);
   const pid_t advisor = start_the_advisor(s, menu);
   ASSERT_GT(advisor, 0);
   ASSERT_TRUE(s.settled());
