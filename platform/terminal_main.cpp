@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/hand_over_lock.h"
 #include "platform/package.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_launcher.h"
@@ -21,6 +22,7 @@ int run_in_terminal(const char* program_name, const std::function<int(Platform&)
   // A program started by its path, not from the menu, still hands off to
   // the MAIN.EXE and VIZO.EXE installed beside it.
   put_program_directory_on_path();
+  keep_hand_over_lock_from_exec();
   std::string failure;
   try {
     // Leaving this block by any way destroys the console, which gives the

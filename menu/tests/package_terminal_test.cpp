@@ -1,8 +1,11 @@
 // The package as a user meets it: the real binaries in a pseudo-terminal,
 // from the menu through the programs' hand-offs and back, and installed
 // into a fresh folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -438,6 +441,68 @@ TEST_F(PackageInAShell, TheAdvisorStoppedStopsTheMenuAndFgBringsBothBack) {
   press(s, keys::kF10);
   ASSERT_TRUE(s.settles([&] { return children_of(s.pid()).empty(); }, "the menu's end"));
   s.send("exit\r");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// From the first page to the data set list of the job `downs` rows down,
+// left at the data set to press Enter on.
+void choose_job(PtyScreen& s, int downs) {
+  ASSERT_TRUE(s.shows("CARS.DPM       matrix for permap"));
+  press(s, keys::kDown, downs);
+  press(s, keys::kEnter);
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
+}
+
+TEST_F(Package, TwoMenusInOneFolderStartingJobsTogetherRunEachItsOwn) {
+  // Two jobs of one program on one data set: only the hand-over tells
+  // them apart.
+  with_cars();
+  PtyScreen two_d(kBin + "/varlen", dir_.path());
+  PtyScreen three_d(kBin + "/varlen", dir_.path());
+  choose_job(two_d, 0);
+  choose_job(three_d, 1);
+  ASSERT_TRUE(two_d.settled());
+  ASSERT_TRUE(three_d.settled());
+  press(two_d, keys::kEnter);
+  press(three_d, keys::kEnter);
+  EXPECT_TRUE(two_d.shows("Select 2 VARIABLES."));
+  EXPECT_TRUE(three_d.shows("Select 3 VARIABLES."));
+}
+
+TEST_F(Package, AMenuWaitsWhileTheFolderIsBusyAndThenHandsOverItsOwnJob) {
+  with_cars();
+  dir_.write("PASALONG.FNM", "STATPLOT\r\nOTHER\r\nOTHER\r\nONE-FIELD REPORT\r\nOTHER.TXT\r\n");
+  // What a menu does while the program it started has not read its
+  // hand-over yet.
+  const int held = ::open(dir_.file(".PASALONG.FNM.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  choose_job(s, 0);
+  press(s, keys::kEnter);
+  ASSERT_TRUE(s.shows("The folder is busy: another menu here is starting a program."));
+  EXPECT_EQ(dir_.read("PASALONG.FNM"),
+            "STATPLOT\r\nOTHER\r\nOTHER\r\nONE-FIELD REPORT\r\nOTHER.TXT\r\n");
+  ::close(held);  // that program has read its own
+  ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
+  EXPECT_EQ(dir_.read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nOTHER.TXT\r\n");
+}
+
+TEST_F(Package, EscGivesUpTheWaitForABusyFolder) {
+  with_cars();
+  const int held = ::open(dir_.file(".PASALONG.FNM.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  choose_job(s, 0);
+  press(s, keys::kEnter);
+  ASSERT_TRUE(s.shows("The folder is busy"));
+  press(s, keys::kEsc);
+  ASSERT_TRUE(s.shows("No job started: the folder stayed busy."));
+  EXPECT_FALSE(fs::exists(dir_.file("PASALONG.FNM")));
+  ::close(held);
+  press(s, keys::kF10);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
