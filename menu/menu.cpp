@@ -1,6 +1,7 @@
 #include "menu/menu.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,21 +108,31 @@ class Menu {
       current_job_ = choice.index;
       const std::string& item = items[static_cast<size_t>(current_job_)];
       if (item == kQuitItem) return 0;
-      if (item == kCopySamples) {
-        copy_samples();
-      } else if (item == kReadRoute) {
-        read_route_file();
-      } else if (item == kImport) {
-        if (import_csv() == Outcome::kQuit) return 0;
-      } else if (item.starts_with(kRoute)) {
-        if (change_route() == Outcome::kQuit) return 0;
-      } else if (const Job* job = find_job(item)) {
-        if (start_job(*job) == Outcome::kQuit) return 0;
+      // What runs out of memory is given up; the menu stays.
+      try {
+        if (act_on(item) == Outcome::kQuit) return 0;
+      } catch (const std::bad_alloc&) {
+        say({"Not enough memory for " + item + "."});
       }
     }
   }
 
  private:
+  Outcome act_on(const std::string& item) {
+    if (item == kCopySamples) {
+      copy_samples();
+    } else if (item == kReadRoute) {
+      read_route_file();
+    } else if (item == kImport) {
+      return import_csv();
+    } else if (item.starts_with(kRoute)) {
+      return change_route();
+    } else if (const Job* job = find_job(item)) {
+      return start_job(*job);
+    }
+    return Outcome::kBack;
+  }
+
   // --- the page -----------------------------------------------------------
 
   std::vector<std::string> top_items() const {
@@ -387,7 +398,7 @@ class Menu {
   long route_lines() const {
     if (route_ == kPrinterRoute || !platform::file_exists(route_)) return -1;
     try {
-      return count_lines(platform::read_binary_file(platform::find_file(route_)));
+      return platform::count_file_lines(route_);
     } catch (const platform::Failure&) {
       return -1;
     }
@@ -485,6 +496,8 @@ class Menu {
       textview::view_text_full_screen(platform_, route_, text);
     } catch (const platform::Failure& failure) {
       say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
+    } catch (const std::bad_alloc&) {
+      say({"Cannot show " + route_ + ": there is not enough memory for a file this large."});
     }
   }
 
