@@ -36,6 +36,16 @@ void CellGrid::fill(int top, int left, int height, int width, Cell value) {
     for (int c = first_col; c < last_col; ++c) cell(r, c) = value;
 }
 
+void CellGrid::paste(int top, int left, const CellGrid& from) {
+  const int first_row = std::max(top, 0), last_row = std::min(top + from.rows_, rows_);
+  const int first_col = std::max(left, 0), last_col = std::min(left + from.cols_, cols_);
+  if (first_col >= last_col) return;
+  for (int r = first_row; r < last_row; ++r) {
+    const auto source = from.cells_.begin() + (r - top) * from.cols_ + (first_col - left);
+    std::copy(source, source + (last_col - first_col), cells_.begin() + r * cols_ + first_col);
+  }
+}
+
 void CellGrid::clear(Cell blank) {
   std::fill(cells_.begin(), cells_.end(), blank);
   set_cursor(0, 0);

@@ -45,6 +45,9 @@ class CellGrid {
   void fill(int top, int left, int height, int width, Cell value);
   // The whole grid, and the cursor to the top left.
   void clear(Cell blank);
+  // The cells of `from` with its top left at (top, left), the part that
+  // lies on this grid; the cursor stays.
+  void paste(int top, int left, const CellGrid& from);
   // `text` from (row, col) on in `attr`, cut at the grid's edge; the cursor
   // stays.
   void put_text(int row, int col, std::string_view text, uint8_t attr);

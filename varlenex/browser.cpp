@@ -126,6 +126,7 @@ class Viewer {
   }
 
   void render() {
+    const Windows::Batch batch(windows_);
     windows_.show_key_line(kViewerKeys);
     fit();
     view_.keep_cursor_visible();
@@ -196,6 +197,7 @@ class Chooser {
   }
 
   void render() {
+    const Windows::Batch batch(windows_);
     windows_.show_key_line(kChooserKeys);
     const int height = windows_.interior_height(), width = windows_.interior_width();
     const int cw = column_width(), cols = columns();

@@ -222,6 +222,11 @@ void Windows::hide_key_line() {
 }
 
 void Windows::compose() {
+  if (batches_ > 0) {
+    compose_due_ = true;
+    return;
+  }
+  compose_due_ = false;
   TextScreen& screen = platform_.screen();
   platform::CellGrid& grid = screen.grid();
   grid.fill(0, 0, TextScreen::kRows, TextScreen::kCols, Cell{' ', kBackground});
@@ -230,10 +235,7 @@ void Windows::compose() {
       platform::draw_frame(grid, window->row, window->column, window->height, window->width,
                            window->frame_attribute, window->title);
     }
-    const int top = window->row + window->inset(), left = window->column + window->inset();
-    for (int r = 0; r < window->interior.rows(); ++r)
-      for (int c = 0; c < window->interior.cols(); ++c)
-        grid.set(top + r, left + c, window->interior.at(r, c));
+    grid.paste(window->row + window->inset(), window->column + window->inset(), window->interior);
   }
   if (key_line_) {
     grid.fill(TextScreen::kRows - 1, 0, 1, TextScreen::kCols, Cell{' ', kKeyLineAttribute});
