@@ -393,7 +393,7 @@ TEST(VarlenexEngine, LooksForAStopRequestAtEveryCategoryItEnters) {
 // A fatal error 2002 or not, and then what the walk did.
 struct CycleCase {
   const char* what;
-  std::initializer_list<std::string_view> facts;
+  std::vector<std::string_view> facts;
   std::map<std::string, std::vector<bool>> answers;
   bool fatal;
   std::vector<std::string> recommended;
@@ -446,7 +446,10 @@ TEST(VarlenexEngine, ACategoryBackOnItsOwnWayWithTheSameAnswersIsACycle) {
   testkit::for_each_case(
       cases, [](const CycleCase& c) { return c.what; },
       [](const CycleCase& c) {
-        KnowledgeBase kb = knowledge_base_of(c.facts);
+        std::string text;
+        for (const std::string_view line : c.facts) text += std::string(line) + "\r\n";
+        KnowledgeBase kb;
+        ASSERT_TRUE(add_facts(text, kb).complete);
         ScriptedConsultant user(c.answers);
         Engine engine(kb, user);
         try {
