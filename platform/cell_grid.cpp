@@ -46,6 +46,23 @@ void CellGrid::paste(int top, int left, const CellGrid& from) {
   }
 }
 
+void CellGrid::put_chars(int row, int col, int length, std::string_view text) {
+  if (row < 0 || row >= rows_) return;
+  const int first = std::max(col, 0), last = std::min(col + length, cols_);
+  Cell* cells = cells_.data() + row * cols_;
+  for (int c = first; c < last; ++c) {
+    const size_t i = static_cast<size_t>(c - col);
+    cells[c].ch = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
+  }
+}
+
+void CellGrid::put_attrs(int row, int col, int length, uint8_t attr) {
+  if (row < 0 || row >= rows_) return;
+  const int first = std::max(col, 0), last = std::min(col + length, cols_);
+  Cell* cells = cells_.data() + row * cols_;
+  for (int c = first; c < last; ++c) cells[c].attr = attr;
+}
+
 void CellGrid::clear(Cell blank) {
   std::fill(cells_.begin(), cells_.end(), blank);
   set_cursor(0, 0);

@@ -130,17 +130,14 @@ void Windows::check_field(const Window& window, int row, int column, int length)
 void Windows::write_field(int row, int column, int length, std::string_view text) {
   Window& window = active();
   check_field(window, row, column, length);
-  for (int i = 0; i < length; ++i) {
-    const char ch = i < static_cast<int>(text.size()) ? text[static_cast<size_t>(i)] : ' ';
-    window.interior.set_char(row, column + i, static_cast<uint8_t>(ch));
-  }
+  window.interior.put_chars(row, column, length, text);
   compose();
 }
 
 void Windows::set_field_attribute(int row, int column, int length, uint8_t attribute) {
   Window& window = active();
   check_field(window, row, column, length);
-  for (int i = 0; i < length; ++i) window.interior.set_attr(row, column + i, attribute);
+  window.interior.put_attrs(row, column, length, attribute);
   compose();
 }
 

@@ -127,6 +127,31 @@ TEST(PlatformCellGrid, PastesTheCellsOfAnotherGridThatLieOnIt) {
   }
 }
 
+TEST(PlatformCellGrid, PutsCharactersAndAttributesOfARowLeavingTheOther) {
+  const struct {
+    int row, col, length;
+    std::string text;
+    std::string picture;  // row 1
+  } cases[] = {
+      {1, 0, 5, "abcde", "abcde"}, {1, 1, 3, "ab", "-ab -"},     {1, 3, 4, "wxyz", "---wx"},
+      {1, -2, 4, "wxyz", "yz---"}, {1, 2, 0, "abc", "-----"},    {0, 0, 5, "abcde", "-----"},
+      {3, 0, 5, "abcde", "-----"}, {-1, 0, 5, "abcde", "-----"},
+  };
+  for (const auto& c : cases) {
+    CellGrid grid(3, 5, Cell{'-', 0x07});
+    grid.set_cursor(2, 1);
+    grid.put_chars(c.row, c.col, c.length, c.text);
+    grid.put_attrs(c.row, c.col, c.length, 0x4E);
+    EXPECT_EQ(picture_of(grid).at(1), c.picture) << c.row << ", " << c.col << ", " << c.length;
+    for (int col = 0; col < 5; ++col) {
+      const bool inside = c.row == 1 && col >= c.col && col < c.col + c.length;
+      EXPECT_EQ(grid.at(1, col).attr, inside ? 0x4E : 0x07) << col;
+    }
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 1);
+  }
+}
+
 TEST(PlatformFrame, TopEdgeCentresTheTitleAsWrittenAndCutsIt) {
   const struct {
     std::string title;
