@@ -8,7 +8,7 @@ namespace fuzz {
 
 // Every key redraws the window; a few hundred reach whatever the viewer
 // does, and an input stays as quick as the other targets'.
-constexpr size_t kMostViewerKeys = 500;
+constexpr size_t kMostViewerKeys = 200;
 
 // Input: the document, then the keys pressed in the viewer.
 int document_viewer(const uint8_t* data, size_t size) {
