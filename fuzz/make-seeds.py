@@ -127,3 +127,70 @@ for name, text in [("utf8", "Citro\u00ebn"), ("stand_in", "\u0160koda \u20ac"),
     seed("data_text", name, text.encode("utf-8"))
 seed("data_text", "cp437", b"Citro\x89n \xc4\xbf")
 seed("data_text", "invalid", b"Citro\xc3 \xed\xa0\x80 \xf4\x90\x80\x80 \xc0\xaf")
+
+# The viewer's longest sessions: a document of many lines and every move
+# key over and over, up to the key limit.
+LONG_DOC = crlf(*[f"line {i} of a longer text with words" for i in range(1, 61)])
+seed("document_viewer", "long_session", LONG_DOC,
+     keys("{Down}{PgDn}{Up}{PgUp}{End}{Home}{Right}{Left}" * 250))
+
+
+def glyphs(height, count=256):
+    """Made-up glyphs: each row a pattern of the glyph's number and row."""
+    return bytes(((g * 37 + y * 11) ^ (g >> 1)) & 0xFF if g else 0
+                 for g in range(count) for y in range(height))
+
+
+def ucs2_table(count, extra=b""):
+    out = b""
+    for g in range(count):
+        if 32 <= g < 127:
+            out += g.to_bytes(2, "little")
+        if g == 0xB3:
+            out += (0x2502).to_bytes(2, "little")
+        if g == 65:
+            out += b"\xfe\xff" + (0x41).to_bytes(2, "little") + (0x301).to_bytes(2, "little")
+        out += b"\xff\xff"
+    return out + extra
+
+
+def psf2(height, count, table):
+    header = b"\x72\xb5\x4a\x86" + b"".join(
+        v.to_bytes(4, "little") for v in (0, 32, 1 if table else 0, count, height, height, 8))
+    return header + glyphs(height, count) + table
+
+
+def utf8_table(count):
+    out = b""
+    for g in range(count):
+        if 32 <= g < 127:
+            out += bytes([g])
+        if g == 0xC4:
+            out += "\u2500".encode()
+        if g == 97:
+            out += b"\xfe" + "a\u0300".encode()
+        out += b"\xff"
+    return out
+
+
+seed("psf_font", "psf1_8", b"\x36\x04\x00\x08" + glyphs(8))
+seed("psf_font", "psf1_14_table", b"\x36\x04\x02\x0e" + glyphs(14) + ucs2_table(256))
+seed("psf_font", "psf1_512_sequences", b"\x36\x04\x05\x08" + glyphs(8, 512) + ucs2_table(512))
+seed("psf_font", "psf2_16_table", psf2(16, 256, utf8_table(256)))
+seed("psf_font", "psf2_8_no_table", psf2(8, 300, b""))
+seed("psf_font", "short", b"\x36\x04\x02\x08" + glyphs(8)[:100])
+
+
+def ops(*items):
+    """Drawing operations: (what, x1, y1, x2, colour), eight bytes each."""
+    return b"".join(bytes([w]) + b"".join((v & 0xFFFF).to_bytes(2, "big") for v in (x1, y1, x2))
+                    + bytes([c]) for w, x1, y1, x2, c in items)
+
+
+DRAWING = ops((1, 0, 0, 639, 14), (2, 10, 10, 300, 4), (3, 320, 100, 90, 2), (0, 5, 5, 0, 15),
+              (4, 3, 2, 65, 0x1E), (4, 79, 24, 0xC4, 0x4F), (2, -50, 190, 700, 9),
+              (1, 700, -20, -30, 3))
+seed("png_writer", "ega", b"\x03\x00" + DRAWING)
+seed("png_writer", "cga_taken", b"\x01\x0b" + DRAWING)
+seed("png_writer", "hercules_all_taken", b"\x02\xff" + DRAWING)
+seed("png_writer", "text_mode", b"\x00\x00" + DRAWING)

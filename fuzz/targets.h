@@ -28,6 +28,13 @@ int permap_run(const uint8_t* data, size_t size);
 int statplot_run(const uint8_t* data, size_t size);
 // A name from a file: its characters, cuts, screen form and map label.
 int data_text(const uint8_t* data, size_t size);
+// A console font file (PSF1 or PSF2), read from its bytes and from a file,
+// plain and gzip'd; written again in both forms it reads back the same, and
+// its glyphs draw as its rows say.
+int psf_font(const uint8_t* data, size_t size);
+// A map drawn with the primitives and saved as PNG, read back by libpng:
+// the same size, palette and pixels, under the first free file number.
+int png_writer(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   std::string_view name;
@@ -39,6 +46,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"knowledge_base", knowledge_base}, {"document_viewer", document_viewer},
     {"permap_run", permap_run},         {"statplot_run", statplot_run},
     {"data_text", data_text},
+    {"psf_font", psf_font},             {"png_writer", png_writer},
 };
 
 }  // namespace fuzz

@@ -1,5 +1,7 @@
 #include "menu/command_line.h"
 
+#include <new>
+
 #include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/names_shown.h"
@@ -298,8 +300,15 @@ std::string base_name(const std::string& path) {
 std::optional<CommandResult> run_command(const std::vector<std::string>& args) {
   if (args.empty()) return std::nullopt;
   const std::string& first = args[0];
-  if (first == "import") return import(args);
-  if (first == "export-csv") return export_csv(args);
+  if (first == "import" || first == "export-csv") {
+    // Files are written whole or not at all, so running out of memory
+    // leaves nothing half-written behind.
+    try {
+      return first == "import" ? import(args) : export_csv(args);
+    } catch (const std::bad_alloc&) {
+      return refused(first + ": not enough memory");
+    }
+  }
   if (first == "--help" && args.size() == 1) return CommandResult{0, kMenuHelp, ""};
   if (first == "--version" && args.size() == 1)
     return CommandResult{

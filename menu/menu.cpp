@@ -1,6 +1,7 @@
 #include "menu/menu.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
+#include "platform/hand_over_lock.h"
 #include "platform/keys.h"
 #include "platform/package.h"
 #include "textview/screen_viewer.h"
@@ -34,6 +36,8 @@ constexpr int kMessageRow = 19, kMessageRows = 4;
 constexpr int kPromptRow = 23;
 // Row 24, not 25: the common 80 x 24 window shows rows 1-24 of the menu.
 constexpr int kKeyRow = 24;
+// How often a busy folder is looked at again.
+constexpr int kBusyLookMs = 50;
 constexpr char kTitle[] = " VARLEN-STAT   PACKAGE MENU ";
 constexpr char kKeys[] = " Enter:Choose   Esc:Back   F1:Help   F10:Quit";
 
@@ -93,6 +97,7 @@ class Menu {
       : platform_(platform), screen_(platform, menu_look()) {}
 
   int run() {
+    platform::release_hand_over_lock();  // a menu reads no hand-over
     route_ = starting_route();
     come_back_from_run();
     for (;;) {
@@ -103,21 +108,31 @@ class Menu {
       current_job_ = choice.index;
       const std::string& item = items[static_cast<size_t>(current_job_)];
       if (item == kQuitItem) return 0;
-      if (item == kCopySamples) {
-        copy_samples();
-      } else if (item == kReadRoute) {
-        read_route_file();
-      } else if (item == kImport) {
-        if (import_csv() == Outcome::kQuit) return 0;
-      } else if (item.starts_with(kRoute)) {
-        if (change_route() == Outcome::kQuit) return 0;
-      } else if (const Job* job = find_job(item)) {
-        if (start_job(*job) == Outcome::kQuit) return 0;
+      // What runs out of memory is given up; the menu stays.
+      try {
+        if (act_on(item) == Outcome::kQuit) return 0;
+      } catch (const std::bad_alloc&) {
+        say({"Not enough memory for " + item + "."});
       }
     }
   }
 
  private:
+  Outcome act_on(const std::string& item) {
+    if (item == kCopySamples) {
+      copy_samples();
+    } else if (item == kReadRoute) {
+      read_route_file();
+    } else if (item == kImport) {
+      return import_csv();
+    } else if (item.starts_with(kRoute)) {
+      return change_route();
+    } else if (const Job* job = find_job(item)) {
+      return start_job(*job);
+    }
+    return Outcome::kBack;
+  }
+
   // --- the page -----------------------------------------------------------
 
   std::vector<std::string> top_items() const {
@@ -333,9 +348,30 @@ class Menu {
     return Outcome::kBack;
   }
 
+  // Holds the folder's hand-over for this menu: at once, or after waiting
+  // for the program another menu here has started to read its own. False
+  // when the user gives up the wait with Esc.
+  bool hold_the_hand_over(platform::HandOverLock& lock) {
+    if (lock.try_take()) return true;
+    say({std::string("The folder is busy: another menu here is starting a program. Waiting "
+                     "until it has read its ") +
+             kHandOverFile + "; Esc goes back."});
+    for (;;) {
+      const auto key = platform_.wait_key_for(kBusyLookMs);
+      if (key && key->ch == keycode::kEsc) {
+        say({std::string("No job started: the folder stayed busy.")});
+        return false;
+      }
+      if (lock.try_take()) return true;
+    }
+  }
+
   // Writes the hand-over file and starts the job's program in the menu's
-  // place. Returns only when the hand-over file cannot be written.
+  // place. Returns only when the hand-over file cannot be written, or the
+  // user did not wait for a busy folder.
   void hand_over_to(const Job& job, const std::string& name) {
+    platform::HandOverLock lock;
+    if (job.data != DataKind::kNone && !hold_the_hand_over(lock)) return;
     RunRecord record;
     record.job = job.label;
     record.data_set = name;
@@ -356,6 +392,7 @@ class Menu {
     }
     platform::set_environment_value(kRunRecordVariable, encode_run_record(record));
     platform::put_program_directory_on_path();
+    lock.pass_on();
     const std::string program = platform::package_program(job.program).value_or(job.program);
     if (job.data == DataKind::kNone) {
       platform_.hand_off_and_come_back(program,
@@ -367,7 +404,7 @@ class Menu {
   long route_lines() const {
     if (route_ == kPrinterRoute || !platform::file_exists(route_)) return -1;
     try {
-      return count_lines(platform::read_binary_file(platform::find_file(route_)));
+      return platform::count_file_lines(route_);
     } catch (const platform::Failure&) {
       return -1;
     }
@@ -381,6 +418,8 @@ class Menu {
     platform::remove_environment_value(kRunRecordVariable);
     const auto record = decode_run_record(*text);
     if (!record) return;
+    // This menu's route, whatever another menu here has handed over since.
+    if (route_problem(record->route).empty()) route_ = record->route;
     AfterRun after;
     after.route_lines = record->route == kPrinterRoute ? -1 : route_lines();
     if (record->route != route_) {
@@ -465,6 +504,8 @@ class Menu {
       textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text));
     } catch (const platform::Failure& failure) {
       say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
+    } catch (const std::bad_alloc&) {
+      say({"Cannot show " + route_ + ": there is not enough memory for a file this large."});
     }
   }
 

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/hand_over_lock.h"
 #include "toolkit/item_reader.h"
 #include "toolkit/number_text.h"
 
@@ -24,7 +25,7 @@ std::string data_matrix_file_name(const std::string& data_set_name, Where where)
 }
 
 void read_hand_over(RunState& state, Where where) {
-  toolkit::ItemReader reader(platform::read_text_file(kHandOverFile, where));
+  toolkit::ItemReader reader(platform::read_hand_over_file(kHandOverFile, where));
   std::string items[6];
   for (int i = 1; i <= 5; ++i) items[i] = reader.text_item(where);
   state.data_set_name = items[2];

@@ -36,6 +36,33 @@ void CellGrid::fill(int top, int left, int height, int width, Cell value) {
     for (int c = first_col; c < last_col; ++c) cell(r, c) = value;
 }
 
+void CellGrid::paste(int top, int left, const CellGrid& from) {
+  const int first_row = std::max(top, 0), last_row = std::min(top + from.rows_, rows_);
+  const int first_col = std::max(left, 0), last_col = std::min(left + from.cols_, cols_);
+  if (first_col >= last_col) return;
+  for (int r = first_row; r < last_row; ++r) {
+    const auto source = from.cells_.begin() + (r - top) * from.cols_ + (first_col - left);
+    std::copy(source, source + (last_col - first_col), cells_.begin() + r * cols_ + first_col);
+  }
+}
+
+void CellGrid::put_chars(int row, int col, int length, std::string_view text) {
+  if (row < 0 || row >= rows_) return;
+  const int first = std::max(col, 0), last = std::min(col + length, cols_);
+  Cell* cells = cells_.data() + row * cols_;
+  for (int c = first; c < last; ++c) {
+    const size_t i = static_cast<size_t>(c - col);
+    cells[c].ch = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
+  }
+}
+
+void CellGrid::put_attrs(int row, int col, int length, uint8_t attr) {
+  if (row < 0 || row >= rows_) return;
+  const int first = std::max(col, 0), last = std::min(col + length, cols_);
+  Cell* cells = cells_.data() + row * cols_;
+  for (int c = first; c < last; ++c) cells[c].attr = attr;
+}
+
 void CellGrid::clear(Cell blank) {
   std::fill(cells_.begin(), cells_.end(), blank);
   set_cursor(0, 0);

@@ -45,6 +45,16 @@ class CellGrid {
   void fill(int top, int left, int height, int width, Cell value);
   // The whole grid, and the cursor to the top left.
   void clear(Cell blank);
+  // The cells of `from` with its top left at (top, left), the part that
+  // lies on this grid; the cursor stays.
+  void paste(int top, int left, const CellGrid& from);
+  // The characters of `length` cells of row `row` from `col` on: `text`,
+  // blank-filled to `length`, cut at the grid's edge. The attributes and the
+  // cursor stay.
+  void put_chars(int row, int col, int length, std::string_view text);
+  // The attribute of `length` cells of row `row` from `col` on, cut at the
+  // grid's edge; the characters and the cursor stay.
+  void put_attrs(int row, int col, int length, uint8_t attr);
   // `text` from (row, col) on in `attr`, cut at the grid's edge; the cursor
   // stays.
   void put_text(int row, int col, std::string_view text, uint8_t attr);

@@ -192,6 +192,29 @@ long long file_modified_ns(const std::string& name) {
   return modified_ns(st);
 }
 
+long count_file_lines(const std::string& name) {
+  const std::string path = find_file(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure(error_code_for_errno(errno));
+  long lines = 0;
+  char last = '\n';
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw Failure(error_code_for_errno(err));
+    }
+    if (n == 0) break;
+    lines += std::count(buffer, buffer + n, '\n');
+    last = buffer[n - 1];
+  }
+  ::close(fd);
+  return lines + (last != '\n' ? 1 : 0);
+}
+
 std::vector<std::string> files_changed_since(const std::string& folder, long long since_ns) {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(folder.c_str())) {

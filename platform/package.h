@@ -55,6 +55,11 @@ bool path_exists(const std::string& path);
 // Modification time (ns since the epoch) of a file in the current
 // directory, found as find_file finds it; 0 when there is none.
 long long file_modified_ns(const std::string& name);
+// The lines of a file in the current directory, found as find_file finds
+// it: its line ends, and a last line without one. Read a piece at a time,
+// so a file of any size is counted in little memory. Fails with the file
+// error codes.
+long count_file_lines(const std::string& name);
 // Regular files in `folder` modified at or after `since_ns`, sorted.
 std::vector<std::string> files_changed_since(const std::string& folder, long long since_ns);
 // The names of the regular files in `folder`, sorted.

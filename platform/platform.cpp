@@ -70,6 +70,24 @@ Key Platform::wait_key(std::source_location where) {
   }
 }
 
+std::optional<Key> Platform::wait_key_for(int timeout_ms, std::source_location where) {
+  check_point(where);
+  if (typeahead_.empty()) {
+    console_.present(screen_);
+    auto key = console_.read_key(timeout_ms);
+    if (!key) return std::nullopt;
+    if (is_trapped_f1(*key)) {
+      f1_pending_ = true;
+      return std::nullopt;
+    }
+    typeahead_.push_back(*key);
+  }
+  Key key = typeahead_.front();
+  typeahead_.pop_front();
+  console_.begin_batch();
+  return key;
+}
+
 std::string Platform::read_line(std::source_location where) {
   std::string line;
   for (;;) {

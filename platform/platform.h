@@ -48,6 +48,9 @@ class Platform {
   std::optional<Key> poll_key(std::source_location where = std::source_location::current());
   // Blocks until a key arrives (no busy loop).
   Key wait_key(std::source_location where = std::source_location::current());
+  // The same for at most `timeout_ms`; nothing when no key came.
+  std::optional<Key> wait_key_for(int timeout_ms,
+                                  std::source_location where = std::source_location::current());
   // Line input with echo at the cursor: printable characters echo and are
   // kept, Backspace takes the last one back, Enter ends.
   std::string read_line(std::source_location where = std::source_location::current());

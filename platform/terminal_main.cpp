@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/hand_over_lock.h"
 #include "platform/package.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_launcher.h"
@@ -28,6 +29,7 @@ int run_in_terminal(const char* program_name, const std::function<int(Platform&)
   // the MAIN.EXE and VIZO.EXE installed beside it.
   put_program_directory_on_path();
   let_file_size_limit_fail_writes();
+  keep_hand_over_lock_from_exec();
   std::string failure;
   try {
     // Leaving this block by any way destroys the console, which gives the

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/hand_over_lock.h"
 #include "statplot/box_plot.h"
 #include "statplot/data_set.h"
 #include "statplot/histogram.h"
@@ -73,7 +74,7 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   // The function-key legend line (row 25) is never written: it stays off.
   shell.screen().normal_page();
   shell.screen().clear();
-  state.hand_over = read_hand_over(platform::read_text_file("PASALONG.FNM"));
+  state.hand_over = read_hand_over(platform::read_hand_over_file("PASALONG.FNM"));
   state.fields = read_heading(platform::read_text_file(state.hand_over.data_set_name + ".HDG"));
   state.tally.values = make_value_list(state.fields.record_count);
   check_files_agree(state);

@@ -85,9 +85,12 @@ class Viewer {
   explicit Viewer(Windows& windows, std::string_view text) : windows_(windows), view_(text) {}
 
   void run() {
+    bool changed = true;
     for (;;) {
-      render();
+      if (changed) render();
       const Key key = windows_.wait_key();
+      // A character key does nothing here but take a found text's mark away.
+      changed = key.is_extended() || view_.match().has_value();
       view_.clear_match();
       if (key == kEsc || key == Key::extended(scan::kF10)) return;
       if (key.is_extended()) move(key.scan);
@@ -126,6 +129,7 @@ class Viewer {
   }
 
   void render() {
+    const Windows::Batch batch(windows_);
     windows_.show_key_line(kViewerKeys);
     fit();
     view_.keep_cursor_visible();
@@ -196,6 +200,7 @@ class Chooser {
   }
 
   void render() {
+    const Windows::Batch batch(windows_);
     windows_.show_key_line(kChooserKeys);
     const int height = windows_.interior_height(), width = windows_.interior_width();
     const int cw = column_width(), cols = columns();

@@ -5,8 +5,11 @@
 // One engine serves one consultation. It remembers the categories whose
 // every rule has failed: answers are kept, so such a category fails again
 // the same way without a question, and the walk stays linear in the size of
-// the tree however many paths lead into a category.
+// the tree however many paths lead into a category. The walk keeps its own
+// stack, so a tree may be as deep as memory holds.
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,7 +19,31 @@
 namespace varlenex {
 
 // The numbers of the rules applied on the way from the root, newest first.
-using History = std::vector<int16_t>;
+// A step down the tree adds one number and a step back takes it away, so
+// the engine keeps one history for the whole walk.
+class History {
+ public:
+  History() = default;
+  History(std::initializer_list<int16_t> newest_first)
+      : applied_(std::rbegin(newest_first), std::rend(newest_first)) {}
+
+  using const_iterator = std::vector<int16_t>::const_reverse_iterator;
+  const_iterator begin() const { return applied_.rbegin(); }
+  const_iterator end() const { return applied_.rend(); }
+  size_t size() const { return applied_.size(); }
+  bool empty() const { return applied_.empty(); }
+  // The `i`-th newest, 0 the newest.
+  int16_t operator[](size_t i) const { return applied_[applied_.size() - 1 - i]; }
+
+  // Rule `rule` applied: it is the newest now.
+  void push(int16_t rule) { applied_.push_back(rule); }
+  void pop() { applied_.pop_back(); }
+
+  bool operator==(const History&) const = default;
+
+ private:
+  std::vector<int16_t> applied_;  // oldest first
+};
 
 // The user's side of a consultation. The engine records the answers itself.
 class Consultant {
@@ -39,6 +66,9 @@ class Engine {
       : knowledge_base_(knowledge_base), consultant_(consultant) {}
 
   // Succeeds once a recommendation has been made at or below `category`.
+  // Rules that lead back into a category on the way to it, with no answer
+  // given since it was entered there, would go round for ever: the fatal
+  // error 2002.
   bool descend(const History& history, const std::string& category);
   bool check_conditions(int16_t rule, const History& history,
                         const std::vector<int16_t>& conditions);
@@ -46,10 +76,8 @@ class Engine {
   // (and not also no).
   bool negation_holds(int16_t condition) const;
 
-  // A tree deeper than this is taken as a cycle of rules.
-  static constexpr size_t kDeepestHistory = 1000;
-
  private:
+
   bool check_from(int16_t rule, const History& history, const std::vector<int16_t>& conditions,
                   size_t index);
   bool ask(const History& history, int16_t rule, int16_t condition, const std::string& text);
@@ -57,6 +85,7 @@ class Engine {
   KnowledgeBase& knowledge_base_;
   Consultant& consultant_;
   std::unordered_set<std::string> failed_categories_;
+  size_t answers_ = 0;  // given in this consultation so far
 };
 
 }  // namespace varlenex

@@ -139,10 +139,8 @@ bool is_word_character(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-template <class T>
-bool has_number(const std::vector<T>& facts, int16_t number) {
-  return std::any_of(facts.begin(), facts.end(),
-                     [number](const T& fact) { return fact.number == number; });
+size_t answer_bit(int16_t number) {
+  return static_cast<size_t>(static_cast<int>(number) + 32768);
 }
 
 }  // namespace
@@ -222,13 +220,17 @@ void KnowledgeBase::add(Fact fact) {
         if constexpr (std::is_same_v<T, Rule>) {
           rules_by_category_[f.category].push_back(rules_.size());
           rules_.push_back(std::move(f));
-        } else if constexpr (std::is_same_v<T, Condition>)
+        } else if constexpr (std::is_same_v<T, Condition>) {
+          conditions_by_number_[f.number].push_back(conditions_.size());
+          conditions_by_text_[f.text].push_back(conditions_.size());
           conditions_.push_back(std::move(f));
-        else if constexpr (std::is_same_v<T, YesAnswer>)
+        } else if constexpr (std::is_same_v<T, YesAnswer>) {
+          answered_yes_.set(answer_bit(f.number));
           yes_.push_back(f);
-        else if constexpr (std::is_same_v<T, NoAnswer>)
+        } else if constexpr (std::is_same_v<T, NoAnswer>) {
+          answered_no_.set(answer_bit(f.number));
           no_.push_back(f);
-        else if constexpr (std::is_same_v<T, DataFile>)
+        } else if constexpr (std::is_same_v<T, DataFile>)
           data_files_.push_back(std::move(f));
         else if constexpr (std::is_same_v<T, CategoryFact>)
           category_facts_.push_back(std::move(f));
@@ -255,30 +257,32 @@ std::optional<Rule> KnowledgeBase::first_rule(int16_t number) const {
 
 std::vector<std::string> KnowledgeBase::condition_texts(int16_t number) const {
   std::vector<std::string> texts;
-  for (const auto& condition : conditions_) {
-    if (condition.number == number) texts.push_back(condition.text);
-  }
+  const auto indexed = conditions_by_number_.find(number);
+  if (indexed == conditions_by_number_.end()) return texts;
+  for (const size_t position : indexed->second) texts.push_back(conditions_[position].text);
   return texts;
 }
 
 std::vector<int16_t> KnowledgeBase::conditions_with_text(std::string_view text) const {
   std::vector<int16_t> numbers;
-  for (const auto& condition : conditions_) {
-    if (condition.text == text) numbers.push_back(condition.number);
-  }
+  const auto indexed = conditions_by_text_.find(std::string(text));
+  if (indexed == conditions_by_text_.end()) return numbers;
+  for (const size_t position : indexed->second) numbers.push_back(conditions_[position].number);
   return numbers;
 }
 
 bool KnowledgeBase::has_yes(int16_t number) const {
-  return has_number(yes_, number);
+  return answered_yes_.test(answer_bit(number));
 }
 bool KnowledgeBase::has_no(int16_t number) const {
-  return has_number(no_, number);
+  return answered_no_.test(answer_bit(number));
 }
 
 void KnowledgeBase::clear_answers() {
   yes_.clear();
   no_.clear();
+  answered_yes_.reset();
+  answered_no_.reset();
 }
 
 LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base) {

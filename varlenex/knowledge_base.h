@@ -2,6 +2,7 @@
 // The advisor's knowledge base: facts of seven kinds read from VARLEN.DBA,
 // one per line, kept per kind in the order they were added. File order is
 // the order in which a consultation tries rules and finds conditions.
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -87,8 +88,8 @@ class KnowledgeBase {
 
   bool has_yes(int16_t number) const;
   bool has_no(int16_t number) const;
-  void add_yes(int16_t number) { yes_.push_back({number}); }
-  void add_no(int16_t number) { no_.push_back({number}); }
+  void add_yes(int16_t number) { add(YesAnswer{number}); }
+  void add_no(int16_t number) { add(NoAnswer{number}); }
   void clear_answers();
 
   const std::vector<Rule>& rules() const { return rules_; }
@@ -107,8 +108,13 @@ class KnowledgeBase {
   std::vector<DataFile> data_files_;
   std::vector<CategoryFact> category_facts_;
   std::vector<Topic> topics_;
-  // Positions in rules_ of each category's rules, in file order.
+  // Positions in rules_ of each category's rules, in file order; of the
+  // conditions of each number and of each text; and the numbers answered,
+  // so that a lookup costs the same however large the base grows.
   std::unordered_map<std::string, std::vector<size_t>> rules_by_category_;
+  std::unordered_map<int16_t, std::vector<size_t>> conditions_by_number_;
+  std::unordered_map<std::string, std::vector<size_t>> conditions_by_text_;
+  std::bitset<65536> answered_yes_, answered_no_;  // by number + 32768
 };
 
 // Adds the facts of a whole file's text to `knowledge_base`, line by line,

@@ -130,17 +130,14 @@ void Windows::check_field(const Window& window, int row, int column, int length)
 void Windows::write_field(int row, int column, int length, std::string_view text) {
   Window& window = active();
   check_field(window, row, column, length);
-  for (int i = 0; i < length; ++i) {
-    const char ch = i < static_cast<int>(text.size()) ? text[static_cast<size_t>(i)] : ' ';
-    window.interior.set_char(row, column + i, static_cast<uint8_t>(ch));
-  }
+  window.interior.put_chars(row, column, length, text);
   compose();
 }
 
 void Windows::set_field_attribute(int row, int column, int length, uint8_t attribute) {
   Window& window = active();
   check_field(window, row, column, length);
-  for (int i = 0; i < length; ++i) window.interior.set_attr(row, column + i, attribute);
+  window.interior.put_attrs(row, column, length, attribute);
   compose();
 }
 
@@ -222,6 +219,11 @@ void Windows::hide_key_line() {
 }
 
 void Windows::compose() {
+  if (batches_ > 0) {
+    compose_due_ = true;
+    return;
+  }
+  compose_due_ = false;
   TextScreen& screen = platform_.screen();
   platform::CellGrid& grid = screen.grid();
   grid.fill(0, 0, TextScreen::kRows, TextScreen::kCols, Cell{' ', kBackground});
@@ -230,10 +232,7 @@ void Windows::compose() {
       platform::draw_frame(grid, window->row, window->column, window->height, window->width,
                            window->frame_attribute, window->title);
     }
-    const int top = window->row + window->inset(), left = window->column + window->inset();
-    for (int r = 0; r < window->interior.rows(); ++r)
-      for (int c = 0; c < window->interior.cols(); ++c)
-        grid.set(top + r, left + c, window->interior.at(r, c));
+    grid.paste(window->row + window->inset(), window->column + window->inset(), window->interior);
   }
   if (key_line_) {
     grid.fill(TextScreen::kRows - 1, 0, 1, TextScreen::kCols, Cell{' ', kKeyLineAttribute});

@@ -80,6 +80,22 @@ class Windows {
 
   platform::Platform& platform() { return platform_; }
 
+  // While one is open, the changes are composed onto the screen once, when
+  // the last one closes, instead of after each: for a whole window redrawn
+  // field by field before the next key wait.
+  class Batch {
+   public:
+    explicit Batch(Windows& windows) : windows_(windows) { ++windows_.batches_; }
+    ~Batch() {
+      if (--windows_.batches_ == 0 && windows_.compose_due_) windows_.compose();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Windows& windows_;
+  };
+
  private:
   struct Window;
   Window& active();
@@ -92,6 +108,8 @@ class Windows {
   Window* active_ = nullptr;
   std::optional<std::string> key_line_;
   bool key_line_is_prompt_ = false;
+  int batches_ = 0;
+  bool compose_due_ = false;
 };
 
 // Reads one key press without echo and writes its character at the cursor

@@ -6,11 +6,15 @@
 
 namespace fuzz {
 
+// Every key redraws the window; a few hundred reach whatever the viewer
+// does, and an input stays as quick as the other targets'.
+constexpr size_t kMostViewerKeys = 200;
+
 // Input: the document, then the keys pressed in the viewer.
 int document_viewer(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = split_parts(data, size, 2);
   platform::Headless machine;
-  machine.console.push(keys_from_bytes(parts[1]));
+  machine.console.push(keys_from_bytes(parts[1], kMostViewerKeys));
   varlenex::Windows windows(machine.platform);
   varlenex::make_start_windows(windows);
   try {

@@ -302,5 +302,16 @@ TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
   EXPECT_EQ(h_.attribute_at(20, 1), normal);
 }
 
+TEST_F(MenuFlow, ComingBackItKeepsItsOwnRouteWhateverAnotherMenuHandedOverSince) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  here_.dir().write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nOTHER.TXT\r\n");
+  const RunRecord before{"2-D MAP", "CARS", "MINE.TXT", -1, 0, -1, 0};
+  ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(row(4), "  Route:  MINE.TXT (reports are added at its end)");
+  EXPECT_EQ(row(18), " Last run: 2-D MAP of CARS.");
+}
+
 }  // namespace
 }  // namespace menu

@@ -1,7 +1,11 @@
 // The package as a user meets it: the real binaries in a pseudo-terminal,
 // from the menu through the programs' hand-offs and back, and installed
 // into a fresh folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +56,32 @@ void leave_map_for_menu(PtyScreen& s) {
   }
   ASSERT_TRUE(s.settled());
   press(s, "x");
+}
+
+// The processes `pid` started that still run.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
+// The state letter of /proc/PID/stat (T stopped, S asleep); ' ' when gone.
+char state_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= line.size() ? ' ' : line[name_end + 2];
+}
+
+// From the menu's first page to the advisor's main menu; the advisor's pid.
+pid_t start_the_advisor(PtyScreen& s, pid_t menu) {
+  press(s, keys::kDown, 5);  // ADVISOR
+  press(s, keys::kEnter);
+  EXPECT_TRUE(s.shows("LOAD Knowledge Base"));
+  const std::vector<pid_t> advisor = children_of(menu);
+  EXPECT_EQ(advisor.size(), 1u);
+  return advisor.empty() ? -1 : advisor.front();
 }
 
 class Package : public ::testing::Test {
@@ -302,6 +332,171 @@ TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
   ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   press(s, "x");
   ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(Package, ProgramsPlantedInTheDataFolderAreNotRunAfterAReport) {
+  // A folder unpacked from someone else, with programs of the names the
+  // hand-off looks for: none of them runs; the menu beside permap does.
+  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  for (const std::string name : {"main", "Main.Exe", "MAIN", "main.exe", "MAIN.EXE"}) {
+    dir_.write(name, "#!/bin/sh\ntouch RAN-" + name + "\necho PLANTED; sleep 5\n", true);
+  }
+  fs::permissions(dir_.file("MAIN.EXE"), fs::perms::group_write, fs::perm_options::add);
+  PtyScreen s(kBin + "/permap", dir_.path());
+  ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
+  press(s, "x");
+  ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
+  press(s, keys::kF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("RAN-")) << entry.path();
+}
+
+TEST_F(Package, ASignalToTheMenuWaitingForTheAdvisorEndsBothByThatSignal) {
+  // Not back to the menu afterwards: the menu ends as the signal says.
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(::strsignal(sig));
+    PtyScreen s(kBin + "/varlen", dir_.path());
+    ASSERT_TRUE(s.shows("PACKAGE MENU"));
+    const pid_t advisor = start_the_advisor(s, s.pid());
+    ASSERT_GT(advisor, 0);
+    ASSERT_TRUE(s.settled());
+    s.signal(sig);
+    EXPECT_EQ(s.wait_exit(), 128 + sig) << s.screen_text();
+    EXPECT_EQ(state_of(advisor), ' ');
+    EXPECT_TRUE(s.line_mode());
+    EXPECT_FALSE(s.alternate_screen());
+  }
+}
+
+// An interactive shell with job control, which runs the menu as its job;
+// the menu's pid.
+pid_t menu_in_a_shell(PtyScreen& s) {
+  EXPECT_TRUE(s.shows("READY$"));
+  s.send(kBin + "/varlen\r");
+  EXPECT_TRUE(s.shows("PACKAGE MENU"));
+  const std::vector<pid_t> jobs = children_of(s.pid());
+  EXPECT_EQ(jobs.size(), 1u);
+  return jobs.empty() ? -1 : jobs.front();
+}
+
+class PackageInAShell : public Package {
+ protected:
+  PackageInAShell() { dir_.write("shell", "#!/bin/sh\nexec bash --norc --noprofile -i\n", true); }
+  std::string shell() const { return dir_.file("shell"); }
+  const std::vector<std::string> environment_{"PS1=READY$ ", "HISTFILE=/dev/null"};
+};
+
+TEST_F(PackageInAShell, TheAdvisorOfAKilledMenuEndsAsOnAHangUp) {
+  PtyScreen s(shell(), dir_.path(), environment_);
+  const pid_t menu = menu_in_a_shell(s);
+  ASSERT_GT(menu, 0);
+  const pid_t advisor = start_the_advisor(s, menu);
+  ASSERT_GT(advisor, 0);
+  ASSERT_TRUE(s.settled());
+  ::kill(menu, SIGKILL);
+  EXPECT_TRUE(s.settles(
+      [&] {
+        const char state = state_of(advisor);
+        return state == ' ' || state == 'Z';
+      },
+      "the advisor's end"))
+      << "the advisor is in state " << state_of(advisor);
+  EXPECT_TRUE(s.shows("READY$"));
+  EXPECT_FALSE(s.alternate_screen());
+  s.send("exit 0\r");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(PackageInAShell, TheAdvisorStoppedStopsTheMenuAndFgBringsBothBack) {
+  PtyScreen s(shell(), dir_.path(), environment_);
+  const pid_t menu = menu_in_a_shell(s);
+  ASSERT_GT(menu, 0);
+  const pid_t advisor = start_the_advisor(s, menu);
+  ASSERT_GT(advisor, 0);
+  ASSERT_TRUE(s.settled());
+
+  ::kill(advisor, SIGTSTP);
+  ASSERT_TRUE(s.shows("Stopped")) << "the shell did not see the job stop";
+  ASSERT_TRUE(s.shows("READY$"));
+  EXPECT_EQ(state_of(menu), 'T');
+  EXPECT_EQ(state_of(advisor), 'T');
+  EXPECT_FALSE(s.alternate_screen());  // the shell's prompt has the terminal
+
+  s.send("fg\r");
+  ASSERT_TRUE(s.shows("LOAD Knowledge Base"));
+  EXPECT_NE(state_of(menu), 'T');
+  EXPECT_NE(state_of(advisor), 'T');
+  press(s, keys::kEnter);  // the advisor takes keys again
+  ASSERT_TRUE(s.shows("Knowledge Base [VARLEN.DBA] is now in memory."));
+  press(s, keys::kEsc);
+  ASSERT_TRUE(s.shows("Back from the advisor."));
+  press(s, keys::kF10);
+  ASSERT_TRUE(s.settles([&] { return children_of(s.pid()).empty(); }, "the menu's end"));
+  s.send("exit\r");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// From the first page to the data set list of the job `downs` rows down,
+// left at the data set to press Enter on.
+void choose_job(PtyScreen& s, int downs) {
+  ASSERT_TRUE(s.shows("CARS.DPM       matrix for permap"));
+  press(s, keys::kDown, downs);
+  press(s, keys::kEnter);
+  ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
+}
+
+TEST_F(Package, TwoMenusInOneFolderStartingJobsTogetherRunEachItsOwn) {
+  // Two jobs of one program on one data set: only the hand-over tells
+  // them apart.
+  with_cars();
+  PtyScreen two_d(kBin + "/varlen", dir_.path());
+  PtyScreen three_d(kBin + "/varlen", dir_.path());
+  choose_job(two_d, 0);
+  choose_job(three_d, 1);
+  ASSERT_TRUE(two_d.settled());
+  ASSERT_TRUE(three_d.settled());
+  press(two_d, keys::kEnter);
+  press(three_d, keys::kEnter);
+  EXPECT_TRUE(two_d.shows("Select 2 VARIABLES."));
+  EXPECT_TRUE(three_d.shows("Select 3 VARIABLES."));
+}
+
+TEST_F(Package, AMenuWaitsWhileTheFolderIsBusyAndThenHandsOverItsOwnJob) {
+  with_cars();
+  dir_.write("PASALONG.FNM", "STATPLOT\r\nOTHER\r\nOTHER\r\nONE-FIELD REPORT\r\nOTHER.TXT\r\n");
+  // What a menu does while the program it started has not read its
+  // hand-over yet.
+  const int held = ::open(dir_.file(".PASALONG.FNM.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  choose_job(s, 0);
+  press(s, keys::kEnter);
+  ASSERT_TRUE(s.shows("The folder is busy: another menu here is starting a program."));
+  EXPECT_EQ(dir_.read("PASALONG.FNM"),
+            "STATPLOT\r\nOTHER\r\nOTHER\r\nONE-FIELD REPORT\r\nOTHER.TXT\r\n");
+  ::close(held);  // that program has read its own
+  ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
+  EXPECT_EQ(dir_.read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nOTHER.TXT\r\n");
+}
+
+TEST_F(Package, EscGivesUpTheWaitForABusyFolder) {
+  with_cars();
+  const int held = ::open(dir_.file(".PASALONG.FNM.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  choose_job(s, 0);
+  press(s, keys::kEnter);
+  ASSERT_TRUE(s.shows("The folder is busy"));
+  press(s, keys::kEsc);
+  ASSERT_TRUE(s.shows("No job started: the folder stayed busy."));
+  EXPECT_FALSE(fs::exists(dir_.file("PASALONG.FNM")));
+  ::close(held);
   press(s, keys::kF10);
   EXPECT_EQ(s.wait_exit(), 0);
 }

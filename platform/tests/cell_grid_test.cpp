@@ -101,6 +101,57 @@ TEST(PlatformCellGrid, WritesOffTheGridAreDroppedAndReadsGiveABlank) {
   EXPECT_EQ(grid.col(), 0);
 }
 
+TEST(PlatformCellGrid, PastesTheCellsOfAnotherGridThatLieOnIt) {
+  CellGrid from(2, 3, Cell{'.', 0x07});
+  from.put_text(0, 0, "abc", 0x1E);
+  from.put_text(1, 0, "def", 0x07);
+  const struct {
+    int top, left;
+    std::vector<std::string> picture;
+  } cases[] = {
+      {0, 0, {"abc--", "def--", "-----"}},  {1, 2, {"-----", "--abc", "--def"}},
+      {2, 3, {"-----", "-----", "---ab"}},  {-1, -1, {"ef---", "-----", "-----"}},
+      {0, 4, {"----a", "----d", "-----"}},  {0, -3, {"-----", "-----", "-----"}},
+      {3, 0, {"-----", "-----", "-----"}},  {-2, 0, {"-----", "-----", "-----"}},
+  };
+  for (const auto& c : cases) {
+    CellGrid grid(3, 5, Cell{'-', 0x07});
+    grid.set_cursor(2, 4);
+    grid.paste(c.top, c.left, from);
+    EXPECT_EQ(picture_of(grid), c.picture) << c.top << ", " << c.left;
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 4);
+    if (c.top == 0 && c.left == 0) {
+      EXPECT_EQ(grid.at(0, 1), (Cell{'b', 0x1E}));
+    }
+  }
+}
+
+TEST(PlatformCellGrid, PutsCharactersAndAttributesOfARowLeavingTheOther) {
+  const struct {
+    int row, col, length;
+    std::string text;
+    std::string picture;  // row 1
+  } cases[] = {
+      {1, 0, 5, "abcde", "abcde"}, {1, 1, 3, "ab", "-ab -"},     {1, 3, 4, "wxyz", "---wx"},
+      {1, -2, 4, "wxyz", "yz---"}, {1, 2, 0, "abc", "-----"},    {0, 0, 5, "abcde", "-----"},
+      {3, 0, 5, "abcde", "-----"}, {-1, 0, 5, "abcde", "-----"},
+  };
+  for (const auto& c : cases) {
+    CellGrid grid(3, 5, Cell{'-', 0x07});
+    grid.set_cursor(2, 1);
+    grid.put_chars(c.row, c.col, c.length, c.text);
+    grid.put_attrs(c.row, c.col, c.length, 0x4E);
+    EXPECT_EQ(picture_of(grid).at(1), c.picture) << c.row << ", " << c.col << ", " << c.length;
+    for (int col = 0; col < 5; ++col) {
+      const bool inside = c.row == 1 && col >= c.col && col < c.col + c.length;
+      EXPECT_EQ(grid.at(1, col).attr, inside ? 0x4E : 0x07) << col;
+    }
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 1);
+  }
+}
+
 TEST(PlatformFrame, TopEdgeCentresTheTitleAsWrittenAndCutsIt) {
   const struct {
     std::string title;

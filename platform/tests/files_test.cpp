@@ -546,4 +546,21 @@ TEST_F(PlatformFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
   EXPECT_EQ(failure_code([] { OutputFile("", OutputFile::Mode::kReplace); }), 64);
 }
 
+TEST_F(PlatformFiles, CountsTheLinesOfAFileAsTheMenuCountsThem) {
+  const std::string long_file(200000, 'x');  // more than one piece read
+  const struct {
+    std::string bytes;
+    long lines;
+  } cases[] = {
+      {"", 0},           {"a", 1},         {"a\r\n", 1},
+      {"a\r\nb", 2},     {"\n\n\n", 3},     {long_file + "\n" + long_file, 2},
+      {"\x1a\n\x1a", 2},
+  };
+  for (const auto& c : cases) {
+    write("Report.txt", c.bytes);
+    EXPECT_EQ(count_file_lines("REPORT.TXT"), c.lines) << c.bytes.size() << " bytes";
+  }
+  EXPECT_EQ(failure_code([] { count_file_lines("NONE.TXT"); }), 53);
+}
+
 }  // namespace

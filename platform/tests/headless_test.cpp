@@ -52,6 +52,17 @@ TEST(PlatformHeadlessKeys, AKeyAfterPollsArrivesAtThatPollButAtOnceForAWait) {
   EXPECT_THROW(key_after_polls("NoSuchKey", 1), std::invalid_argument);
 }
 
+TEST(PlatformHeadlessKeys, ATimedWaitGivesTheNextKeyAndRaisesAnArmedF1) {
+  Headless h;
+  h.console.push(keys({"a", "Esc"}));
+  EXPECT_EQ(h.platform.wait_key_for(50), Key::character('a'));
+  EXPECT_EQ(h.platform.wait_key_for(50), Key::character(27));
+  h.platform.arm_f1(true);
+  h.console.push(keys({"F1"}));
+  EXPECT_THROW(h.platform.wait_key_for(50), F1Pressed);
+  EXPECT_THROW(h.platform.wait_key_for(50), ScriptExhausted);
+}
+
 TEST(PlatformHeadlessF1, AnArmedF1IsRaisedAtTheNextCheckPointAndNeverGivenAsAKey) {
   Headless h;
   h.platform.arm_f1(true);

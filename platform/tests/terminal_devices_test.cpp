@@ -1,6 +1,7 @@
 // The printer and the program lookup of the terminal platform.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/terminal_launcher.h"
 #include "platform/terminal_printer.h"
 #include "testing/full_disk.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
 
@@ -149,47 +151,116 @@ TEST_F(TerminalPrinterJobs, AnEmptyJobPrintsNothing) {
   EXPECT_EQ(here_.dir().read("spooler-calls"), "");
 }
 
-struct LookupCase {
-  std::string program;
-  std::vector<std::pair<std::string, bool>> here;  // name, executable
-  std::vector<std::pair<std::string, bool>> on_path;
-  std::string found;  // "./name", "PATH/name", or "" for none
+// A file planted in a folder: its name and mode, another owner than this
+// user (nobody), or a link to a file of the same folder.
+struct Planted {
+  Planted(std::string n, mode_t m = 0755, bool other = false, std::string to = "")
+      : name(std::move(n)), mode(m), someone_elses(other), link_to(std::move(to)) {}
+  std::string name;
+  mode_t mode;
+  bool someone_elses;
+  std::string link_to;
 };
 
-TEST(TerminalProgramLookup, FindsTheProgramHereThenOnPathWithoutCaseWithOrWithoutExe) {
-  const LookupCase cases[] = {
-      {"MAIN.EXE", {{"MAIN.EXE", true}}, {}, "./MAIN.EXE"},
-      {"MAIN.EXE", {{"main.exe", true}}, {}, "./main.exe"},
-      {"MAIN.EXE", {{"main", true}}, {}, "./main"},
-      {"MAIN.EXE", {{"Main", true}, {"MAIN.EXE", true}}, {}, "./MAIN.EXE"},
-      {"MAIN.EXE", {{"main", true}}, {{"MAIN.EXE", true}}, "./main"},
-      {"MAIN.EXE", {{"MAIN.EXE", false}}, {{"main", true}}, "PATH/main"},
-      {"MAIN.EXE", {}, {{"Main.Exe", true}}, "PATH/Main.Exe"},
-      {"VIZO.EXE", {{"vizo", true}}, {}, "./vizo"},
-      {"NEXTPROG", {{"nextprog.exe", true}}, {}, "./nextprog.exe"},
-      {"NEXTPROG", {{"NEXTPROG", true}}, {}, "./NEXTPROG"},
-      {"MAIN.EXE", {{"MAINX", true}, {"main.ex", true}}, {{"MAIN.TXT", true}}, ""},
-      {"MAIN.EXE", {}, {}, ""},
-  };
-  for (const auto& c : cases) {
-    testsupport::InTempDir here;
-    testsupport::TempDir tools;
-    ScopedEnv path("PATH", tools.path());
-    for (const auto& [name, executable] : c.here) here.dir().write(name, "#!/bin/sh\n", executable);
-    for (const auto& [name, executable] : c.on_path) tools.write(name, "#!/bin/sh\n", executable);
-    std::string expected = c.found;
-    if (expected.rfind("PATH/", 0) == 0) expected = tools.path() + expected.substr(4);
-    EXPECT_EQ(find_program(c.program).value_or(""), expected)
-        << c.program << " expected " << c.found;
+void plant(const testsupport::TempDir& folder, const Planted& p) {
+  const std::string path = folder.file(p.name);
+  if (!p.link_to.empty()) {
+    ASSERT_EQ(::symlink(p.link_to.c_str(), path.c_str()), 0) << path;
+    return;
   }
+  folder.write(p.name, "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(path.c_str(), p.mode), 0) << path;
+  if (p.someone_elses) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0) << path;
+  }
+}
+
+struct LookupCase {
+  std::string program;
+  std::vector<Planted> here;
+  std::vector<std::string> beside;   // executable, in the program's own folder
+  std::vector<std::string> on_path;  // executable, in a folder on PATH
+  std::string found;  // "./name", "BESIDE/name", "PATH/name", or "" for none
+  std::string path_before = "";  // PATH entries before the tools' folder
+};
+
+// A data folder may come from someone else: in it only an exact MAIN.EXE or
+// VIZO.EXE of this user's that no one else can write is run; the package's
+// own beside the program comes next, then PATH.
+TEST(TerminalProgramLookup, RunsFromTheDataFolderOnlyAnExactNameOwnedAndWritableByTheUserAlone) {
+  const bool can_give_away = ::geteuid() == 0;  // chown to another user
+  const std::vector<LookupCase> cases = {
+      {"MAIN.EXE", {{"MAIN.EXE"}}, {"MAIN.EXE"}, {"MAIN.EXE"}, "./MAIN.EXE"},
+      {"VIZO.EXE", {{"VIZO.EXE", 0700}}, {}, {}, "./VIZO.EXE"},
+      {"MAIN.EXE", {{"MAIN.EXE", 0555}}, {}, {}, "./MAIN.EXE"},
+      // Other spellings in the data folder are never run.
+      {"MAIN.EXE", {{"main.exe"}, {"main"}, {"Main.Exe"}, {"MAIN"}}, {}, {}, ""},
+      {"MAIN.EXE", {{"main"}}, {"MAIN.EXE"}, {}, "BESIDE/MAIN.EXE"},
+      {"VIZO.EXE", {{"vizo"}, {"Vizo.exe"}}, {}, {"VIZO.EXE"}, "PATH/VIZO.EXE"},
+      {"NEXTPROG", {{"nextprog.exe"}, {"NEXTPROG.EXE"}}, {}, {}, ""},
+      // Writable by others, not executable, someone else's: not run.
+      {"MAIN.EXE", {{"MAIN.EXE", 0775}}, {"MAIN.EXE"}, {}, "BESIDE/MAIN.EXE"},
+      {"MAIN.EXE", {{"MAIN.EXE", 0757}}, {}, {"MAIN.EXE"}, "PATH/MAIN.EXE"},
+      {"MAIN.EXE", {{"MAIN.EXE", 0777}}, {}, {}, ""},
+      {"MAIN.EXE", {{"MAIN.EXE", 0644}}, {}, {}, ""},
+      {"MAIN.EXE", {{"MAIN.EXE", 0755, true}}, {}, {"MAIN.EXE"}, "PATH/MAIN.EXE"},
+      // A link is followed to what it names, which must pass the same test.
+      {"MAIN.EXE", {{"real", 0755}, {"MAIN.EXE", 0, false, "real"}}, {}, {}, "./MAIN.EXE"},
+      {"MAIN.EXE", {{"real", 0777}, {"MAIN.EXE", 0, false, "real"}}, {}, {}, ""},
+      // Beside the program: exactly the name, as installed.
+      {"MAIN.EXE", {}, {"main"}, {"Main.Exe"}, "PATH/Main.Exe"},
+      {"MAIN.EXE", {}, {"MAIN.EXE"}, {"MAIN.EXE"}, "BESIDE/MAIN.EXE"},
+      // PATH: any case, with or without .EXE; its relative folders and the
+      // current directory are not looked in.
+      {"MAIN.EXE", {}, {}, {"main"}, "PATH/main"},
+      {"MAIN.EXE", {{"main"}, {"sub/MAIN.EXE"}}, {}, {}, "", ".:sub::"},
+      {"MAIN.EXE", {{"main"}}, {}, {"MAIN.EXE"}, "PATH/MAIN.EXE", "HERE"},
+      {"MAIN.EXE", {{"MAINX"}, {"main.ex"}}, {}, {"MAIN.TXT"}, ""},
+      {"MAIN.EXE", {}, {}, {}, ""},
+  };
+  testkit::for_each_case(
+      cases,
+      [](const LookupCase& c) {
+        std::string planted;
+        for (const auto& p : c.here) planted += " " + p.name;
+        return c.program + " with" + planted + " here, expecting " + c.found;
+      },
+      [&](const LookupCase& c) {
+        for (const auto& p : c.here) {
+          if (p.someone_elses && !can_give_away) return;  // not possible as this user
+        }
+        testsupport::InTempDir here;
+        testsupport::TempDir beside, tools;
+        std::string before = c.path_before;
+        if (before == "HERE") before = here.dir().path() + ":";
+        ScopedEnv path("PATH", before + tools.path());
+        ASSERT_EQ(::mkdir("sub", 0755), 0);
+        for (const auto& p : c.here) plant(here.dir(), p);
+        for (const auto& name : c.beside) beside.write(name, "#!/bin/sh\n", true);
+        for (const auto& name : c.on_path) tools.write(name, "#!/bin/sh\n", true);
+        std::string expected = c.found;
+        if (expected.starts_with("PATH/")) expected = tools.path() + expected.substr(4);
+        if (expected.starts_with("BESIDE/")) expected = beside.path() + expected.substr(6);
+        EXPECT_EQ(find_program(c.program, beside.path()).value_or(""), expected);
+      });
+}
+
+// The programs run from the data folder never look beside themselves there
+// with the looser rule.
+TEST(TerminalProgramLookup, AProgramBesideItselfInTheDataFolderIsHeldToTheDataFolderRule) {
+  testsupport::InTempDir here;
+  ScopedEnv path("PATH", here.dir().path() + "/none");
+  here.dir().write("main", "#!/bin/sh\n", true);
+  EXPECT_EQ(find_program("MAIN.EXE", here.dir().path()), std::nullopt);
+  EXPECT_EQ(find_program("MAIN.EXE", "."), std::nullopt);
 }
 
 TEST(TerminalProgramLookup, AFolderOfTheNameIsNoProgram) {
   testsupport::InTempDir here;
   ScopedEnv path("PATH", here.dir().path() + "/none");
   ASSERT_EQ(::mkdir("MAIN.EXE", 0755), 0);
-  EXPECT_EQ(find_program("MAIN.EXE"), std::nullopt);
-  EXPECT_EQ(find_program("sub/MAIN.EXE"), std::nullopt);
+  EXPECT_EQ(find_program("MAIN.EXE", here.dir().path() + "/none"), std::nullopt);
+  EXPECT_EQ(find_program("sub/MAIN.EXE", here.dir().path() + "/none"), std::nullopt);
 }
 
 }  // namespace

@@ -307,8 +307,8 @@ TEST_F(TerminalConsolePty, HandOffDropsKeysTypedAhead) {
   EXPECT_TRUE(s.shows("next program read []"));
 }
 
-TEST_F(TerminalConsolePty, HandOffStartsTheProgramFoundWithoutCase) {
-  dir_.write("nextprog", "#!/bin/sh\necho \"next program with $# arguments\"\nexit 5\n", true);
+TEST_F(TerminalConsolePty, HandOffStartsTheExactNameWithoutArguments) {
+  dir_.write("NEXTPROG", "#!/bin/sh\necho \"next program with $# arguments\"\nexit 5\n", true);
   PtyScreen s = start();
   wait_for_page(s);
   s.send(keys::kEsc);
@@ -316,6 +316,19 @@ TEST_F(TerminalConsolePty, HandOffStartsTheProgramFoundWithoutCase) {
   s.send("x");
   EXPECT_EQ(s.wait_exit(), 5);
   EXPECT_TRUE(s.shows("next program with 0 arguments"));
+  EXPECT_FALSE(s.alternate_screen());
+}
+
+TEST_F(TerminalConsolePty, HandOffRunsNoOtherSpellingFromTheFolder) {
+  // The folder's files may be someone else's: another case is not run.
+  dir_.write("nextprog", "#!/bin/sh\necho \"next program with $# arguments\"\nexit 5\n", true);
+  PtyScreen s = start();
+  wait_for_page(s);
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.shows("Press a key"));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 127);
+  EXPECT_TRUE(s.shows("console_demo: cannot start NEXTPROG: not found"));
   EXPECT_FALSE(s.alternate_screen());
 }
 

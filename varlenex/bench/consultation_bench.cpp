@@ -2,10 +2,10 @@
 //
 // A two-way tree of `depth` levels (two rules from each level to the next,
 // one question at the bottom answered no) has 2^depth paths; the engine
-// should walk it in time linear in its rules. The load reads a knowledge
-// base of about 5 MB.
+// should walk it in time linear in its rules, the same time a level however
+// deep the tree. The load reads a knowledge base of about 5 MB.
 //
-//   varlenex_bench [depth ...]   (default 10 20 100 500 990)
+//   varlenex_bench [depth ...]   (default 10 100 1000 10000 100000)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +29,20 @@ std::string level(int k) {
 
 // Two rules from each level to the next, then one rule that needs
 // condition 1: every path ends at the same question.
+// Rule numbers repeat past the largest one.
+std::string rule_number(int n) {
+  return std::to_string(n <= 32767 ? n : n % 32000 + 1);
+}
+
 std::string two_way_tree(int depth) {
   std::string text;
   for (int k = 0; k < depth; ++k) {
     for (int twin = 1; twin <= 2; ++twin) {
-      text += "rule(" + std::to_string(2 * k + twin) + ",\"" + level(k) + "\",\"" + level(k + 1) +
+      text += "rule(" + rule_number(2 * k + twin) + ",\"" + level(k) + "\",\"" + level(k + 1) +
               "\",[])\r\n";
     }
   }
-  text += "rule(" + std::to_string(2 * depth + 1) + ",\"" + level(depth) + "\",\"Answer\",[1])\r\n";
+  text += "rule(" + rule_number(2 * depth + 1) + ",\"" + level(depth) + "\",\"Answer\",[1])\r\n";
   text += "cond(1,\"the bottom question holds\")\r\n";
   return text;
 }
@@ -73,10 +78,11 @@ class AnswersNo : public varlenex::Consultant {
 int main(int argc, char** argv) {
   std::vector<int> depths;
   for (int i = 1; i < argc; ++i) depths.push_back(std::atoi(argv[i]));
-  if (depths.empty()) depths = {10, 20, 100, 500, 990};
+  if (depths.empty()) depths = {10, 100, 1000, 10000, 100000};
 
   std::printf("Consultation of a two-way tree answered no\n");
-  std::printf("%8s %8s %10s %12s\n", "depth", "rules", "questions", "seconds");
+  std::printf("%8s %8s %10s %12s %14s\n", "depth", "rules", "questions", "seconds",
+              "us per level");
   for (const int depth : depths) {
     varlenex::KnowledgeBase kb;
     varlenex::add_facts(two_way_tree(depth), kb);
@@ -85,8 +91,8 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const bool recommended = engine.descend({}, varlenex::kRootCategory);
     const double took = seconds_since(start);
-    std::printf("%8d %8zu %10d %12.6f%s\n", depth, kb.rules().size(), user.questions, took,
-                recommended ? "  (recommended: unexpected)" : "");
+    std::printf("%8d %8zu %10d %12.6f %14.3f%s\n", depth, kb.rules().size(), user.questions, took,
+                took * 1e6 / depth, recommended ? "  (recommended: unexpected)" : "");
   }
 
   std::printf("\nLoading a large knowledge base\n");

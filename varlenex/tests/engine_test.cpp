@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "testing/table_cases.h"
 #include "testing/test_text.h"
 #include "varlenex/knowledge_base.h"
 #include "varlenex/windows.h"
@@ -285,21 +286,30 @@ TEST(VarlenexEngine, EmptyConditionListAlwaysApplies) {
   EXPECT_EQ(user.recommended, std::vector<std::string>{"B"});
 }
 
-TEST(VarlenexEngine, RulesLeadingBackUpAreStoppedAsAFatalError) {
-  KnowledgeBase kb = knowledge_base_of(
-      {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~"});
-  ScriptedConsultant user({});
-  Engine engine(kb, user);
-  try {
-    engine.descend({}, kRootCategory);
-    FAIL() << "the cycle was not stopped";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, fatal::kTreeTooDeep);
-  }
-}
-
 std::string level(int k) {
   return k == 0 ? kRootCategory : "Level " + std::to_string(k);
+}
+
+// A rule number for the n-th rule of a large tree: numbers may repeat.
+std::string rule_number(int n) {
+  return std::to_string(n <= 32767 ? n : n % 32000 + 1);
+}
+
+// One rule from each level to the next; the last level is the
+// recommendation. When `asked`, the rule of level k needs condition
+// k mod kConditionsInAChain + 1, each its own question.
+// The facts are added as they are read from a file, without the text.
+constexpr int kConditionsInAChain = 30000;
+KnowledgeBase chain(int depth, bool asked = false) {
+  KnowledgeBase kb;
+  for (int k = 0; k < depth; ++k) {
+    Rule rule{static_cast<int16_t>(std::stoi(rule_number(k))), level(k), level(k + 1), {}};
+    if (asked) rule.conditions.push_back(static_cast<int16_t>(k % kConditionsInAChain + 1));
+    kb.add(std::move(rule));
+  }
+  for (int c = 1; asked && c <= std::min(depth, kConditionsInAChain); ++c)
+    kb.add(Condition{static_cast<int16_t>(c), "level " + std::to_string(c) + " holds"});
+  return kb;
 }
 
 // Two rules from each level to the next and one question at the bottom:
@@ -308,16 +318,16 @@ std::string two_way_tree(int depth) {
   std::string text;
   for (int k = 0; k < depth; ++k) {
     for (int twin = 1; twin <= 2; ++twin) {
-      text += "rule(" + std::to_string(2 * k + twin) + ",\"" + level(k) + "\",\"" + level(k + 1) +
+      text += "rule(" + rule_number(2 * k + twin) + ",\"" + level(k) + "\",\"" + level(k + 1) +
               "\",[])\r\n";
     }
   }
-  text += "rule(" + std::to_string(2 * depth + 1) + ",\"" + level(depth) + "\",\"Answer\",[1])\r\n";
+  text += "rule(" + rule_number(2 * depth + 1) + ",\"" + level(depth) + "\",\"Answer\",[1])\r\n";
   return text + "cond(1,\"the bottom question holds\")\r\n";
 }
 
 TEST(VarlenexEngine, DeepTwoWayTreeAnsweredNoEntersEachCategoryAtMostTwice) {
-  for (const int depth : {1, 5, 40, 300}) {
+  for (const int depth : {1, 5, 40, 300, 1000, 5000}) {
     KnowledgeBase kb;
     ASSERT_TRUE(add_facts(two_way_tree(depth), kb).complete);
     ScriptedConsultant user({{"the bottom question holds", {no}}});
@@ -332,15 +342,127 @@ TEST(VarlenexEngine, DeepTwoWayTreeAnsweredNoEntersEachCategoryAtMostTwice) {
   }
 }
 
+// Answers yes to everything, and checks the history of each question
+// without keeping it (a copy a question would make a deep walk quadratic).
+class DeepConsultant : public Consultant {
+ public:
+  bool ask_question(const History& history, int16_t rule, int16_t, const std::string&) override {
+    // At level k the history holds the k rules applied above, the newest
+    // the one whose question came last.
+    if (history.size() != static_cast<size_t>(questions) ||
+        (!history.empty() && history[0] != last_rule))
+      ++wrong_histories;
+    last_rule = rule;
+    ++questions;
+    return true;
+  }
+  void recommend(const std::string& category) override { recommended.push_back(category); }
+  void check_point() override { ++steps; }
+  long questions = 0, wrong_histories = 0, steps = 0;
+  int16_t last_rule = -1;
+  std::vector<std::string> recommended;
+};
+
+TEST(VarlenexEngine, AChainAsDeepAsMemoryHoldsIsWalkedToItsBottom) {
+  for (const int depth : {1000, 100000}) {
+    for (const bool asked : {false, true}) {
+      KnowledgeBase kb = chain(depth, asked);
+      DeepConsultant user;
+      Engine engine(kb, user);
+      bool recommended = false;
+      ASSERT_NO_THROW(recommended = engine.descend({}, kRootCategory)) << "depth " << depth;
+      EXPECT_TRUE(recommended);
+      EXPECT_EQ(user.recommended, std::vector<std::string>{level(depth)});
+      EXPECT_EQ(user.steps, depth + 1);
+      EXPECT_EQ(user.questions, asked ? std::min(depth, kConditionsInAChain) : 0);
+      EXPECT_EQ(user.wrong_histories, 0);
+    }
+  }
+}
+
 TEST(VarlenexEngine, LooksForAStopRequestAtEveryCategoryItEnters) {
-  // Rules leading back up: without the look, only the depth limit ends it.
-  KnowledgeBase kb = knowledge_base_of(
-      {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~"});
+  // A long way down: the look at every category can stop it on the way.
+  KnowledgeBase kb = chain(100);
   ScriptedConsultant user({});
   user.step_budget = 10;
   Engine engine(kb, user);
   EXPECT_THROW(engine.descend({}, kRootCategory), ScriptedConsultant::StepBudgetSpent);
   EXPECT_EQ(user.steps, 11);
+}
+
+// A fatal error 2002 or not, and then what the walk did.
+struct CycleCase {
+  const char* what;
+  std::vector<std::string_view> facts;
+  std::map<std::string, std::vector<bool>> answers;
+  bool fatal;
+  std::vector<std::string> recommended;
+};
+
+TEST(VarlenexEngine, ACategoryBackOnItsOwnWayWithTheSameAnswersIsACycle) {
+  const std::vector<CycleCase> cases = {
+      {"a rule back to its own category",
+       {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","A",[]))~"},
+       {},
+       true,
+       {}},
+      {"rules back up to the root",
+       {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","B",[]))~",
+        R"~(rule(3,"B","Varlen-Stat (c)",[]))~"},
+       {},
+       true,
+       {}},
+      {"back in after an answer, then again with no new one",
+       {R"~(rule(1,"Varlen-Stat (c)","A",[10]))~", R"~(rule(2,"A","Varlen-Stat (c)",[]))~",
+        R"~(cond(10,"ten"))~"},
+       {{"ten", {yes}}},
+       true,
+       {}},
+      // The answer given on the way changes what the category does: its
+      // negated rule fails the second time, and the walk goes on to DONE.
+      {"back in after an answer that changes the way",
+       {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","B",[11]))~",
+        R"~(rule(3,"B","A",[10]))~", R"~(rule(4,"A","DONE",[]))~", R"~(cond(10,"x holds"))~",
+        R"~(cond(11,"not x holds"))~"},
+       {{"x holds", {yes}}},
+       false,
+       {"DONE"}},
+      {"the same, answered no",
+       {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"A","B",[11]))~",
+        R"~(rule(3,"B","A",[10]))~", R"~(rule(4,"A","DONE",[]))~", R"~(cond(10,"x holds"))~",
+        R"~(cond(11,"not x holds"))~"},
+       {{"x holds", {no}}},
+       false,
+       {"DONE"}},
+      // Two ways into one category are no cycle.
+      {"a category entered on two ways side by side",
+       {R"~(rule(1,"Varlen-Stat (c)","A",[]))~", R"~(rule(2,"Varlen-Stat (c)","B",[]))~",
+        R"~(rule(3,"A","C",[]))~", R"~(rule(4,"B","C",[]))~", R"~(rule(5,"C","END",[12]))~",
+        R"~(rule(6,"B","DONE",[]))~", R"~(cond(12,"twelve"))~"},
+       {{"twelve", {no}}},
+       false,
+       {"DONE"}},
+  };
+  testkit::for_each_case(
+      cases, [](const CycleCase& c) { return c.what; },
+      [](const CycleCase& c) {
+        std::string text;
+        for (const std::string_view line : c.facts) text += std::string(line) + "\r\n";
+        KnowledgeBase kb;
+        ASSERT_TRUE(add_facts(text, kb).complete);
+        ScriptedConsultant user(c.answers);
+        Engine engine(kb, user);
+        try {
+          engine.descend({}, kRootCategory);
+          EXPECT_FALSE(c.fatal) << "the cycle was not stopped";
+        } catch (const FatalError& error) {
+          EXPECT_TRUE(c.fatal) << "stopped without a cycle";
+          EXPECT_EQ(error.number, fatal::kTreeTooDeep);
+          EXPECT_EQ(error.text, "Category tree too deep (rules in a cycle?)");
+        }
+        EXPECT_EQ(user.recommended, c.recommended);
+        EXPECT_LT(user.steps, 20) << "the walk went round";
+      });
 }
 
 // The plain depth-first walk that tries every path again, remembering
@@ -358,8 +480,8 @@ class PlainWalk {
     }
     for (const Rule& rule : rules) {
       if (!holds(history, rule, 0)) continue;
-      History deeper{rule.number};
-      deeper.insert(deeper.end(), history.begin(), history.end());
+      History deeper = history;
+      deeper.push(rule.number);
       if (descend(deeper, rule.subcategory)) return true;
     }
     return false;
