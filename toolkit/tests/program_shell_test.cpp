@@ -118,8 +118,10 @@ TEST(ToolkitProgramShell, ThePromptBelowTheTrapKeepsOrResetsThePage) {
     int border_at_prompt;
     std::string message;
   };
-  for (const Case& c : {Case{Look::permap(), 4, "DISK RELATED ERROR #  53"},
-                        Case{Look::statplot(), 1, "DISK RELATED ERROR!!  53"}}) {
+  const Look permap = Look::permap(), statplot = Look::statplot();
+  for (const Case& c :
+       {Case{permap, permap.colours.error.background, "DISK RELATED ERROR #  53"},
+        Case{statplot, statplot.colours.normal.background, "DISK RELATED ERROR!!  53"}}) {
     Headless h;
     h.console.push(keys({"x"}));
     PromptWatch watch(h);

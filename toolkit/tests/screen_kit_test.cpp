@@ -78,9 +78,10 @@ TEST(ToolkitBox, DegenerateBoxes) {
 TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
   struct Case {
     Look look;
-    int border;  // after the message: the page's (1) or left as it was (5)
+    int border;  // after the message: the normal page's, or left as it was (5)
   };
-  for (const Case& c : {Case{Look::permap(), 5}, Case{Look::statplot(), 1}}) {
+  for (const Case& c :
+       {Case{Look::permap(), 5}, Case{Look::statplot(), kStatplot.normal.background}}) {
     Headless h;
     Screen screen(h.platform, c.look);
     screen.color(3, 5, 5);
