@@ -10,7 +10,6 @@
 #include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
-#include "menu/look.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -94,7 +93,7 @@ std::vector<DataSet> data_sets() {
 class Menu {
  public:
   explicit Menu(platform::Platform& platform)
-      : platform_(platform), screen_(platform, menu_look()) {}
+      : platform_(platform), screen_(platform, toolkit::Look::menu()) {}
 
   int run() {
     platform::release_hand_over_lock();  // a menu reads no hand-over
@@ -282,7 +281,7 @@ class Menu {
         case scan::kPgDn: current = std::min(current + kListRows, count - 1); break;
         case scan::kF10: return {Outcome::kQuit, current};
         case scan::kF1:
-          textview::view_text_full_screen(platform_, "VARLEN MENU HELP", kMenuHelp);
+          textview::view_text_full_screen(platform_, "VARLEN MENU HELP", kMenuHelp, screen_.look());
           draw_page();
           if (left != kJobsLeft) draw_list_box(left, right, " CHOOSE ");
           break;
@@ -501,7 +500,8 @@ class Menu {
     }
     try {
       const std::string text = platform::read_text_file(route_);
-      textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text));
+      textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text),
+                                      screen_.look());
     } catch (const platform::Failure& failure) {
       say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
     } catch (const std::bad_alloc&) {

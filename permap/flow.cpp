@@ -140,8 +140,9 @@ std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state
     return [&state, kind] { return state.kind() == kind; };
   };
   const auto has_a_map = [&state] { return state.kind() != MapKind::kExport; };
+  using toolkit::HelpContext;
   return {
-      {0,
+      {HelpContext::kNone,
        [&] {
          start_up(shell, state);
          state.data_read = true;
@@ -149,7 +150,7 @@ std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state
       // F1 while the hand-over or the data is still being read resumes here
       // too: the reading then starts again, so that the selection never
       // works on a data set read only in part.
-      {1, [&] { select_for_the_map(shell, state); },
+      {HelpContext::kSelection, [&] { select_for_the_map(shell, state); },
        [&] {
          if (!state.data_read) {
            start_up(shell, state);
@@ -157,11 +158,11 @@ std::vector<toolkit::Stage> stages(toolkit::ProgramShell& shell, RunState& state
          }
          select_for_the_map(shell, state);
        }},
-      {2, [&] { two_d_map_stage(shell, state); }, {}, map_is(MapKind::kTwoD)},
-      {3, [&] { three_d_map_stage(shell, state); }, [&] { resume_three_d_output(shell, state); },
-       map_is(MapKind::kThreeD)},
+      {HelpContext::kTwoDMap, [&] { two_d_map_stage(shell, state); }, {}, map_is(MapKind::kTwoD)},
+      {HelpContext::kThreeDMap, [&] { three_d_map_stage(shell, state); },
+       [&] { resume_three_d_output(shell, state); }, map_is(MapKind::kThreeD)},
       // The high-resolution stage ends in text mode, for the return to MAIN.
-      {4,
+      {HelpContext::kHiresScreens,
        [&] {
          run_hires_stage(shell, state);
          select_text_mode(shell);

@@ -7,8 +7,8 @@
 
 namespace permap {
 
-std::string help_document_name(int16_t help_context, const std::string& map_title) {
-  if (help_context >= 4) return "hires.asc";
+std::string help_document_name(toolkit::HelpContext help_context, const std::string& map_title) {
+  if (help_context >= toolkit::HelpContext::kHiresScreens) return "hires.asc";
   return map_title == "LABELED 3-D MAP" ? "3ddoc.asc" : "2ddoc.asc";
 }
 
@@ -49,21 +49,22 @@ void show_help(toolkit::ProgramShell& shell, const RunState& state) {
   } rearm{shell.platform()};
   shell.platform().arm_f1(false);
   select_text_mode(shell);
-  const int16_t context = shell.help_context();
-  const bool coloured = context < 4;
+  const toolkit::HelpContext context = shell.help_context();
+  const bool coloured = context < toolkit::HelpContext::kHiresScreens;
+  const toolkit::HelpPageColours& colours = screen.look().help_page;
   const std::string text = read_help_document(help_document_name(context, state.map_title));
-  if (coloured) screen.color(0, 3);
+  if (coloured) screen.color(colours.text);
   screen.clear();
   for (const HelpPage& page : help_pages(document_lines(text))) {
     for (const std::string& line : page.lines) screen.print_line(line);
     screen.locate(24, 5);
-    if (coloured) screen.color(0, 7);
+    if (coloured) screen.color(colours.prompt);
     screen.print(page.last ? kEndOfFilePrompt : kContinuePrompt);
     if (coloured) {
       if (page.last) {
         screen.normal_colors();
       } else {
-        screen.color(0, 3);
+        screen.color(colours.text);
       }
     }
     toolkit::wait_any_key(screen);

@@ -18,10 +18,10 @@ inline constexpr int kHelpPageLines = 21;
 inline constexpr const char* kContinuePrompt = "*** Press ANY key to continue! ***";
 inline constexpr const char* kEndOfFilePrompt = "*** END OF FILE. Press ANY key to RETURN. ***";
 
-// "hires.asc" in the high-resolution stage (help context 4 or 5), otherwise
-// "3ddoc.asc" for the three-dimensional map title and "2ddoc.asc" for any
-// other title.
-std::string help_document_name(int16_t help_context, const std::string& map_title);
+// "hires.asc" in the high-resolution stage (its screens or a picture),
+// otherwise "3ddoc.asc" for the three-dimensional map title and "2ddoc.asc"
+// for any other title.
+std::string help_document_name(toolkit::HelpContext help_context, const std::string& map_title);
 
 // The lines of a document: each ends at a carriage return with or without
 // a line feed (a lone line feed ends one too); a last line without an end
@@ -46,6 +46,9 @@ std::string read_help_document(const std::string& name,
 // Leaves any graphics mode, shows the document of the current help context
 // and waits on each page; F1 counts as an ordinary key on those pages. The
 // F1 trap is armed again when it returns. The caller restarts the stage.
+// Before the high-resolution stage the pages are in the look's help page
+// colours and end in the normal colours; in it they keep the colours the
+// switch to text mode leaves.
 void show_help(toolkit::ProgramShell& shell, const RunState& state);
 
 }  // namespace permap

@@ -74,12 +74,15 @@ class HiresMap {
   // A monochrome mode draws everything lit in colour 7, so that its picture
   // is the same whatever colour numbers the map asks for.
   int shown(int colour) const { return monochrome() && colour != 0 ? 7 : colour; }
+  const toolkit::HiresColours& colours() const { return screen_.look().hires; }
+  // A colour of the display record on the stage's black.
+  toolkit::Colours on_black(int colour) const { return {colour, colours().plain.background}; }
   // The CGA mode takes no colour changes.
-  void colours_unless_cga(int foreground, int background) {
-    if (!cga()) step([&] { screen_.color(shown(foreground), shown(background)); });
+  void colours_unless_cga(toolkit::Colours c) {
+    if (!cga()) step([&] { screen_.color(shown(c.foreground), shown(c.background)); });
   }
-  void colours_if_ega(int foreground, int background) {
-    if (ega()) step([&] { screen_.color(foreground, background); });
+  void colours_if_ega(toolkit::Colours c) {
+    if (ega()) step([&] { screen_.color(c); });
   }
   // The map's texts are ASCII apart from the data's title and names, which
   // show in the screen's glyphs.
@@ -151,7 +154,7 @@ void HiresMap::choose_variables(const char* title, int count) {
 void HiresMap::probe() {
   // A mode starts in its plain colours, whatever the pick list left; set
   // while still in text mode, where colour changes are always taken.
-  step([&] { screen_.color(7, 0); });
+  step([&] { screen_.color(colours().plain); });
   for (DisplayMode mode : {DisplayMode::kEgaVga, DisplayMode::kHercules, DisplayMode::kCga}) {
     shell_.trap().probe_failed = 0;
     step([&] { graphics_.set_mode(mode); });
@@ -164,7 +167,7 @@ void HiresMap::probe() {
   shell_.trap().probe_failed = 0;
   step([&] { graphics_.set_mode(DisplayMode::kText); });
   display().mode = DisplayMode::kText;
-  step([&] { screen_.color(7, 0); });
+  step([&] { screen_.color(colours().plain); });
   step([&] { screen_.clear(); });
   const char* notice[] = {"Your computer either does not have",
                           "Hi-Res, or the Hi-Res graphics mode of",
@@ -186,7 +189,7 @@ bool HiresMap::two_dimensional() {
   ProbePhase phase(shell_.trap());
   probe();
 
-  colours_unless_cga(13, 0);
+  colours_unless_cga(colours().two_d_axes);
   float x_step = 0, y_step = 0;
   step([&] { x_step = to_single((double{x_range.max} - x_range.min) / 4); });
   step([&] { y_step = to_single((double{y_range.max} - y_range.min) / 4); });
@@ -228,7 +231,7 @@ bool HiresMap::two_dimensional() {
     hires_.label_column[static_cast<size_t>(i)] = p.label_column;
     circle(p.x, p.y, 3, display().point_colour);
     pixel(p.x, p.y, display().point_colour);
-    circle(p.x, p.y, 5, 7);
+    circle(p.x, p.y, 5, colours().ring);
   }
   return ask_and_label();
 }
@@ -250,10 +253,10 @@ bool HiresMap::three_dimensional() {
 
   outline(box.d, box.e, box.f, box.g, display().frame_colour);
   for (const Segment& edge : box_edges(box)) line(edge, display().frame_colour);
-  colours_unless_cga(7, 0);
+  colours_unless_cga(colours().plain);
   for (const Segment& mid : box_mid_lines(box)) line(mid, current_foreground(), kDashes);
 
-  colours_unless_cga(11, 0);
+  colours_unless_cga(colours().three_d_axes);
   text_to_edge(1, 42, state_.data_title);
   text_at(23, 22, "X= " + data.variable_names[x_variable]);
   text_at(19, 65, "Y= " + data.variable_names[y_variable]);
@@ -267,7 +270,7 @@ bool HiresMap::three_dimensional() {
   text_at(15, 73, standard_number_text(z_range.min));
   text_at(2, 73, standard_number_text(z_range.max));
 
-  colours_unless_cga(7, 0);
+  colours_unless_cga(colours().plain);
   float xn = 0, yn = 0, zn = 0;
   for (int i = 1; i <= n; ++i) {
     normalise_into(xn, data.at(i, x_variable), x_range.min, x_range.span());
@@ -280,43 +283,43 @@ bool HiresMap::three_dimensional() {
     step([&] { p = place_three_d(size(), xn, yn, zn); });
     hires_.label_row[static_cast<size_t>(i)] = p.label_row;
     hires_.label_column[static_cast<size_t>(i)] = p.label_column;
-    circle(p.x, p.floor_y, 3, 7);
-    line({p.x, p.floor_y, p.x, p.point_y + 5}, 3);
-    colours_unless_cga(display().point_colour, 0);
+    circle(p.x, p.floor_y, 3, colours().foot);
+    line({p.x, p.floor_y, p.x, p.point_y + 5}, colours().stem);
+    colours_unless_cga(on_black(display().point_colour));
     circle(p.x, p.point_y, 3, display().point_colour);
     pixel(p.x, p.point_y, display().point_colour);
-    colours_unless_cga(7, 0);
-    circle(p.x, p.point_y, 5, 7);
+    colours_unless_cga(colours().plain);
+    circle(p.x, p.point_y, 5, colours().ring);
   }
   return ask_and_label();
 }
 
 bool HiresMap::ask_and_label() {
-  shell_.set_help_context(5);
+  shell_.set_help_context(toolkit::HelpContext::kHiresPicture);
   const toolkit::ToggleRendering look = toggle_rendering(shell_.help_context());
   // The map as it is before the prompt covers the cells of its row.
   const platform::Framebuffer before_prompt = graphics_.framebuffer();
-  colours_if_ega(display().prompt_colour, 0);
+  colours_if_ega(on_black(display().prompt_colour));
   text_at(kPromptRow, kPromptColumn, "Show labels? ");
   // From the answer on, failures go to the trap as anywhere else.
   shell_.trap().set_probe_phase(false);
   const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look) == 1;
-  if (!cga()) screen_.color(7, 0);
+  if (!cga()) screen_.color(colours().plain);
   if (labels) {
-    if (ega()) screen_.color(display().label_colour, 0);
+    if (ega()) screen_.color(on_black(display().label_colour));
     for (int i = 1; i <= state_.copied_object_count; ++i) {
       screen_.locate(hires_.label_row[static_cast<size_t>(i)],
                      hires_.label_column[static_cast<size_t>(i)]);
       screen_.print(platform::cp437::screen_text(state_.backup.object_names[i]));
     }
-    if (!cga()) screen_.color(7, 0);
+    if (!cga()) screen_.color(colours().plain);
   }
   save_map(before_prompt);
-  if (ega()) screen_.color(display().prompt_colour, 0);
+  if (ega()) screen_.color(on_black(display().prompt_colour));
   screen_.locate(kPromptRow, kPromptColumn);
   screen_.print("Go again?   ");
   const bool again = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look) == 1;
-  if (!cga()) screen_.color(7, 0);
+  if (!cga()) screen_.color(colours().plain);
   return again;
 }
 
@@ -339,40 +342,42 @@ void HiresMap::save_map(const platform::Framebuffer& before_prompt) {
 // The map-kind screen; returns true for the two-dimensional map.
 bool choose_map_kind(toolkit::ProgramShell& shell, RunState& state) {
   auto& screen = shell.screen();
-  shell.set_help_context(4);
+  const toolkit::HiresColours& colours = screen.look().hires;
+  shell.set_help_context(toolkit::HelpContext::kHiresScreens);
   select_text_mode(shell);
-  screen.color(7, 0);
+  screen.color(colours.plain);
   screen.clear();
-  screen.color(5, 0);
+  screen.color(colours.box);
   toolkit::draw_box(screen, 7, 14, 12, 68);
-  screen.color(13, 0);
+  screen.color(colours.mode);
   screen.locate(9, 30);
   screen.print("System is operating in ");
   screen.locate(10, 20);
   screen.print(state.hires.display.description + " mode.");
   screen.end_line();
-  screen.color(4, 0);
+  screen.color(colours.map_kinds);
   screen.locate(11, 45);
   screen.print("  2-D   3-D");
-  screen.color(14, 0);
+  screen.color(colours.question);
   screen.locate(12, 20);
   screen.print("What kind of map? ");
-  screen.color(7, 0);
+  screen.color(colours.plain);
   const bool two_d =
       toolkit::yes_no_toggle(screen, 12, 45, toggle_rendering(shell.help_context())) == 1;
-  screen.color(7, 0);
+  screen.color(colours.plain);
   return two_d;
 }
 
 // Returns true when the user takes the offer.
 bool offer(toolkit::ProgramShell& shell, RunState& state) {
   auto& screen = shell.screen();
-  shell.set_help_context(4);
+  const toolkit::HiresColours& colours = screen.look().hires;
+  shell.set_help_context(toolkit::HelpContext::kHiresScreens);
   reset_colours(state.hires.display);
-  screen.color(5, 0);
+  screen.color(colours.box);
   screen.clear();
   toolkit::draw_box(screen, 11, 15, 10, 70);
-  screen.color(3, 0);
+  screen.color(colours.offer);
   screen.locate(12, 18);
   screen.print("Want High Resolution Graphics? ");
   screen.locate(13, 16);
@@ -381,15 +386,15 @@ bool offer(toolkit::ProgramShell& shell, RunState& state) {
   screen.print("Display will NOT be unit length or mean centered.");
   const bool yes =
       toolkit::yes_no_toggle(screen, 12, 50, toggle_rendering(shell.help_context())) == 1;
-  screen.color(7, 0);
+  screen.color(colours.plain);
   return yes;
 }
 
 }  // namespace
 
-toolkit::ToggleRendering toggle_rendering(int16_t help_context) {
-  return help_context == 5 ? toolkit::ToggleRendering::kMonochrome
-                           : toolkit::ToggleRendering::kColour;
+toolkit::ToggleRendering toggle_rendering(toolkit::HelpContext help_context) {
+  return help_context == toolkit::HelpContext::kHiresPicture ? toolkit::ToggleRendering::kMonochrome
+                                                             : toolkit::ToggleRendering::kColour;
 }
 
 void select_text_mode(toolkit::ProgramShell& shell) {

@@ -20,7 +20,7 @@ void run_hires_from_map_kind(toolkit::ProgramShell& shell, RunState& state);
 void select_text_mode(toolkit::ProgramShell& shell);
 
 // The YES/NO toggles of the stage are monochrome once a map is on the
-// screen (help context 5), coloured before.
-toolkit::ToggleRendering toggle_rendering(int16_t help_context);
+// screen (HelpContext::kHiresPicture), coloured before.
+toolkit::ToggleRendering toggle_rendering(toolkit::HelpContext help_context);
 
 }  // namespace permap

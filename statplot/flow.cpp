@@ -250,10 +250,14 @@ int run(platform::Platform& platform) {
                               [] { return toolkit::AfterHelp::kReturnToMain; });
   RunState state;
   const auto two_field = [&state] { return state.hand_over.title == kTwoFieldTitle; };
+  using toolkit::HelpContext;
   shell.run({
-      {0, [&] { start_up(shell, state); }},
-      {0, [&] { two_field_report(shell, state); }, {}, two_field},
-      {0, [&] { one_field_report(shell, state); }, {}, [&] { return !two_field(); }},
+      {HelpContext::kNone, [&] { start_up(shell, state); }},
+      {HelpContext::kNone, [&] { two_field_report(shell, state); }, {}, two_field},
+      {HelpContext::kNone,
+       [&] { one_field_report(shell, state); },
+       {},
+       [&] { return !two_field(); }},
   });
 }
 

@@ -29,12 +29,12 @@ void write_row(platform::TextScreen& screen, int row, std::string_view text, uin
 
 // A line typed after `prompt` on the key line; Enter or the key with scan
 // code `finish_scan` ends it, Esc gives nothing.
-std::optional<std::string> read_prompted(platform::Platform& platform, const ViewerLook& look,
+std::optional<std::string> read_prompted(platform::Platform& platform, const toolkit::Look& look,
                                          std::string_view prompt, std::string text,
                                          uint8_t finish_scan, bool digits_only) {
   for (;;) {
     const std::string shown = std::string(prompt) + text;
-    write_row(platform.screen(), kKeyRow, shown, look.key_line);
+    write_row(platform.screen(), kKeyRow, shown, look.colours.message.attribute());
     platform.screen().locate(kKeyRow, std::min<int>(static_cast<int>(shown.size()), kCols - 1));
     const platform::Key key = platform.wait_key();
     if (key.ch == keycode::kEnter || (key.is_extended() && key.scan == finish_scan)) return text;
@@ -50,14 +50,15 @@ std::optional<std::string> read_prompted(platform::Platform& platform, const Vie
 }
 
 void render(platform::TextScreen& screen, std::string_view title, TextView& view,
-            const ViewerLook& look) {
+            const toolkit::Look& look) {
   view.keep_cursor_visible();
   std::string heading = " " + std::string(title);
   heading += "   line " + std::to_string(view.cursor_line() + 1) + " of " +
              std::to_string(view.line_count());
-  write_row(screen, 0, heading, look.title);
+  write_row(screen, 0, heading, look.colours.message.attribute());
   for (int r = 0; r < kTextRows; ++r) {
-    write_row(screen, kFirstTextRow + r, view.visible_line(r).substr(0, kCols), look.text);
+    write_row(screen, kFirstTextRow + r, view.visible_line(r).substr(0, kCols),
+              look.colours.normal.attribute());
   }
   if (const auto& match = view.match();
       match && match->line >= view.top() && match->line < view.top() + kTextRows) {
@@ -65,10 +66,10 @@ void render(platform::TextScreen& screen, std::string_view title, TextView& view
     const int end = std::min(match->column + match->length - view.left(), kCols);
     for (int c = start; c < end; ++c) {
       const int row = kFirstTextRow + match->line - view.top();
-      screen.set_cell(row, c, {screen.cell(row, c).ch, look.match});
+      screen.set_cell(row, c, {screen.cell(row, c).ch, look.colours.found.attribute()});
     }
   }
-  write_row(screen, kKeyRow, kScreenViewerKeys, look.key_line);
+  write_row(screen, kKeyRow, kScreenViewerKeys, look.colours.message.attribute());
   screen.locate(kFirstTextRow + view.cursor_line() - view.top(),
                 std::clamp(view.cursor_column() - view.left(), 0, kCols - 1));
 }
@@ -76,7 +77,7 @@ void render(platform::TextScreen& screen, std::string_view title, TextView& view
 }  // namespace
 
 void view_text_full_screen(platform::Platform& platform, std::string_view title,
-                           std::string_view text, const ViewerLook& look) {
+                           std::string_view text, const toolkit::Look& look) {
   TextView view(text);
   view.set_size(kTextRows, kCols);
   std::string search_text;

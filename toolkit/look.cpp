@@ -4,8 +4,9 @@ namespace toolkit {
 
 namespace {
 
-// What both programs share: white on blue pages, the list's red items, black
-// on white for what stands out, the white on red error screen.
+// What the programs share: white on blue pages, the list's red items, black
+// on white for what stands out, the white on red error screen, a found text
+// blue on white.
 Palette palette_with_page(Colours page) {
   return {.normal = {7, 1},
           .page = page,
@@ -13,13 +14,26 @@ Palette palette_with_page(Colours page) {
           .highlight = {0, 7},
           .message = {0, 7},
           .error = {7, 4},
-          .prompt = {0, 7}};
+          .prompt = {0, 7},
+          .found = {1, 7}};
 }
 
 }  // namespace
 
 Look Look::permap() {
   return {.colours = palette_with_page({1, 3}),
+          .hires = {.plain = {7, 0},
+                    .box = {5, 0},
+                    .offer = {3, 0},
+                    .mode = {13, 0},
+                    .map_kinds = {4, 0},
+                    .question = {14, 0},
+                    .two_d_axes = {13, 0},
+                    .three_d_axes = {11, 0},
+                    .ring = 7,
+                    .foot = 7,
+                    .stem = 3},
+          .help_page = {.text = {0, 3}, .prompt = {0, 7}},
           .message_sets_border = false,
           .input_field_keeps_text = false,
           .pick_list = PickListOptions::multi_mark(),
@@ -65,6 +79,16 @@ Look Look::statplot() {
                             .f1_is_a_key = true,
                             .leaving = {7, 1},
                             .clear_on_leaving = false}};
+}
+
+// statplot's palette and widgets on pages without a border of their own:
+// the page is the normal white on blue, and reverse messages leave the
+// border alone.
+Look Look::menu() {
+  Look look = statplot();
+  look.colours.page = look.colours.normal;
+  look.message_sets_border = false;
+  return look;
 }
 
 }  // namespace toolkit

@@ -3,7 +3,13 @@
 // role, the behaviour of the pick list and of the YES/NO toggle, the error
 // trap's texts and places, and the return-to-MAIN prompt. A program hands
 // its look to the toolkit once; no widget asks which program is running.
+// Every colour the screens use has a role here, and its value is set once,
+// in a preset (look.cpp; the toggle's below).
+#include <cstdint>
+#include <ostream>
 #include <string_view>
+
+#include "platform/cell_grid.h"
 
 namespace toolkit {
 
@@ -11,7 +17,14 @@ namespace toolkit {
 struct Colours {
   int foreground;
   int background;
+
+  // The cell attribute the screen stores for these colours.
+  constexpr uint8_t attribute() const { return platform::make_attribute(foreground, background); }
+  bool operator==(const Colours&) const = default;
 };
+inline std::ostream& operator<<(std::ostream& out, Colours colours) {
+  return out << colours.foreground << " on " << colours.background;
+}
 
 // Colours by role. Where a role colours a whole page, the border takes its
 // background.
@@ -21,8 +34,33 @@ struct Palette {
   Colours item;       // pick list items and their mark fields
   Colours highlight;  // the item under the highlight, a chosen menu word
   Colours message;    // reverse-video messages, the toggle's word
-  Colours error;      // the error trap's screen
+  Colours error;      // the error trap's screen, a failed run named in the menu
   Colours prompt;     // the return-to-MAIN prompt
+  Colours found;      // a found text in the report viewer
+};
+
+// permap's high-resolution stage, all on the black of its graphics modes.
+// The frame, point, label and prompt colours of a map are the display
+// mode's (permap's display record): a monochrome mode draws them all in 7.
+struct HiresColours {
+  Colours plain;         // its plain text, the probe's notice, the 3-D dashed lines
+  Colours box;           // the frames of the offer and the map-kind screen
+  Colours offer;         // the offer's question and notes
+  Colours mode;          // "System is operating in" and the mode found
+  Colours map_kinds;     // "2-D   3-D" over the map-kind toggle
+  Colours question;      // "What kind of map? "
+  Colours two_d_axes;    // the 2-D map's title, scale values, axis names (and dashed grid)
+  Colours three_d_axes;  // the 3-D map's title, axis names and ranges
+  int ring;              // the ring round each point
+  int foot;              // the circle where a 3-D stem stands on the floor
+  int stem;              // the 3-D stem from the floor up to its point
+};
+
+// permap's help pages of the two map stages; in the high-resolution stage
+// they show in the colours the switch to text mode leaves.
+struct HelpPageColours {
+  Colours text;    // the document's lines
+  Colours prompt;  // "*** Press ANY key to continue! ***" and the end-of-file prompt
 };
 
 struct PickListOptions {
@@ -85,6 +123,9 @@ struct ReturnPromptLook {
 
 struct Look {
   Palette colours;
+  // Only permap has these screens; the other looks leave them black.
+  HiresColours hires = {};
+  HelpPageColours help_page = {};
   // A reverse-video message ends with the normal colours as the whole
   // page, border included; otherwise the border is left alone.
   bool message_sets_border;
@@ -95,9 +136,11 @@ struct Look {
   TrapLook trap;
   ReturnPromptLook return_prompt;
 
-  // The two programs' presets.
+  // The presets: the two programs', and the one of the package's menu,
+  // its export viewer and the report viewer.
   static Look permap();
   static Look statplot();
+  static Look menu();
 };
 
 }  // namespace toolkit

@@ -104,11 +104,11 @@ std::optional<ProgramShell::Resume> ProgramShell::after_help(const std::vector<S
   // Trapped again for the stage that resumes.
   platform_.arm_f1(true);
   // The last stage of this run whose help context is reached; before any
-  // (help context 0) the first stage that has a help context.
+  // (kNone) the first stage that has a help context.
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < stages.size(); ++i) {
-    const int16_t context = stages[i].help_context;
-    if (!belongs(stages[i]) || context == 0) continue;
+    const HelpContext context = stages[i].help_context;
+    if (!belongs(stages[i]) || context == HelpContext::kNone) continue;
     if (context <= help_context_ || !found) found = i;
     if (context > help_context_) break;
   }

@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/error_trap.h"
+#include "toolkit/help_context.h"
 #include "toolkit/look.h"
 #include "toolkit/report_channel.h"
 #include "toolkit/screen_kit.h"
@@ -26,7 +27,7 @@ using Step = std::function<void()>;
 // current; the F1 help resumes a run at the restart point of the stage
 // whose help context is current.
 struct Stage {
-  int16_t help_context = 0;
+  HelpContext help_context = HelpContext::kNone;
   Step run;
   // Where a restart enters; empty: at `run`'s beginning.
   Step restart = {};
@@ -55,10 +56,10 @@ class ProgramShell {
   ReportChannel& channel() { return channel_; }
   ReportSwitch& report_switch() { return report_switch_; }
 
-  // 0 until the first stage starts; each stage sets its own, and a stage
-  // that goes through more than one sets the later ones itself.
-  int16_t help_context() const { return help_context_; }
-  void set_help_context(int16_t context) { help_context_ = context; }
+  // kNone until the first stage starts; each stage sets its own, and a
+  // stage that goes through more than one sets the later ones itself.
+  HelpContext help_context() const { return help_context_; }
+  void set_help_context(HelpContext context) { help_context_ = context; }
 
   // The next output pass: flips the switch and reopens the channel, on the
   // screen for the screen pass, on `route_device` for the route pass.
@@ -66,8 +67,8 @@ class ProgramShell {
 
   // Runs the stages that belong to this run in order, from the first one's
   // beginning, to the hand-off. A stage may end the run with a hand-off of
-  // its own. F1 during the first stage (help context 0) resumes at the
-  // first stage that has one.
+  // its own. F1 during a stage without a help context (kNone) resumes at
+  // the first stage that has one.
   [[noreturn]] void run(const std::vector<Stage>& stages);
 
  private:
@@ -98,7 +99,7 @@ class ProgramShell {
   // Any value but -1 makes the first pass the screen pass.
   ReportSwitch report_switch_{1};
   HelpHandler help_;
-  int16_t help_context_ = 0;
+  HelpContext help_context_ = HelpContext::kNone;
 };
 
 }  // namespace toolkit

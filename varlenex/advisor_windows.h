@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "varlenex/menu.h"
+#include "varlenex/palette.h"
 
 namespace varlenex {
 
@@ -25,12 +26,13 @@ struct WindowLayout {
 // Made in this order at start-up. The backdrop, made last over the whole
 // screen, stays behind the windows brought forward and blanks the rest.
 inline constexpr WindowLayout kStartWindows[] = {
-    {window_number::kMain, 0x31, 0x48, " VARLENEX 91 ", 0, 0, 24, 80},
-    {window_number::kWhy, 0x03, 0x07, " WHY ", 14, 0, 10, 80},
-    {window_number::kWhat, 0x03, 0x07, " WHAT ", 14, 0, 10, 80},
-    {window_number::kTop, 0x07, 0, "", 0, 0, 4, 80},
-    {window_number::kStatusLine, 0x17, 0, "", 24, 0, 1, 80},
-    {window_number::kBackdrop, 0x07, 0, "", 0, 0, 25, 80},
+    {window_number::kMain, kPalette.main_window, kPalette.main_frame, " VARLENEX 91 ", 0, 0, 24,
+     80},
+    {window_number::kWhy, kPalette.answer_window, kPalette.answer_frame, " WHY ", 14, 0, 10, 80},
+    {window_number::kWhat, kPalette.answer_window, kPalette.answer_frame, " WHAT ", 14, 0, 10, 80},
+    {window_number::kTop, kPalette.top_window, kNoFrame, "", 0, 0, 4, 80},
+    {window_number::kStatusLine, kPalette.status_line, kNoFrame, "", 24, 0, 1, 80},
+    {window_number::kBackdrop, kPalette.backdrop, kNoFrame, "", 0, 0, 25, 80},
 };
 
 inline const Position kMainMenuPosition{0, 54};

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "textview/text_view.h"
 #include "varlenex/advisor_windows.h"
+#include "varlenex/palette.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
@@ -25,10 +26,6 @@ using platform::Key;
 constexpr Key kEnter = Key::character(keycode::kEnter);
 constexpr Key kEsc = Key::character(keycode::kEsc);
 constexpr Key kBackspace = Key::character(keycode::kBackspace);
-
-uint8_t reversed(uint8_t attribute) {
-  return static_cast<uint8_t>(((attribute & 0x0F) << 4) | (attribute >> 4));
-}
 
 // A line typed after `prompt` on the key line; Enter or `finish` ends it,
 // Esc gives nothing.
@@ -173,7 +170,6 @@ class Chooser {
 
  private:
   static constexpr int kNarrowestColumn = 14;
-  static constexpr uint8_t kHighlight = 0x70;
 
   int count() const { return static_cast<int>(names_.size()); }
   int column_width() const {
@@ -214,7 +210,7 @@ class Chooser {
         const int index = (top_row_ + r) * cols + c;
         if (index >= count()) break;
         windows_.write_field(r, c * cw, cw, " " + names_[static_cast<size_t>(index)]);
-        if (index == current_) windows_.set_field_attribute(r, c * cw, cw, kHighlight);
+        if (index == current_) windows_.set_field_attribute(r, c * cw, cw, kPalette.highlight);
       }
     }
     windows_.place_cursor(current_row - top_row_, (current_ % cols) * cw);
@@ -247,7 +243,8 @@ struct ChooserLayout {
 };
 
 bool browse_chosen_file(Windows& windows, const ChooserLayout& layout) {
-  windows.make_window(window_number::kChooser, 0x07, 0x07, layout.title, 10, 10, 10, 60);
+  windows.make_window(window_number::kChooser, kPalette.browser, kPalette.browser, layout.title, 10,
+                      10, 10, 60);
   const std::optional<std::string> name = choose_file(windows, layout.pattern);
   windows.remove_window();
   return name && show_document(windows, *name);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/screen.h"
+#include "varlenex/palette.h"
 
 namespace varlenex {
 
@@ -83,7 +84,7 @@ int menu(Windows& windows, int row, int column, const std::vector<std::string>& 
   const int field = static_cast<int>(longest) + 2;
   const int height = count + 2, width = static_cast<int>(longest) + 4;
   const Position at = fit_window(row, column, height, width);
-  windows.make_window(kMenuWindowNumber, kMenuAttribute, kMenuAttribute, "", at.row, at.column,
+  windows.make_window(kMenuWindowNumber, kPalette.menu, kPalette.menu, "", at.row, at.column,
                       height, width);
   for (int i = 0; i < count; ++i) windows.write_field(i, 0, field, items[static_cast<size_t>(i)]);
   windows.place_cursor(0, 0);
@@ -91,7 +92,7 @@ int menu(Windows& windows, int row, int column, const std::vector<std::string>& 
   int current = 0;
   int result = menu_result::kEscape;
   for (;;) {
-    windows.set_field_attribute(current, 0, field, kMenuHighlight);
+    windows.set_field_attribute(current, 0, field, kPalette.menu_bar);
     windows.place_cursor(current, 0);
     const KeyPress key = read_key(windows);
     if (key.kind == KeyKind::kEsc) {
@@ -106,7 +107,7 @@ int menu(Windows& windows, int row, int column, const std::vector<std::string>& 
                      : key.kind == KeyKind::kDown && current < count - 1 ? 1
                                                                          : 0;
     if (step != 0) {
-      windows.set_field_attribute(current, 0, field, kMenuAttribute);
+      windows.set_field_attribute(current, 0, field, kPalette.menu);
       current += step;
     }
   }

@@ -61,11 +61,9 @@ constexpr int kEscape = 0;
 constexpr int kEmptyList = 255;
 }  // namespace menu_result
 
-// Pop-up menu in window 3 at (row, column), moved by `fit_window`. Gives the
+// Pop-up menu in window 3 at (row, column), moved by `fit_window`, in the
+// palette's menu colours with its menu bar on the current item. Gives the
 // 1-based item chosen with Enter or F10, 0 for Esc, 255 for an empty list.
 int menu(Windows& windows, int row, int column, const std::vector<std::string>& items);
-
-constexpr uint8_t kMenuAttribute = 0x07;
-constexpr uint8_t kMenuHighlight = 0x70;
 
 }  // namespace varlenex

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "platform/frame.h"
+#include "varlenex/palette.h"
 
 namespace varlenex {
 
 using platform::Cell;
 using platform::TextScreen;
-
-namespace {
-constexpr uint8_t kBackground = 0x07;  // what no window covers
-}  // namespace
 
 platform::Key read_and_echo_key(Windows& windows) {
   const platform::Key key = windows.wait_key();
@@ -226,7 +223,7 @@ void Windows::compose() {
   compose_due_ = false;
   TextScreen& screen = platform_.screen();
   platform::CellGrid& grid = screen.grid();
-  grid.fill(0, 0, TextScreen::kRows, TextScreen::kCols, Cell{' ', kBackground});
+  grid.fill(0, 0, TextScreen::kRows, TextScreen::kCols, Cell{' ', kPalette.backdrop});
   for (const auto& window : stack_) {
     if (window->inset() != 0) {
       platform::draw_frame(grid, window->row, window->column, window->height, window->width,
@@ -235,9 +232,9 @@ void Windows::compose() {
     grid.paste(window->row + window->inset(), window->column + window->inset(), window->interior);
   }
   if (key_line_) {
-    grid.fill(TextScreen::kRows - 1, 0, 1, TextScreen::kCols, Cell{' ', kKeyLineAttribute});
+    grid.fill(TextScreen::kRows - 1, 0, 1, TextScreen::kCols, Cell{' ', kPalette.key_line});
     grid.put_text(TextScreen::kRows - 1, 0,
-                  std::string_view(*key_line_).substr(0, TextScreen::kCols), kKeyLineAttribute);
+                  std::string_view(*key_line_).substr(0, TextScreen::kCols), kPalette.key_line);
   }
   if (key_line_ && key_line_is_prompt_) {
     screen.locate(TextScreen::kRows - 1,

@@ -19,6 +19,9 @@
 
 namespace varlenex {
 
+// The frame attribute of a window without a frame.
+inline constexpr uint8_t kNoFrame = 0;
+
 class Windows {
  public:
   explicit Windows(platform::Platform& platform);
@@ -76,7 +79,6 @@ class Windows {
   // window, until it is hidden again. A prompt takes the cursor to its end.
   void show_key_line(std::string_view text, bool is_prompt = false);
   void hide_key_line();
-  static constexpr uint8_t kKeyLineAttribute = 0x70;
 
   platform::Platform& platform() { return platform_; }
 

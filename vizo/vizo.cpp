@@ -5,7 +5,6 @@
 
 #include "menu/export_file.h"
 #include "menu/import.h"
-#include "menu/look.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -39,7 +38,7 @@ namespace {
 class Viewer {
  public:
   explicit Viewer(platform::Platform& platform)
-      : platform_(platform), screen_(platform, menu::menu_look()) {}
+      : platform_(platform), screen_(platform, toolkit::Look::menu()) {}
 
   [[noreturn]] void run() {
     std::string bytes;
@@ -49,7 +48,8 @@ class Viewer {
       const Matrix matrix = matrix_from_file_text(bytes);
       // The names stay as the export has them; the screen shows them in its glyphs.
       textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
-                                      platform::cp437::screen_lines(report_text(matrix)));
+                                      platform::cp437::screen_lines(report_text(matrix)),
+                                      screen_.look());
       said = offer_csv(bytes);
     } catch (const platform::Failure& failure) {
       said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +

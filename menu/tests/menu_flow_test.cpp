@@ -10,11 +10,15 @@
 #include "menu/menu.h"
 #include "platform/headless.h"
 #include "testing/temp_dir.h"
+#include "toolkit/look.h"
 
 namespace menu {
 namespace {
 
 using platform::keys;
+
+// The menu's colours by role.
+const toolkit::Palette kColours = toolkit::Look::menu().colours;
 
 class MenuFlow : public ::testing::Test {
  protected:
@@ -77,8 +81,8 @@ TEST_F(MenuFlow, ShowsTheFolderTheJobsAndTheDataSetsHere) {
   EXPECT_EQ(row(8).substr(36), "\xB3 NILE           data set for statplot   \xB3");
   EXPECT_FALSE(screen_has("HALF"));
   // The highlight on the first job, the others in the item colours.
-  EXPECT_EQ(h_.attribute_at(7, 5), platform::make_attribute(0, 7));
-  EXPECT_EQ(h_.attribute_at(8, 5), platform::make_attribute(7, 4));
+  EXPECT_EQ(h_.attribute_at(7, 5), kColours.highlight.attribute());
+  EXPECT_EQ(h_.attribute_at(8, 5), kColours.item.attribute());
   EXPECT_EQ(row(23), " Enter:Choose   Esc:Back   F1:Help   F10:Quit");
   EXPECT_EQ(row(24), "");
 }
@@ -276,7 +280,7 @@ TEST_F(MenuFlow, ComingBackFromAFailedRunItSaysSoFirstInTheErrorColour) {
   EXPECT_EQ(row(18), " The run failed: COMPUTATION ERROR!!  11 (division by zero).");
   EXPECT_EQ(row(19), " Last run: ONE-FIELD REPORT of NILE.");
   EXPECT_EQ(row(20), " REPORT.TXT: no new lines (2 lines).");
-  const uint8_t error = platform::make_attribute(7, 4), normal = platform::make_attribute(7, 1);
+  const uint8_t error = kColours.error.attribute(), normal = kColours.normal.attribute();
   for (int col : {1, 20, 77}) EXPECT_EQ(h_.attribute_at(18, col), error) << col;
   for (int row_index : {19, 20}) EXPECT_EQ(h_.attribute_at(row_index, 1), normal) << row_index;
 }
@@ -296,7 +300,7 @@ TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
   EXPECT_EQ(row(19), " and VARLEN_LPT1 not set)).");
   EXPECT_EQ(row(20), " Last run: 2-D MAP of CARS.");
   EXPECT_EQ(row(21), " The report to the printer (LPT1:) is missing or incomplete.");
-  const uint8_t error = platform::make_attribute(7, 4), normal = platform::make_attribute(7, 1);
+  const uint8_t error = kColours.error.attribute(), normal = kColours.normal.attribute();
   EXPECT_EQ(h_.attribute_at(18, 1), error);
   EXPECT_EQ(h_.attribute_at(19, 1), error);
   EXPECT_EQ(h_.attribute_at(20, 1), normal);

@@ -10,6 +10,7 @@
 #include "permap/permap.h"
 #include "permap/tests/map_paths_test_support.h"
 #include "platform/headless.h"
+#include "toolkit/look.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ class PermapFlow : public map_test::InTempDir {
     EXPECT_EQ(prompt.platform.screen().row_text(11).substr(34, 18), "Error address is: ");
     EXPECT_EQ(prompt.platform.screen().row_text(13).substr(27, 33),
               " Press any key to return to MAIN ");
-    EXPECT_EQ(prompt.attribute_at(13, 27), platform::make_attribute(0, 7));
-    EXPECT_EQ(prompt.attribute_at(12, 34), platform::make_attribute(7, 4));
+    const toolkit::Palette colours = toolkit::Look::permap().colours;
+    EXPECT_EQ(prompt.attribute_at(13, 27), colours.prompt.attribute());
+    EXPECT_EQ(prompt.attribute_at(12, 34), colours.error.attribute());
   }
 
   Headless prompt;

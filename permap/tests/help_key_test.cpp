@@ -15,26 +15,27 @@
 namespace {
 
 using platform::keys;
+using enum toolkit::HelpContext;
 
 TEST(HelpKey, DocumentByHelpContextAndMapTitle) {
   struct Case {
-    int16_t context;
+    toolkit::HelpContext context;
     const char* title;
     const char* document;
   };
   const Case cases[] = {
-      {0, "LABELED 2-D MAP", "2ddoc.asc"},
-      {0, "LABELED 3-D MAP", "3ddoc.asc"},
-      {1, "LABELED 3-D MAP", "3ddoc.asc"},
-      {2, "LABELED 2-D MAP", "2ddoc.asc"},
-      {3, "LABELED 3-D MAP", "3ddoc.asc"},
-      {1, "EXPORT", "2ddoc.asc"},
-      {1, "labeled 3-d map", "2ddoc.asc"},
-      {1, "LABELED 3-D MAP ", "2ddoc.asc"},
-      {0, "", "2ddoc.asc"},
-      {4, "LABELED 2-D MAP", "hires.asc"},
-      {4, "LABELED 3-D MAP", "hires.asc"},
-      {5, "LABELED 3-D MAP", "hires.asc"},
+      {kNone, "LABELED 2-D MAP", "2ddoc.asc"},
+      {kNone, "LABELED 3-D MAP", "3ddoc.asc"},
+      {kSelection, "LABELED 3-D MAP", "3ddoc.asc"},
+      {kTwoDMap, "LABELED 2-D MAP", "2ddoc.asc"},
+      {kThreeDMap, "LABELED 3-D MAP", "3ddoc.asc"},
+      {kSelection, "EXPORT", "2ddoc.asc"},
+      {kSelection, "labeled 3-d map", "2ddoc.asc"},
+      {kSelection, "LABELED 3-D MAP ", "2ddoc.asc"},
+      {kNone, "", "2ddoc.asc"},
+      {kHiresScreens, "LABELED 2-D MAP", "hires.asc"},
+      {kHiresScreens, "LABELED 3-D MAP", "hires.asc"},
+      {kHiresPicture, "LABELED 3-D MAP", "hires.asc"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(permap::help_document_name(c.context, c.title), c.document)
@@ -123,7 +124,8 @@ class HelpPages : public map_test::InTempDir {
  protected:
   // Shows `document` as 2ddoc.asc in `context`, pressing a key on every
   // page; returns each distinct screen that waited on a page prompt.
-  std::vector<std::vector<std::string>> show(const std::string& document, int16_t context = 2,
+  std::vector<std::vector<std::string>> show(const std::string& document,
+                                             toolkit::HelpContext context = kTwoDMap,
                                              const std::string& name = "2ddoc.asc") {
     map_test::write_file(name, document);
     shell.set_help_context(context);
@@ -279,21 +281,23 @@ line 21
 
 TEST_F(HelpPages, ColoursOfTheMapStagesAndNoneInTheHighResolutionStage) {
   struct Case {
-    int16_t context;
+    toolkit::HelpContext context;
     const char* document;
-    uint8_t text, prompt, after;
+    toolkit::Colours text, prompt, after;
   };
-  using platform::make_attribute;
+  // In the high-resolution stage the pages keep the stage's plain colours.
+  const toolkit::Look& look = shell.screen().look();
+  const toolkit::Colours plain = look.hires.plain;
   const Case cases[] = {
-      {1, "2ddoc.asc", make_attribute(0, 3), make_attribute(0, 7), make_attribute(7, 1)},
-      {3, "2ddoc.asc", make_attribute(0, 3), make_attribute(0, 7), make_attribute(7, 1)},
-      {4, "hires.asc", make_attribute(7, 0), make_attribute(7, 0), make_attribute(7, 0)},
-      {5, "hires.asc", make_attribute(7, 0), make_attribute(7, 0), make_attribute(7, 0)},
+      {kSelection, "2ddoc.asc", look.help_page.text, look.help_page.prompt, look.colours.normal},
+      {kThreeDMap, "2ddoc.asc", look.help_page.text, look.help_page.prompt, look.colours.normal},
+      {kHiresScreens, "hires.asc", plain, plain, plain},
+      {kHiresPicture, "hires.asc", plain, plain, plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "help context " << c.context);
     h.platform.graphics().set_mode(platform::DisplayMode::kEgaVga);
-    shell.screen().color(7, 0);
+    shell.screen().color(plain);
     std::vector<uint8_t> text, prompt;
     h.console.on_present = [&](const platform::TextScreen& screen) {
       if (screen.row_text(23).find("***") == std::string::npos) return;
@@ -306,17 +310,17 @@ TEST_F(HelpPages, ColoursOfTheMapStagesAndNoneInTheHighResolutionStage) {
     permap::show_help(shell, state);
     EXPECT_EQ(h.platform.graphics().mode(), platform::DisplayMode::kText) << "graphics left";
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.front(), c.text) << "document";
-    EXPECT_EQ(prompt.front(), c.prompt) << "continue prompt";
-    EXPECT_EQ(prompt.back(), c.prompt) << "end-of-file prompt";
-    EXPECT_EQ(h.platform.screen().attribute(), c.after) << "colours after";
+    EXPECT_EQ(text.front(), c.text.attribute()) << "document";
+    EXPECT_EQ(prompt.front(), c.prompt.attribute()) << "continue prompt";
+    EXPECT_EQ(prompt.back(), c.prompt.attribute()) << "end-of-file prompt";
+    EXPECT_EQ(h.platform.screen().attribute(), c.after.attribute()) << "colours after";
     EXPECT_TRUE(h.platform.f1_armed());
   }
 }
 
 TEST_F(HelpPages, F1OnAPageTurnsItAsAnyKey) {
   map_test::write_file("2ddoc.asc", numbered_document(30));
-  shell.set_help_context(2);
+  shell.set_help_context(kTwoDMap);
   h.platform.arm_f1(true);
   h.console.push(keys({"F1", "F1"}));
   permap::show_help(shell, state);
@@ -327,7 +331,7 @@ TEST_F(HelpPages, F1OnAPageTurnsItAsAnyKey) {
 TEST_F(HelpPages, AMissingDocumentFailsWithFileNotFound) {
   // Nowhere: neither here nor in the package's folder.
   ::setenv("VARLEN_SHARE", std::filesystem::current_path().c_str(), 1);
-  shell.set_help_context(5);
+  shell.set_help_context(kHiresPicture);
   map_test::write_file("2ddoc.asc", "not this one\r\n");
   h.platform.arm_f1(true);
   EXPECT_EQ(map_test::failure_code([&] { permap::show_help(shell, state); }), 53);

@@ -79,6 +79,12 @@ class HiresStage : public ::testing::Test {
     return h.platform.screen().row_text(row - 1).substr(static_cast<size_t>(col - 1), length);
   }
   uint8_t attribute(int row, int col) const { return h.attribute_at(row - 1, col - 1); }
+  // The stage's colours by role, and a colour of the display record on its black.
+  const toolkit::Look& look() { return shell.screen().look(); }
+  const toolkit::HiresColours& hires() { return look().hires; }
+  uint8_t on_black(int colour) {
+    return toolkit::Colours{colour, hires().plain.background}.attribute();
+  }
 
   platform::Headless h;
   toolkit::ProgramShell shell{h.platform, toolkit::Look::permap()};
@@ -104,19 +110,19 @@ TEST_F(HiresStage, DecliningTheOfferReturnsAtOnce) {
          │     Display will NOT be unit length or mean centered.     │
          └───────────────────────────────────────────────────────────┘
 )"));
-  EXPECT_EQ(attribute(11, 10), platform::make_attribute(5, 0)) << "the box";
-  EXPECT_EQ(attribute(12, 18), platform::make_attribute(3, 0)) << "the question";
-  EXPECT_EQ(attribute(12, 58), platform::make_attribute(0, 7)) << "NO, reversed";
-  EXPECT_EQ(shell.help_context(), 4);
+  EXPECT_EQ(attribute(11, 10), hires().box.attribute()) << "the box";
+  EXPECT_EQ(attribute(12, 18), hires().offer.attribute()) << "the question";
+  EXPECT_EQ(attribute(12, 58), look().colours.message.attribute()) << "NO, reversed";
+  EXPECT_EQ(shell.help_context(), toolkit::HelpContext::kHiresScreens);
   EXPECT_FALSE(picture().is_graphics());
-  EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 0));
+  EXPECT_EQ(h.platform.screen().attribute(), hires().plain.attribute());
 }
 
 TEST_F(HiresStage, TwoDimensionalMapOnEgaVga) {
   run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kEgaVga);
   EXPECT_EQ(state.hires.display.description, "EGA/VGA - 640 x 200 pixel 16 Color");
-  EXPECT_EQ(shell.help_context(), 5);
+  EXPECT_EQ(shell.help_context(), toolkit::HelpContext::kHiresPicture);
 
   // Top left corner: the frame in 10 under the dashed grid lines k = 0 in
   // the text colour 13, four pixels on and four off from the corner.
@@ -192,10 +198,11 @@ T
      9.50           17.63           25.75           33.88           42.00
  Go again?       YES [ NO  ]        WIDTH
 )"));
-  EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "title";
-  EXPECT_EQ(attribute(3, 63), platform::make_attribute(11, 0)) << "label";
-  EXPECT_EQ(attribute(24, 2), platform::make_attribute(12, 0)) << "prompt";
-  EXPECT_EQ(attribute(24, 24), platform::make_attribute(12, 0)) << "monochrome toggle, NO";
+  const permap::DisplayRecord& display = state.hires.display;
+  EXPECT_EQ(attribute(1, 30), hires().two_d_axes.attribute()) << "title";
+  EXPECT_EQ(attribute(3, 63), on_black(display.label_colour)) << "label";
+  EXPECT_EQ(attribute(24, 2), on_black(display.prompt_colour)) << "prompt";
+  EXPECT_EQ(attribute(24, 24), on_black(display.prompt_colour)) << "monochrome toggle, NO";
   EXPECT_EQ(picture().text[0][29].ch, 'S') << "text over the graphics";
 }
 
@@ -275,8 +282,8 @@ TEST_F(HiresStage, ThreeDimensionalMapOnEgaVga) {
      10              X= WIDTH                40
  Go again?       YES [ NO  ]
 )"));
-  EXPECT_EQ(attribute(1, 42), platform::make_attribute(11, 0)) << "title";
-  EXPECT_EQ(attribute(12, 33), platform::make_attribute(11, 0)) << "label";
+  EXPECT_EQ(attribute(1, 42), hires().three_d_axes.attribute()) << "title";
+  EXPECT_EQ(attribute(12, 33), on_black(state.hires.display.label_colour)) << "label";
 }
 
 // A title longer than its row has room for ends at the screen's edge on
@@ -321,7 +328,7 @@ TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
   h.console.push(kYes + testkit::mark_items({1, 2}) + kNo + kYes);
   EXPECT_THROW(permap::run_hires_stage(shell, state), platform::ScriptExhausted);
   EXPECT_FALSE(picture().is_graphics());
-  EXPECT_EQ(shell.help_context(), 4);
+  EXPECT_EQ(shell.help_context(), toolkit::HelpContext::kHiresScreens);
   EXPECT_TRUE(testkit::screen_is(h.platform.screen(), R"(
 
 
@@ -338,13 +345,13 @@ TEST_F(HiresStage, GoAgainShowsTheMapKindScreenInTextMode) {
            │                                                       │
            └───────────────────────────────────────────────────────┘
 )"));
-  EXPECT_EQ(attribute(7, 12), platform::make_attribute(5, 0)) << "box";
-  EXPECT_EQ(attribute(9, 30), platform::make_attribute(13, 0)) << "system line";
-  EXPECT_EQ(attribute(10, 20), platform::make_attribute(13, 0)) << "mode description";
-  EXPECT_EQ(attribute(11, 47), platform::make_attribute(4, 0)) << "2-D   3-D";
-  EXPECT_EQ(attribute(12, 20), platform::make_attribute(14, 0)) << "question";
-  EXPECT_EQ(attribute(12, 47), platform::make_attribute(0, 7)) << "YES under 2-D, reversed";
-  EXPECT_EQ(attribute(12, 51), platform::make_attribute(7, 0)) << "NO under 3-D";
+  EXPECT_EQ(attribute(7, 12), hires().box.attribute()) << "box";
+  EXPECT_EQ(attribute(9, 30), hires().mode.attribute()) << "system line";
+  EXPECT_EQ(attribute(10, 20), hires().mode.attribute()) << "mode description";
+  EXPECT_EQ(attribute(11, 47), hires().map_kinds.attribute()) << "2-D   3-D";
+  EXPECT_EQ(attribute(12, 20), hires().question.attribute()) << "question";
+  EXPECT_EQ(attribute(12, 47), look().colours.message.attribute()) << "YES under 2-D, reversed";
+  EXPECT_EQ(attribute(12, 51), look().toggle.after.attribute()) << "NO under 3-D";
 }
 
 TEST_F(HiresStage, OneMarkedVariableKeepsTheEarlierSecondSlot) {
@@ -435,7 +442,7 @@ TEST_F(HiresStage, CgaTakesNoColourChanges) {
   run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
   ASSERT_EQ(picture().mode, DisplayMode::kCga);
   EXPECT_EQ(state.hires.display.description, "CGA - 640 x 200 pixel Monochrome");
-  const uint8_t plain = platform::make_attribute(7, 0);
+  const uint8_t plain = hires().plain.attribute();
   EXPECT_EQ(attribute(1, 30), plain) << "title";
   EXPECT_EQ(attribute(23, 6), plain) << "scale";
   EXPECT_EQ(attribute(3, 63), plain) << "label";
@@ -481,7 +488,7 @@ TEST_F(HiresStage, WithoutGraphicsTheTextsAndLabelsStand) {
   EXPECT_EQ(text_at(3, 63, 1), "C");
   EXPECT_EQ(text_at(12, 31, 1), "B");
   EXPECT_EQ(text_at(21, 12, 1), "A");
-  EXPECT_EQ(attribute(1, 30), platform::make_attribute(13, 0)) << "text mode takes colours";
+  EXPECT_EQ(attribute(1, 30), hires().two_d_axes.attribute()) << "text mode takes colours";
 }
 
 // VARLEN_SAVE_MAPS for the length of a test.

@@ -101,7 +101,8 @@ TEST(PermapMapMenu, ChoiceBarColumnsHighlightAndWrap) {
   for (const BarCase& c : cases) {
     platform::Headless h;
     toolkit::Screen screen(h.platform, toolkit::Look::permap());
-    screen.color(7, 1);
+    const toolkit::Palette& colours = screen.look().colours;
+    screen.normal_colors();
     screen.locate(24, 1);
     screen.print(std::string(80, 'X'));
     screen.locate(23, 1);
@@ -110,16 +111,15 @@ TEST(PermapMapMenu, ChoiceBarColumnsHighlightAndWrap) {
     EXPECT_EQ(h.platform.screen().row_text(23),
               "[ * ROTATE  * ZOOM    * UNDO    *  PRINT  * END  ]                            XX");
     for (int item = 1; item <= 5; ++item) {
-      const uint8_t want =
-          item == c.chosen ? platform::make_attribute(0, 7) : platform::make_attribute(7, 1);
+      const uint8_t want = (item == c.chosen ? colours.highlight : colours.normal).attribute();
       const int first = kItemColumns[item - 1] - 1;
       for (size_t k = 0; k < kItems[item - 1].size(); ++k)
         EXPECT_EQ(h.attribute_at(23, first + static_cast<int>(k)), want)
             << "item " << item << " chosen " << c.chosen;
     }
-    EXPECT_EQ(h.attribute_at(23, 0), platform::make_attribute(7, 1));
-    EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 1));
-    EXPECT_EQ(h.platform.screen().border(), 1);
+    EXPECT_EQ(h.attribute_at(23, 0), colours.normal.attribute());
+    EXPECT_EQ(h.platform.screen().attribute(), colours.normal.attribute());
+    EXPECT_EQ(h.platform.screen().border(), colours.normal.background);
   }
 }
 

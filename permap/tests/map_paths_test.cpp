@@ -14,6 +14,7 @@
 #include "permap/permap.h"
 #include "platform/headless.h"
 #include "testing/full_disk.h"
+#include "toolkit/look.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ using platform::keys;
 using platform::ScriptedKey;
 
 using testkit::mark_items;
+
+// permap's colours by role.
+const toolkit::Palette kColours = toolkit::Look::permap().colours;
 
 // Menu choices from a bar with ROTATE highlighted.
 std::vector<ScriptedKey> choose(const std::string& item) {
@@ -61,7 +65,7 @@ class PermapMapPaths : public map_test::InTempDir {
     h.console.on_present = [this](const platform::TextScreen& screen) {
       const std::string bar_row = screen.row_text(23);
       if (bar_row.substr(0, kBar.size()) == kBar &&
-          screen.cell(23, 2).attr == platform::make_attribute(0, 7) &&
+          screen.cell(23, 2).attr == kColours.highlight.attribute() &&
           screen.row_text(21).find("ENTER") == std::string::npos) {
         if (menu_screens.empty() ||
             testkit::rows_of(menu_screens.back()) != testkit::rows_of(screen))
@@ -123,15 +127,15 @@ TEST_F(PermapMapPaths, MenuRotatesZoomsUndoesAndPrintsTwiceToTheRouteFile) {
   EXPECT_EQ(x_factor[21], "ENTER ZOOM FACTOR FOR Y AXIS:      -1") << "the typed 2 is blanked";
   EXPECT_EQ(x_factor[22], "ENTER ZOOM FACTOR FOR X AXIS: ░░░░");
   EXPECT_EQ(x_factor[23], kBar);
-  EXPECT_EQ(prompt_screens[2].cell(22, 30).attr, platform::make_attribute(7, 1));
+  EXPECT_EQ(prompt_screens[2].cell(22, 30).attr, kColours.normal.attribute());
   ASSERT_EQ(menu_screens.size(), 4u) << "first map, rotated, zoomed (also after PRINT), after UNDO";
   EXPECT_TRUE(testkit::screen_is(menu_screens[0], kFirstMap));
   EXPECT_TRUE(testkit::screen_is(menu_screens[1], kRotatedMap));
   EXPECT_TRUE(testkit::screen_is(menu_screens[2], map_test::kZoomedMap));
   EXPECT_TRUE(testkit::screen_is(menu_screens[3], kFirstMap));
-  EXPECT_EQ(menu_screens[0].cell(23, 2).attr, platform::make_attribute(0, 7));
-  EXPECT_EQ(menu_screens[0].cell(23, 12).attr, platform::make_attribute(7, 1));
-  EXPECT_EQ(menu_screens[0].cell(5, 37).attr, platform::make_attribute(7, 1));
+  EXPECT_EQ(menu_screens[0].cell(23, 2).attr, kColours.highlight.attribute());
+  EXPECT_EQ(menu_screens[0].cell(23, 12).attr, kColours.normal.attribute());
+  EXPECT_EQ(menu_screens[0].cell(5, 37).attr, kColours.normal.attribute());
 
   // The vectors report, then the zoomed map and the first map, 60 lines
   // each, after what the file held.

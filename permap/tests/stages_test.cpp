@@ -83,15 +83,16 @@ class PermapStages : public map_test::InTempDir {
     route_prompt_shown = route_prompt;
     // Each time the variable list stands as it starts: the highlight on
     // item 1 and no item marked.
-    bool fresh_list = rows[1].find("Select 2 VARIABLES.") != std::string::npos &&
-                      screen.cell(4, 32).attr == platform::make_attribute(0, 7);
+    bool fresh_list =
+        rows[1].find("Select 2 VARIABLES.") != std::string::npos &&
+        screen.cell(4, 32).attr == toolkit::Look::permap().colours.highlight.attribute();
     for (int row = 4; row < 21 && fresh_list; ++row)
       fresh_list = rows[row].find(" SELECTED") == std::string::npos;
     if (fresh_list && !fresh_list_shown) ++fresh_lists;
     fresh_list_shown = fresh_list;
   }
 
-  std::vector<int> helps;
+  std::vector<toolkit::HelpContext> helps;
   std::vector<std::vector<std::string>> maps;
   int route_prompts = 0;
   bool route_prompt_shown = false;
@@ -106,7 +107,7 @@ TEST_F(PermapStages, HelpInTheSelectionStartsTheSelectionOver) {
   fresh_lists = 0;
   const std::string with =
       run(joined({keys({"Down", "Enter"}), kF1, mark_items({2, 3}), kEndMenu, kToMain}));
-  EXPECT_EQ(helps, (std::vector<int>{1}));
+  EXPECT_EQ(helps, (std::vector{toolkit::HelpContext::kSelection}));
   EXPECT_EQ(fresh_lists, 2);  // the pick list from its start once more
   EXPECT_EQ(with, without);
 }
@@ -115,7 +116,7 @@ TEST_F(PermapStages, HelpInTheMapMenuRebuildsTheMapFromItsStart) {
   hand_over("LABELED 2-D MAP");
   const std::vector<ScriptedKey> rotate = keys({"Enter", "90", "Enter"});
   const std::string with = run(joined({mark_items({2, 3}), rotate, kF1, kEndMenu, kToMain}));
-  EXPECT_EQ(helps, (std::vector<int>{2}));
+  EXPECT_EQ(helps, (std::vector{toolkit::HelpContext::kTwoDMap}));
   ASSERT_EQ(maps.size(), 3u);
   EXPECT_NE(maps[1], maps[0]);  // rotated
   EXPECT_EQ(maps[2], maps[0]);  // the rotation is lost
@@ -130,7 +131,7 @@ TEST_F(PermapStages, HelpAtTheRoutePromptWritesTheMapAgainFromItsTitle) {
   EXPECT_EQ(route_prompts, 1);
   route_prompts = 0;
   const std::string with = run(joined({choose, kF1, keys({"k"}), kToMain}));
-  EXPECT_EQ(helps, (std::vector<int>{3}));
+  EXPECT_EQ(helps, (std::vector{toolkit::HelpContext::kThreeDMap}));
   // On the screen again from "TITLE IS: ", then the prompt again; the
   // route file gets the table and the map once, as without the help.
   EXPECT_EQ(route_prompts, 2);

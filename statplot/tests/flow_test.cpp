@@ -17,9 +17,13 @@
 #include "testing/full_disk.h"
 #include "testing/golden.h"
 #include "testing/screen_picture.h"
+#include "toolkit/look.h"
 
 namespace statplot_test {
 namespace {
+
+// statplot's colours by role.
+const toolkit::Palette kColours = toolkit::Look::statplot().colours;
 
 // Twelve pupils: a name, a score and a weight. Two scores are not usable.
 const std::vector<TestField> kPupilFields = {
@@ -77,9 +81,9 @@ TEST_F(StatplotFlow, OneFieldReportGoesToTheScreenThenIsAppendedToTheRouteFile) 
   const std::string report = testkit::read_file("REPORT.TXT");
   expect_golden(report, "one_field_report.txt");
   EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
-  EXPECT_EQ(machine_.attribute(14, 28), 0x70);
-  EXPECT_EQ(machine_.attribute(1, 1), 0x17);
-  EXPECT_EQ(machine_.platform.screen().border(), 1);
+  EXPECT_EQ(machine_.attribute(14, 28), kColours.prompt.attribute());
+  EXPECT_EQ(machine_.attribute(1, 1), kColours.normal.attribute());
+  EXPECT_EQ(machine_.platform.screen().border(), kColours.normal.background);
 
   Machine second;
   second.console.push(at_waits({"Down", "Enter", "Enter"}));
@@ -240,7 +244,8 @@ TEST_F(StatplotFlow, F1DuringTheRecordPassEndsTheRunAtOnce) {
          │                                         └─────────────┘   │
          └───────────────────────────────────────────────────────────┘
 )"));
-  EXPECT_EQ(machine_.attribute(8, 23) & 0xFF, 0x17);  // the return screen has cleared the banner
+  // The return screen has cleared the banner.
+  EXPECT_EQ(machine_.attribute(8, 23) & 0xFF, kColours.normal.attribute());
   EXPECT_LE(last_counter, 101);
   EXPECT_FALSE(testkit::file_exists("REPORT.TXT"));
   EXPECT_TRUE(testkit::screen_is(machine_.rows(), kReturnScreen));
@@ -259,7 +264,9 @@ TEST_F(StatplotFlow, TheRecordPassScreenUsesReverseAndNormalColours) {
   };
   machine_.console.push(at_waits({"Enter", "Enter"}));
   EXPECT_EQ(machine_.run(), "MAIN.EXE");
-  EXPECT_EQ(attributes, (std::vector<uint8_t>{0x70, 0x70, 0x17, 0x17}));
+  EXPECT_EQ(attributes,
+            (std::vector<uint8_t>{kColours.message.attribute(), kColours.message.attribute(),
+                                  kColours.normal.attribute(), kColours.normal.attribute()}));
 }
 
 TEST_F(StatplotFlow, F1DuringAPassStopsIt) {
@@ -478,10 +485,10 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
     EXPECT_EQ(m.run(), "MAIN.EXE") << c.what;
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(testkit::rows_are(without_step_number(m.rows()), error_screen(c.message, c.cause)));
-    EXPECT_EQ(m.attribute(11, 35), 0x47) << c.what;
+    EXPECT_EQ(m.attribute(11, 35), kColours.error.attribute()) << c.what;
     // The trap clears the screen before it sets its red: only the message lines are red.
-    EXPECT_EQ(m.attribute(1, 1), 0x17) << c.what;
-    EXPECT_EQ(m.attribute(14, 28), 0x70) << c.what;
+    EXPECT_EQ(m.attribute(1, 1), kColours.normal.attribute()) << c.what;
+    EXPECT_EQ(m.attribute(14, 28), kColours.prompt.attribute()) << c.what;
     EXPECT_EQ(m.console.beeps(), 1) << c.what;
     EXPECT_FALSE(testkit::file_exists("REPORT.TXT")) << c.what;
   }

@@ -55,10 +55,10 @@ TEST(ToolkitErrorTrap, MessageGroupsFollowTheCode) {
     ErrorTrap trap(screen);
     EXPECT_EQ(trap.handle(Failure(c.code)), c.action) << c.code;
     EXPECT_EQ(trimmed_from(h, 13, 35), c.third_line);
-    EXPECT_EQ(h.attribute_at(12, 34), platform::make_attribute(7, 4));
-    // Cleared in the colours before, then the message in white on red.
-    EXPECT_EQ(h.attribute_at(0, 0), platform::make_attribute(7, 1));
-    EXPECT_EQ(h.platform.screen().border(), 4);
+    EXPECT_EQ(h.attribute_at(12, 34), c.look.colours.error.attribute());
+    // Cleared in the colours before, then the message in the error colours.
+    EXPECT_EQ(h.attribute_at(0, 0), c.look.colours.normal.attribute());
+    EXPECT_EQ(h.platform.screen().border(), c.look.colours.error.background);
     EXPECT_EQ(h.console.beeps(), 1);
     EXPECT_EQ(h.platform.screen().row(), 13);  // the line was ended
   }

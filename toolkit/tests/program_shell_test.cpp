@@ -22,6 +22,7 @@ using toolkit::Look;
 using toolkit::ProgramShell;
 using toolkit::RunEnd;
 using toolkit::Stage;
+using enum toolkit::HelpContext;
 
 constexpr const char* kPrompt = " Press any key to return to MAIN ";
 
@@ -60,20 +61,21 @@ TEST(ToolkitProgramShell, RunsTheStagesThatBelongInOrderWithTheirHelpContexts) {
   ProgramShell shell(h.platform, Look::permap());
   std::vector<std::string> log;
   auto stage = [&](const char* name) {
-    return [&, name] { log.push_back(name + std::to_string(shell.help_context())); };
+    return
+        [&, name] { log.push_back(name + std::to_string(toolkit::number(shell.help_context()))); };
   };
   const std::vector<Stage> stages = {
-      {0, stage("start")},
-      {1, stage("select")},
-      {2, stage("flat"), {}, [] { return false; }},
-      {3, stage("deep"), stage("restart"), [] { return true; }},
+      {kNone, stage("start")},
+      {kSelection, stage("select")},
+      {kTwoDMap, stage("flat"), {}, [] { return false; }},
+      {kThreeDMap, stage("deep"), stage("restart"), [] { return true; }},
   };
   EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
   EXPECT_EQ(log, (std::vector<std::string>{"start0", "select1", "deep3"}));
   ASSERT_TRUE(watch.seen);
   EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
   EXPECT_EQ(trimmed(watch.at_prompt, 1), "");
-  EXPECT_EQ(watch.at_prompt.cell(13, 27).attr, platform::make_attribute(0, 7));
+  EXPECT_EQ(watch.at_prompt.cell(13, 27).attr, Look::permap().colours.prompt.attribute());
 }
 
 // A failure, the trap's abandon and running out of memory all end on the red
@@ -97,7 +99,8 @@ TEST(ToolkitProgramShell, FailuresEndOnTheTrapsScreenAboveThePrompt) {
     PromptWatch watch(h);
     ProgramShell shell(h.platform, Look::permap());
     bool later = false;
-    const std::vector<Stage> stages = {{1, [&] { c.failing(shell); }}, {2, [&] { later = true; }}};
+    const std::vector<Stage> stages = {{kSelection, [&] { c.failing(shell); }},
+                                       {kTwoDMap, [&] { later = true; }}};
     EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE") << c.what;
     EXPECT_FALSE(later) << c.what;
     ASSERT_TRUE(watch.seen) << c.what;
@@ -115,17 +118,20 @@ TEST(ToolkitProgramShell, ThePromptBelowTheTrapKeepsOrResetsThePage) {
     int border_at_prompt;
     std::string message;
   };
-  for (const Case& c : {Case{Look::permap(), 4, "DISK RELATED ERROR #  53"},
-                        Case{Look::statplot(), 1, "DISK RELATED ERROR!!  53"}}) {
+  const Look permap = Look::permap(), statplot = Look::statplot();
+  for (const Case& c :
+       {Case{permap, permap.colours.error.background, "DISK RELATED ERROR #  53"},
+        Case{statplot, statplot.colours.normal.background, "DISK RELATED ERROR!!  53"}}) {
     Headless h;
     h.console.push(keys({"x"}));
     PromptWatch watch(h);
     ProgramShell shell(h.platform, c.look);
-    EXPECT_EQ(run_to_hand_off(shell, {{1, [] { throw platform::Failure(53); }}}), "MAIN.EXE");
+    EXPECT_EQ(run_to_hand_off(shell, {{kSelection, [] { throw platform::Failure(53); }}}),
+              "MAIN.EXE");
     ASSERT_TRUE(watch.seen);
     EXPECT_EQ(trimmed(watch.at_prompt, 13), std::string(34, ' ') + c.message);
     EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
-    EXPECT_EQ(watch.at_prompt.cell(13, 27).attr, platform::make_attribute(0, 7));
+    EXPECT_EQ(watch.at_prompt.cell(13, 27).attr, c.look.colours.prompt.attribute());
     EXPECT_EQ(watch.at_prompt.border(), c.border_at_prompt) << c.message;
   }
 }
@@ -134,7 +140,7 @@ TEST(ToolkitProgramShell, ThePromptBelowTheTrapKeepsOrResetsThePage) {
 // in stage `pressed_in`, after it has set `context_then` when that is given.
 struct ResumeCase {
   int pressed_in;
-  std::optional<int16_t> context_then;
+  std::optional<toolkit::HelpContext> context_then;
   std::vector<std::string> log;
 };
 
@@ -143,8 +149,8 @@ TEST(ToolkitProgramShell, HelpResumesAtTheRestartPointOfTheCurrentStage) {
       {0, {}, {"run0", "help0", "restart1", "run3", "run4"}},  // 0 resumes as 1
       {1, {}, {"run0", "run1", "help1", "restart1", "run3", "run4"}},
       {3, {}, {"run0", "run1", "run3", "help3", "restart3", "run4"}},
-      {4, 5, {"run0", "run1", "run3", "run4", "help5", "restart4"}},  // 5 resumes as 4
-      {3, 2, {"run0", "run1", "run3", "help2", "restart1", "run3", "run4"}},
+      {4, kHiresPicture, {"run0", "run1", "run3", "run4", "help5", "restart4"}},  // 5 resumes as 4
+      {3, kTwoDMap, {"run0", "run1", "run3", "help2", "restart1", "run3", "run4"}},
   };
   for (const ResumeCase& c : cases) {
     Headless h;
@@ -152,7 +158,7 @@ TEST(ToolkitProgramShell, HelpResumesAtTheRestartPointOfTheCurrentStage) {
     std::vector<std::string> log;
     ProgramShell* shell = nullptr;
     ProgramShell real(h.platform, Look::permap(), [&] {
-      log.push_back("help" + std::to_string(shell->help_context()));
+      log.push_back("help" + std::to_string(toolkit::number(shell->help_context())));
       return AfterHelp::kResumeStage;
     });
     shell = &real;
@@ -169,11 +175,11 @@ TEST(ToolkitProgramShell, HelpResumesAtTheRestartPointOfTheCurrentStage) {
     };
     auto restart = [&](int n) { return [&, n] { log.push_back("restart" + std::to_string(n)); }; };
     const std::vector<Stage> stages = {
-        {0, stage(0)},
-        {1, stage(1), restart(1)},
-        {2, stage(2), restart(2), [] { return false; }},
-        {3, stage(3), restart(3)},
-        {4, stage(4), restart(4)},
+        {kNone, stage(0)},
+        {kSelection, stage(1), restart(1)},
+        {kTwoDMap, stage(2), restart(2), [] { return false; }},
+        {kThreeDMap, stage(3), restart(3)},
+        {kHiresScreens, stage(4), restart(4)},
     };
     EXPECT_EQ(run_to_hand_off(real, stages), "MAIN.EXE") << "F1 in stage " << c.pressed_in;
     EXPECT_EQ(log, c.log) << "F1 in stage " << c.pressed_in;
@@ -189,13 +195,13 @@ TEST(ToolkitProgramShell, HelpAtThePromptResumesTheLastStage) {
   std::vector<std::string> log;
   ProgramShell* shell = nullptr;
   ProgramShell real(h.platform, Look::permap(), [&] {
-    log.push_back("help" + std::to_string(shell->help_context()));
+    log.push_back("help" + std::to_string(toolkit::number(shell->help_context())));
     return AfterHelp::kResumeStage;
   });
   shell = &real;
   auto note = [&](std::string what) { return [&log, what] { log.push_back(what); }; };
-  const std::vector<Stage> stages = {{1, note("run1"), note("restart1")},
-                                     {2, note("run2"), note("restart2")}};
+  const std::vector<Stage> stages = {{kSelection, note("run1"), note("restart1")},
+                                     {kTwoDMap, note("run2"), note("restart2")}};
   EXPECT_EQ(run_to_hand_off(real, stages), "MAIN.EXE");
   EXPECT_EQ(log, (std::vector<std::string>{"run1", "run2", "help2", "restart2"}));
 }
@@ -209,23 +215,23 @@ TEST(ToolkitProgramShell, HelpThatReturnsToMainEndsOnAClearedNormalPage) {
   ProgramShell shell(h.platform, Look::statplot(), [] { return AfterHelp::kReturnToMain; });
   bool later = false;
   const std::vector<Stage> stages = {
-      {0,
+      {kNone,
        [&] {
          shell.screen().print("HALF A REPORT");
          shell.platform().wait_key();
        }},
-      {0, [&] { later = true; }},
+      {kNone, [&] { later = true; }},
   };
   EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");
   EXPECT_FALSE(later);
   ASSERT_TRUE(watch.seen);
   EXPECT_EQ(trimmed(watch.at_prompt, 1), "");
-  EXPECT_EQ(watch.at_prompt.cell(0, 0).attr, platform::make_attribute(7, 1));
+  EXPECT_EQ(watch.at_prompt.cell(0, 0).attr, Look::statplot().colours.normal.attribute());
   EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
   // This look leaves the prompt standing, in the normal page colours.
   EXPECT_EQ(h.platform.screen().row_text(13).substr(27, 33), kPrompt);
-  EXPECT_EQ(h.platform.screen().attribute(), platform::make_attribute(7, 1));
-  EXPECT_EQ(h.platform.screen().border(), 1);
+  EXPECT_EQ(h.platform.screen().attribute(), Look::statplot().colours.normal.attribute());
+  EXPECT_EQ(h.platform.screen().border(), Look::statplot().colours.normal.background);
 }
 
 TEST(ToolkitProgramShell, AFailingHelpIsShownByTheTrapAboveThePrompt) {
@@ -239,7 +245,7 @@ TEST(ToolkitProgramShell, AFailingHelpIsShownByTheTrapAboveThePrompt) {
     ProgramShell shell(h.platform, Look::permap(),
                        []() -> AfterHelp { throw platform::Failure(platform::kFileNotFound); });
     int stage_runs = 0;
-    const std::vector<Stage> stages = {{1, [&] {
+    const std::vector<Stage> stages = {{kSelection, [&] {
                                           ++stage_runs;
                                           if (at_prompt)
                                             throw platform::Failure(platform::kDivisionByZero);
@@ -263,7 +269,7 @@ TEST(ToolkitProgramShell, WithoutAHelpHandlerF1IsAKeyThatThePromptPassesOver) {
   h.console.push(keys({"F1", "F1"}));
   ProgramShell shell(h.platform, Look::permap());
   std::optional<platform::Key> first;
-  const std::vector<Stage> stages = {{1, [&] { first = shell.platform().wait_key(); }}};
+  const std::vector<Stage> stages = {{kSelection, [&] { first = shell.platform().wait_key(); }}};
   // The prompt passes over the second F1 and waits on: the script runs out.
   EXPECT_THROW(shell.run(stages), platform::ScriptExhausted);
   EXPECT_EQ(first, platform::Key::extended(platform::scan::kF1));
@@ -271,11 +277,12 @@ TEST(ToolkitProgramShell, WithoutAHelpHandlerF1IsAKeyThatThePromptPassesOver) {
   Headless h2;
   h2.console.push(keys({"F1", "x"}));
   ProgramShell shell2(h2.platform, Look::permap());
-  EXPECT_EQ(run_to_hand_off(shell2, {{1, [] {}}}), "MAIN.EXE");
-  // This look clears the screen in 7 on 0 before the hand-off.
+  EXPECT_EQ(run_to_hand_off(shell2, {{kSelection, [] {}}}), "MAIN.EXE");
+  // This look clears the screen in its leaving colours before the hand-off.
+  const toolkit::Colours leaving = Look::permap().return_prompt.leaving;
   EXPECT_EQ(trimmed(h2.platform.screen(), 14), "");
-  EXPECT_EQ(h2.platform.screen().attribute(), platform::make_attribute(7, 0));
-  EXPECT_EQ(h2.platform.screen().border(), 0);
+  EXPECT_EQ(h2.platform.screen().attribute(), leaving.attribute());
+  EXPECT_EQ(h2.platform.screen().border(), leaving.background);
 }
 
 TEST(ToolkitProgramShell, PrinterJobFailingAtTheEndShowsTheTrapAboveThePrompt) {
@@ -284,7 +291,7 @@ TEST(ToolkitProgramShell, PrinterJobFailingAtTheEndShowsTheTrapAboveThePrompt) {
   PromptWatch watch(h);
   h.printer.fail_handing_over(1, platform::kDeviceIoError);
   ProgramShell shell(h.platform, Look::statplot());
-  const std::vector<Stage> stages = {{0, [&] {
+  const std::vector<Stage> stages = {{kNone, [&] {
                                         shell.channel().open_route("LPT1:");
                                         shell.channel().write_line("REPORT");
                                       }}};
@@ -344,7 +351,7 @@ TEST(ToolkitProgramShell, TheHandBackTellsTheMenuHowTheRunEnded) {
         h.console.push(keys({"x"}));
         c.prepare(h);
         ProgramShell shell(h.platform, c.look);
-        EXPECT_EQ(run_to_hand_off(shell, {{1, [&] { c.stage(shell); }}}), "MAIN.EXE");
+        EXPECT_EQ(run_to_hand_off(shell, {{kSelection, [&] { c.stage(shell); }}}), "MAIN.EXE");
         EXPECT_EQ(toolkit::take_how_the_run_ended(), c.told);
         EXPECT_FALSE(platform::environment_value(toolkit::kRunEndVariable));
       });
@@ -358,7 +365,7 @@ TEST(ToolkitProgramShell, AFailureThatHelpRestartedPastIsNotTold) {
   h.console.push(platform::key_after_polls("x", 1 << 30));
   ProgramShell shell(h.platform, Look::permap(), [] { return AfterHelp::kResumeStage; });
   int runs = 0;
-  const std::vector<Stage> stages = {{1, [&] {
+  const std::vector<Stage> stages = {{kSelection, [&] {
                                         if (++runs == 1) throw platform::Failure(11);
                                       }}};
   EXPECT_EQ(run_to_hand_off(shell, stages), "MAIN.EXE");

@@ -19,6 +19,9 @@ using toolkit::Screen;
 constexpr uint8_t attr(int fg, int bg) {
   return platform::make_attribute(fg, bg);
 }
+// The colours by role of the two programs' looks.
+const toolkit::Palette kPermap = Look::permap().colours;
+const toolkit::Palette kStatplot = Look::statplot().colours;
 
 std::string cells(const Headless& h, int row1, int col1, int count) {
   return h.platform.screen().row_text(row1 - 1).substr(static_cast<size_t>(col1 - 1),
@@ -75,9 +78,10 @@ TEST(ToolkitBox, DegenerateBoxes) {
 TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
   struct Case {
     Look look;
-    int border;  // after the message: the page's (1) or left as it was (5)
+    int border;  // after the message: the normal page's, or left as it was (5)
   };
-  for (const Case& c : {Case{Look::permap(), 5}, Case{Look::statplot(), 1}}) {
+  for (const Case& c :
+       {Case{Look::permap(), 5}, Case{Look::statplot(), kStatplot.normal.background}}) {
     Headless h;
     Screen screen(h.platform, c.look);
     screen.color(3, 5, 5);
@@ -85,8 +89,8 @@ TEST(ToolkitReverseMessage, WrapsAndEndsInNormalColours) {
     toolkit::reverse_message(screen, "0123456789");
     EXPECT_EQ(cells(h, 3, 75, 6), "012345");
     EXPECT_EQ(cells(h, 4, 1, 4), "6789");
-    EXPECT_EQ(attr_at(h, 4, 4), attr(0, 7));
-    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+    EXPECT_EQ(attr_at(h, 4, 4), c.look.colours.message.attribute());
+    EXPECT_EQ(h.platform.screen().attribute(), c.look.colours.normal.attribute());
     EXPECT_EQ(h.platform.screen().border(), c.border);
     EXPECT_EQ(screen.row(), 4);
     EXPECT_EQ(screen.col(), 5);
@@ -174,7 +178,10 @@ TEST(ToolkitPickList, LayoutOfTitleBoxAndList) {
   // Highlight, items and page by role: the title reversed, the highlight on
   // item 1, the band of the items, and the boxes in the page colours.
   EXPECT_TRUE(testkit::attributes_are(h.platform.screen(),
-                                      {{'h', attr(0, 7)}, {'i', attr(7, 4)}, {'p', attr(1, 3)}}, R"(
+                                      {{'h', kPermap.highlight.attribute()},
+                                       {'i', kPermap.item.attribute()},
+                                       {'p', kPermap.page.attribute()}},
+                                      R"(
 pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
 pppppppppppppphhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhppppppppppppppppp
 pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
@@ -185,8 +192,8 @@ ppppppppppppppppppppiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiippppppppppppppppppppp
 pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
 pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
 )"));
-  EXPECT_EQ(attr_at(h, 10, 5), attr(1, 3));  // page colours
-  EXPECT_EQ(h.platform.screen().border(), 3);
+  EXPECT_EQ(attr_at(h, 10, 5), kPermap.page.attribute());
+  EXPECT_EQ(h.platform.screen().border(), kPermap.page.background);
 }
 
 TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
@@ -207,7 +214,7 @@ TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
     for (auto name : c.script) h.console.push(keys({name}));
     Screen screen(h.platform, Look::permap());
     EXPECT_EQ(toolkit::pick_list(screen, "T", numbered_items(4)).marks, c.marks);
-    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+    EXPECT_EQ(h.platform.screen().attribute(), kPermap.normal.attribute());
   }
 }
 
@@ -326,8 +333,11 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
         const testkit::Rows rows = testkit::rows_of(h);
         EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin() + 3, rows.end()), c.list));
         for (int k = 1; k <= 4; ++k) {
-          EXPECT_EQ(attr_at(h, 4 + k, 33), k == c.highlighted ? attr(0, 7) : attr(7, 4)) << k;
-          EXPECT_EQ(attr_at(h, 4 + k, 38), attr(7, 4)) << "the mark field of line " << k;
+          EXPECT_EQ(attr_at(h, 4 + k, 33),
+                    (k == c.highlighted ? kPermap.highlight : kPermap.item).attribute())
+              << k;
+          EXPECT_EQ(attr_at(h, 4 + k, 38), kPermap.item.attribute())
+              << "the mark field of line " << k;
         }
       });
 }
@@ -345,7 +355,7 @@ TEST(ToolkitPickList, ScrollsOneLineAtATimeAndFullRepaintShowsMarks) {
   EXPECT_EQ(lines.front(), "ITEM2");
   EXPECT_EQ(lines[1], "ITEM3 SELECTED");
   EXPECT_EQ(lines.back(), "ITEM17");
-  EXPECT_EQ(attr_at(h, 20, 33), attr(0, 7));
+  EXPECT_EQ(attr_at(h, 20, 33), kPermap.highlight.attribute());
   EXPECT_EQ(cells(h, 21, 60, 1), "\xD9");  // 16-line window: box to row 21
 }
 
@@ -356,8 +366,8 @@ TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
   EXPECT_THROW(toolkit::pick_list(screen, "T", numbered_items(3)).marks, platform::ScriptExhausted);
   const std::string message = " END OF LIST. PRESS [End] KEY TO EXIT. PRESS UP ARROW TO CONTINUE. ";
   EXPECT_EQ(cells(h, 22, 8, static_cast<int>(message.size())), message);
-  EXPECT_EQ(attr_at(h, 22, 8), attr(0, 7));
-  EXPECT_EQ(attr_at(h, 7, 33), attr(0, 7));  // highlight stays on the last item
+  EXPECT_EQ(attr_at(h, 22, 8), kPermap.message.attribute());
+  EXPECT_EQ(attr_at(h, 7, 33), kPermap.highlight.attribute());  // stays on the last item
 
   // Up clears the last mark and the message without moving; the next Up moves.
   Headless h2;
@@ -366,7 +376,7 @@ TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
   EXPECT_EQ(toolkit::pick_list(screen2, "T", numbered_items(3)).marks,
             (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(cells(h2, 22, 8, 5), "     ");
-  EXPECT_EQ(attr_at(h2, 7, 33), attr(0, 7));
+  EXPECT_EQ(attr_at(h2, 7, 33), kPermap.highlight.attribute());
   EXPECT_EQ(window_lines(h2, 3).back(), "ITEM3");
 }
 
@@ -386,14 +396,14 @@ TEST(ToolkitPickList, StatplotSingleChoice) {
     for (auto name : c.script) h.console.push(keys({name}));
     Screen screen(h.platform, Look::statplot());
     EXPECT_EQ(toolkit::pick_list(screen, "Locate", numbered_items(3)).current, c.chosen);
-    EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+    EXPECT_EQ(h.platform.screen().attribute(), kStatplot.normal.attribute());
   }
   Headless h;
   h.console.push(keys({"Down", "Enter"}));
   Screen screen(h.platform, Look::statplot());
   toolkit::pick_list(screen, "Locate", numbered_items(3)).current;
   EXPECT_EQ(window_lines(h, 2)[1], "ITEM2 SELECTED");
-  EXPECT_EQ(attr_at(h, 10, 5), attr(0, 5));
+  EXPECT_EQ(attr_at(h, 10, 5), kStatplot.page.attribute());
 }
 
 TEST(ToolkitToggle, PermapStatesAndKeys) {
@@ -416,7 +426,7 @@ TEST(ToolkitToggle, PermapStatesAndKeys) {
     EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
     EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
     const int word = c.answer == 1 ? 42 : 48;
-    EXPECT_EQ(attr_at(h, 5, word), attr(0, 7));
+    EXPECT_EQ(attr_at(h, 5, word), kPermap.message.attribute());
   }
 }
 
@@ -427,9 +437,9 @@ TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
   screen.normal_colors();
   EXPECT_EQ(toolkit::yes_no_toggle(screen, 3, 1), 0);
   EXPECT_EQ(cells(h, 3, 1, 10), "[ YES NO ]");
-  EXPECT_EQ(attr_at(h, 3, 7), attr(0, 7));
-  EXPECT_EQ(attr_at(h, 3, 3), attr(7, 1));
-  EXPECT_EQ(h.platform.screen().attribute(), attr(7, 1));
+  EXPECT_EQ(attr_at(h, 3, 7), kStatplot.message.attribute());
+  EXPECT_EQ(attr_at(h, 3, 3), kStatplot.normal.attribute());
+  EXPECT_EQ(h.platform.screen().attribute(), kStatplot.normal.attribute());
 
   Headless mono;
   mono.console.push(keys({"Right", "Enter"}));

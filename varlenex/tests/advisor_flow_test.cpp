@@ -11,6 +11,7 @@
 #include "varlenex/advisor.h"
 #include "varlenex/advisor_windows.h"
 #include "varlenex/knowledge_base.h"
+#include "varlenex/palette.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
@@ -119,17 +120,17 @@ class VarlenexAdvisor : public ::testing::Test {
 TEST_F(VarlenexAdvisor, StartsWithTheMainMenuOverTheMainWindow) {
   run_with({});
   EXPECT_TRUE(testkit::screen_is(machine, kMainMenu, kAscii));
-  EXPECT_EQ(machine.attribute_at(0, 0), 0x48);
-  EXPECT_EQ(machine.attribute_at(0, 40), 0x48);
-  EXPECT_EQ(machine.attribute_at(10, 79), 0x48);
-  EXPECT_EQ(machine.attribute_at(23, 20), 0x48);
-  EXPECT_EQ(machine.attribute_at(5, 20), 0x31);
-  EXPECT_EQ(machine.attribute_at(24, 0), 0x17);
-  EXPECT_EQ(machine.attribute_at(24, 79), 0x17);
-  EXPECT_EQ(machine.attribute_at(0, 54), 0x07);
+  EXPECT_EQ(machine.attribute_at(0, 0), kPalette.main_frame);
+  EXPECT_EQ(machine.attribute_at(0, 40), kPalette.main_frame);
+  EXPECT_EQ(machine.attribute_at(10, 79), kPalette.main_frame);
+  EXPECT_EQ(machine.attribute_at(23, 20), kPalette.main_frame);
+  EXPECT_EQ(machine.attribute_at(5, 20), kPalette.main_window);
+  EXPECT_EQ(machine.attribute_at(24, 0), kPalette.status_line);
+  EXPECT_EQ(machine.attribute_at(24, 79), kPalette.status_line);
+  EXPECT_EQ(machine.attribute_at(0, 54), kPalette.menu);
   for (int c = 55; c <= 78; ++c) {
-    EXPECT_EQ(machine.attribute_at(1, c), 0x70) << c;
-    EXPECT_EQ(machine.attribute_at(2, c), 0x07) << c;
+    EXPECT_EQ(machine.attribute_at(1, c), kPalette.menu_bar) << c;
+    EXPECT_EQ(machine.attribute_at(2, c), kPalette.menu) << c;
   }
 }
 
@@ -143,9 +144,12 @@ TEST_F(VarlenexAdvisor, MakesItsWindowsInOrder) {
     int number, row, column, height, width;
     uint8_t attribute;
     bool framed;
-  } cases[] = {{1, 0, 0, 24, 80, 0x31, true},  {2, 14, 0, 10, 80, 0x03, true},
-               {3, 14, 0, 10, 80, 0x03, true}, {5, 0, 0, 4, 80, 0x07, false},
-               {8, 24, 0, 1, 80, 0x17, false}, {9, 0, 0, 25, 80, 0x07, false}};
+  } cases[] = {{1, 0, 0, 24, 80, kPalette.main_window, true},
+               {2, 14, 0, 10, 80, kPalette.answer_window, true},
+               {3, 14, 0, 10, 80, kPalette.answer_window, true},
+               {5, 0, 0, 4, 80, kPalette.top_window, false},
+               {8, 24, 0, 1, 80, kPalette.status_line, false},
+               {9, 0, 0, 25, 80, kPalette.backdrop, false}};
   for (const auto& c : cases) {
     windows.select_window(c.number);
     EXPECT_EQ(windows.outer_row(), c.row) << c.number;
@@ -158,7 +162,7 @@ TEST_F(VarlenexAdvisor, MakesItsWindowsInOrder) {
   windows.select_window(2);
   EXPECT_EQ(row(14),
             "+------------------------------------ WHY -------------------------------------+");
-  EXPECT_EQ(machine.attribute_at(14, 0), 0x07);
+  EXPECT_EQ(machine.attribute_at(14, 0), kPalette.answer_frame);
   windows.select_window(3);
   EXPECT_EQ(row(14),
             "+------------------------------------ WHAT ------------------------------------+");
@@ -199,7 +203,7 @@ TEST_F(VarlenexAdvisor, ExitEndsOnlyOnALowerCaseY) {
   Select option with arrow key
 )",
                                  kAscii));
-  EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
+  EXPECT_EQ(machine.attribute_at(1, 1), kPalette.main_window);
 
   EXPECT_EQ(run_to_end({"Down", "Down", "Down", "Down", "Down", "Enter", "n", "End", "Down", "Down",
                         "Down", "Down", "Down", "Enter", "y"}),
@@ -302,7 +306,7 @@ TEST_F(VarlenexAdvisor, QuestionShowsTheAnswerMenuAtTheTopRight) {
                 "|why  |");
   EXPECT_EQ(row(4), "|" + kHyphens.substr(0, 72) + "+-----+");
   EXPECT_EQ(main_row(5), framed("Is it true that you compare groups?"));
-  EXPECT_EQ(machine.attribute_at(2, 74), 0x70);
+  EXPECT_EQ(machine.attribute_at(2, 74), kPalette.menu_bar);
   EXPECT_EQ(row(24), "  Select option with arrow key");
 }
 
@@ -336,8 +340,8 @@ TEST_F(VarlenexAdvisor, WhyShowsTheRuleAndTheHistoryInTheWhyWindow) {
 F2:Goto line    F3:Search    S-F10:Resize window    F10:End
 )",
                                  kAscii));
-  EXPECT_EQ(machine.attribute_at(15, 1), 0x03);
-  EXPECT_EQ(machine.attribute_at(14, 0), 0x07);
+  EXPECT_EQ(machine.attribute_at(15, 1), kPalette.answer_window);
+  EXPECT_EQ(machine.attribute_at(14, 0), kPalette.answer_frame);
 
   run_with({TO_THE_WHY, "PgDn"});
   EXPECT_EQ(row(22), framed("     if you compare groups")) << "the rest scrolls into view";
@@ -353,7 +357,7 @@ TEST_F(VarlenexAdvisor, GlossaryFollowsInTheWhatWindowThenTheAnswerMenu) {
 
   run_with({TO_THE_WHY, "Esc", "F10"});
   EXPECT_EQ(row(24), "   Use Arrow Keys To Select Option");
-  EXPECT_EQ(machine.attribute_at(24, 3), 0x17);
+  EXPECT_EQ(machine.attribute_at(24, 3), kPalette.status_line);
   EXPECT_EQ(row(1), framed("").substr(0, 73) + "|yes  |");
   EXPECT_EQ(main_row(6), framed("Is it true that the data are paired?"))
       << "the main window is in front again";
@@ -403,8 +407,8 @@ TEST_F(VarlenexAdvisor, HelpfulThenTheSummaryInTheIndex) {
   EXPECT_EQ(main_row(0), framed("SUMMARIES")) << "both places are on the screen: the view stays";
   EXPECT_EQ(machine.platform.screen().row(), 6);
   EXPECT_EQ(machine.platform.screen().col(), 1);
-  EXPECT_EQ(machine.attribute_at(6, 1), 0x13);
-  EXPECT_EQ(machine.attribute_at(3, 3), 0x31);
+  EXPECT_EQ(machine.attribute_at(6, 1), reversed(kPalette.main_window));
+  EXPECT_EQ(machine.attribute_at(3, 3), kPalette.main_window);
 
   // Leaving the index ends the consultation; the transcript is back.
   run_with({TO_THE_WHY, "Esc", "Esc", "Enter", "y", "y", "Down", "F10"});

@@ -7,6 +7,7 @@
 #include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 #include "testing/test_text.h"
+#include "varlenex/palette.h"
 #include "varlenex/windows.h"
 
 namespace varlenex {
@@ -30,7 +31,8 @@ class VarlenexViewer : public ::testing::Test {
   Windows windows{machine.platform};
 
   void SetUp() override {
-    windows.make_window(1, 0x31, 0x48, " DOC ", 0, 0, 7, 30);  // interior 5 x 28
+    // In the main window's colours; interior 5 x 28.
+    windows.make_window(1, kPalette.main_window, kPalette.main_frame, " DOC ", 0, 0, 7, 30);
     windows.write_text("before");
   }
   void view(std::initializer_list<std::string_view> keys,
@@ -70,8 +72,8 @@ TEST_F(VarlenexViewer, ShowsTheTextFromItsFirstLineWithTheKeySummary) {
 F2:Goto line    F3:Search    S-F10:Resize window    F10:End
 )",
                                  kAscii));
-  EXPECT_EQ(machine.attribute_at(24, 0), Windows::kKeyLineAttribute);
-  EXPECT_EQ(machine.attribute_at(1, 1), 0x31);
+  EXPECT_EQ(machine.attribute_at(24, 0), kPalette.key_line);
+  EXPECT_EQ(machine.attribute_at(1, 1), kPalette.main_window);
 }
 
 TEST_F(VarlenexViewer, SearchPromptsAndMovesToTheNextPlaceGoingRound) {
@@ -113,9 +115,9 @@ F2:Goto line    F3:Search    S-F10:Resize window    F10:End
                                  kAscii));
   EXPECT_EQ(machine.platform.screen().row(), 4);
   EXPECT_EQ(machine.platform.screen().col(), 8);
-  EXPECT_EQ(machine.attribute_at(4, 8), 0x13);
-  EXPECT_EQ(machine.attribute_at(4, 13), 0x13);
-  EXPECT_EQ(machine.attribute_at(4, 14), 0x31);
+  EXPECT_EQ(machine.attribute_at(4, 8), reversed(kPalette.main_window));
+  EXPECT_EQ(machine.attribute_at(4, 13), reversed(kPalette.main_window));
+  EXPECT_EQ(machine.attribute_at(4, 14), kPalette.main_window);
 
   view({"F3", "needle", "F3", "F3", "F3"});  // F3 again offers the text typed before
   EXPECT_TRUE(testkit::screen_is(machine, R"(
@@ -317,10 +319,10 @@ TEST_F(VarlenexChooser, ListsMatchingNamesSortedWithTheKeySummary) {
   EXPECT_EQ(rows[12], "          |                                                          |");
   EXPECT_EQ(rows[24],
             "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort");
-  EXPECT_EQ(machine.attribute_at(11, 24), 0x07);
-  EXPECT_EQ(machine.attribute_at(11, 25), 0x70);
-  EXPECT_EQ(machine.attribute_at(11, 38), 0x70);
-  EXPECT_EQ(machine.attribute_at(11, 39), 0x07);
+  EXPECT_EQ(machine.attribute_at(11, 24), kPalette.browser);
+  EXPECT_EQ(machine.attribute_at(11, 25), kPalette.highlight);
+  EXPECT_EQ(machine.attribute_at(11, 38), kPalette.highlight);
+  EXPECT_EQ(machine.attribute_at(11, 39), kPalette.browser);
 }
 
 TEST_F(VarlenexChooser, GivesTheChosenNameOrNothing) {

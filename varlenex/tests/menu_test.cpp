@@ -5,6 +5,7 @@
 
 #include "testing/key_script.h"
 #include "testing/screen_picture.h"
+#include "varlenex/palette.h"
 
 namespace varlenex {
 namespace {
@@ -123,11 +124,11 @@ TEST(VarlenexMenu, DrawsItsBoxWithTheHighlightBar) {
 )",
                                  kAscii));
   for (int c = 74; c <= 78; ++c) {
-    EXPECT_EQ(machine.attribute_at(4, c), kMenuAttribute) << c;
-    EXPECT_EQ(machine.attribute_at(5, c), kMenuHighlight) << c;
-    EXPECT_EQ(machine.attribute_at(6, c), kMenuAttribute) << c;
+    EXPECT_EQ(machine.attribute_at(4, c), kPalette.menu) << c;
+    EXPECT_EQ(machine.attribute_at(5, c), kPalette.menu_bar) << c;
+    EXPECT_EQ(machine.attribute_at(6, c), kPalette.menu) << c;
   }
-  EXPECT_EQ(machine.attribute_at(3, 73), kMenuAttribute);
+  EXPECT_EQ(machine.attribute_at(3, 73), kPalette.menu);
   EXPECT_EQ(windows.active_number(), 3);
   EXPECT_EQ(machine.platform.screen().row(), 5);
   EXPECT_EQ(machine.platform.screen().col(), 74);

@@ -6,6 +6,7 @@
 #include "platform/frame.h"
 #include "testing/screen_picture.h"
 #include "varlenex/menu.h"
+#include "varlenex/palette.h"
 
 namespace varlenex {
 namespace {
@@ -276,7 +277,7 @@ TEST(VarlenexWindows, FatalErrorBoxWaitsForTheSpaceBar) {
               +--------------------------------------------------+
 )",
                                  kAscii));
-  EXPECT_EQ(machine.attribute_at(11, 16), 0x4F);
+  EXPECT_EQ(machine.attribute_at(11, 16), kPalette.error);
   machine.console.push(platform::keys({"Space"}));
   report_fatal_error(machine.platform, {42, "Out of memory"});
   EXPECT_NE(machine.row(11).find("0042 Out of memory"), std::string::npos) << "four digits";
