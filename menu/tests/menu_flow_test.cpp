@@ -111,6 +111,14 @@ TEST_F(MenuFlow, EachJobWritesItsHandOverAndStartsItsProgram) {
   }
 }
 
+TEST_F(MenuFlow, TheAdvisorStartsWithoutAHandOver) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  here_.dir().write("PASALONG.FNM", "the last job's\r\n");
+  h_.console.push(keys({"Down", "Down", "Down", "Down", "Down", "Enter"}));  // ADVISOR
+  EXPECT_EQ(program_name(run_menu()), "varlenex");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "the last job's\r\n");
+}
+
 TEST_F(MenuFlow, AJobWithoutDataHereSaysWhatToDoAndStays) {
   h_.console.push(keys({"Enter", "Down", "Down", "Down", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
