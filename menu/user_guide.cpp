@@ -87,7 +87,7 @@ const platform::ProgramGuide& user_guide() {
           toolkit::yes_no_keys(),
           textview::screen_viewer_keys("report viewer, help"),
           {
-              {"anywhere", "Ctrl-C", "end at once (exit status 130)"},
+              platform::kCtrlCKey,
           },
       }),
       kFiles,

@@ -53,7 +53,7 @@ const platform::ProgramGuide& user_guide() {
           {
               {"prompts", "any key", "go on: the next help page, the return to MAIN"},
               {"anywhere", "F1", "the help page of the current stage; the stage then starts again"},
-              {"anywhere", "Ctrl-C", "end at once (exit status 130)"},
+              platform::kCtrlCKey,
           },
       }),
       kFiles,

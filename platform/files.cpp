@@ -213,6 +213,7 @@ int rename_without_replacing(const std::string& from, const std::string& to) {
 // Each step gives 0 or the errno that stopped it.
 class TemporaryFile {
  public:
+  TemporaryFile() = default;
   int make(const std::string& folder, const std::string& name) {
     path_ = folder + "." + name + ".XXXXXX";
     SignalsHeld held;  // a signal ends the program before the file or after it is listed
@@ -221,7 +222,6 @@ class TemporaryFile {
     listed_.emplace(path_);
     return 0;
   }
-  TemporaryFile() = default;
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
     if (listed_) {

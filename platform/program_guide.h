@@ -25,6 +25,10 @@ struct VariableHelp {
   std::string_view does;
 };
 
+// Ctrl-C, which the terminal console takes in every program.
+inline constexpr KeyHelp kCtrlCKey{"anywhere", "Ctrl-C",
+                                   "end at once (exit status 130), the terminal as it was"};
+
 // The package's variables, each said once for every program that reads it.
 namespace variables {
 inline constexpr VariableHelp kLpt1{

@@ -48,7 +48,7 @@ const platform::ProgramGuide& user_guide() {
           {
               {"prompts", "any key", "go on: the return to MAIN"},
               {"anywhere", "F1", "leave the run for the return-to-MAIN prompt"},
-              {"anywhere", "Ctrl-C", "end at once (exit status 130)"},
+              platform::kCtrlCKey,
           },
       }),
       kFiles,

@@ -54,7 +54,7 @@ const platform::ProgramGuide& user_guide() {
               {"resizing", "Shift-F10, Enter, Esc", "done"},
               {"prompts", "any key", "go on at \"NOW press ANY key!!\""},
               {"FATAL ERROR", "Space", "end the program"},
-              {"anywhere", "Ctrl-C", "end at once (exit status 130)"},
+              platform::kCtrlCKey,
           },
       }),
       kFiles,

@@ -41,7 +41,7 @@ const platform::ProgramGuide& user_guide() {
           toolkit::input_field_keys("CSV file name"),
           {
               {"prompts", "any key", "go on: the return to MAIN"},
-              {"anywhere", "Ctrl-C", "end at once (exit status 130)"},
+              platform::kCtrlCKey,
           },
       }),
       kFiles,
