@@ -5,6 +5,7 @@
 #include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/names_shown.h"
+#include "menu/user_guide.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "platform/files.h"
@@ -221,70 +222,7 @@ CommandResult export_csv(const std::vector<std::string>& args) {
 
 }  // namespace
 
-const char* const kMenuHelp = R"(Usage: varlen [FOLDER]
-       varlen import --matrix FILE.csv NAME [--title TEXT] [DIALECT] [--force]
-       varlen import --dataset FILE.csv NAME [DIALECT] [--force]
-       varlen export-csv NAME.DPM [OUT.csv] [--force]
-       varlen --help | --version
-  DIALECT: --delimiter comma|semicolon|tab  --decimal point|comma
-
-varlen is the menu of the Varlen-Stat package (installed also as MAIN.EXE,
-the name the programs hand back to). Full screen, in the current folder or
-in FOLDER, it lists the data sets there (NAME.DPM matrices for permap;
-NAME.HDG with NAME.DAT and NAME.ELS for statplot), the jobs (2-D map, 3-D
-map, export for VIZO; one-field report, scatterplot; the advisor) and the
-route (a report file, REPORT.TXT unless changed, or LPT1: for the printer).
-It writes PASALONG.FNM and starts the program in its place; when the
-program hands back, the menu says what the run left and can show the
-report file.
-
-Keys:
-  Up, Down      move                        Enter   choose
-  Esc           back; at the top, quit      F10     quit
-  F1            help                        Ctrl-C  end at once (130)
-  In the report viewer: Up, Down, PgUp, PgDn, Home, End, Left, Right move,
-  F2 goes to a line, F3 searches, F10 or Esc goes back.
-
-import --matrix makes NAME.DPM from a CSV file whose first row names the
-variables (its first cell is not used) and whose other rows are an object
-name and its values: at most 50 objects and 20 variables, every value a
-number (a missing value is refused with its row and column). The title is
-the CSV file's name unless --title gives one; names may hold commas, not
-double quotes, line ends or the byte 26.
-import --dataset makes NAME.HDG, NAME.DAT and NAME.ELS from a CSV file
-whose first row names the fields; empty cells and NA, N/A, NaN, ".", "-",
-"?" are missing, other text is kept as text that statplot skips. It ends
-with one line for each field with missing or text cells, such as
-FLOW: 3 numbers, 1 missing (row 5), and refuses a field most of whose
-cells read as numbers only in another dialect, or whose values or
-statistics are beyond the single-precision range.
-Cells may be separated by commas, semicolons or tabs (the first line's
-most frequent one unless --delimiter says) and may be quoted; numbers have
-a decimal point, or a decimal comma in a semicolon file unless --decimal
-says. Numbers are read and written in this form whatever the locale.
-export-csv writes a matrix (zzzzzzzz.dpm, the export, included) as CSV.
-No command writes over its input, and none replaces a file that is there
-already unless --force is given. In the menu, IMPORT A CSV FILE asks for
-the file, the kind (its CELLS line gives the delimiter and decimal mark)
-and the name, and asks YES or NO before it replaces a matrix or data set.
-
-Files, in the menu's folder:
-  reads   *.DPM, *.HDG (with .DAT, .ELS), the route file
-  writes  PASALONG.FNM (five lines, CR LF: the job's program, the data set,
-          the map title or statistics file, the title, the route);
-          NAME.DPM, NAME.HDG/.DAT/.ELS on import
-
-Environment:
-  VARLEN_LPT1        a file that printer (LPT1:) output is appended to
-  VARLEN_SAVE_MAPS   a folder of saved maps, counted after a run
-  VARLEN_SHARE       the package's folder (samples) instead of
-                     <prefix>/share/varlen
-  NO_COLOR           a monochrome screen
-
-Exit status: 0 when the menu is quit or a command succeeded; 1 with a
-one-line reason on standard error when a command is refused; 2 for bad
-usage or without a terminal; 130 after Ctrl-C.
-)";
+const std::string kMenuHelp = platform::help_text(user_guide());
 
 std::string file_part(const std::string& path) {
   const size_t slash = path.rfind('/');

@@ -20,8 +20,8 @@ struct CommandResult {
 // no arguments, or one folder to run it in.
 std::optional<CommandResult> run_command(const std::vector<std::string>& args);
 
-// What `varlen --help` prints.
-extern const char* const kMenuHelp;
+// What `varlen --help` prints, from the menu's guide (menu/user_guide.h).
+extern const std::string kMenuHelp;
 
 // The name without folder and without its last extension: "a/CARS.csv" -> "CARS".
 std::string base_name(const std::string& path);

@@ -53,7 +53,7 @@ struct RunRecord {
   std::string route;
   long route_lines = -1;       // lines of the route file before; -1 when there was none
   long long export_stamp = 0;  // modification time of the export file before, 0 if none
-  long saved_maps = -1;        // files in VARLEN_SAVE_MAPS before; -1 when it is not set
+  long saved_maps = -1;        // saved maps in VARLEN_SAVE_MAPS before; -1 when it is not set
   long long started = 0;       // the time the run started (ns)
 };
 std::string encode_run_record(const RunRecord& record);

@@ -17,6 +17,7 @@
 #include "platform/hand_over_lock.h"
 #include "platform/keys.h"
 #include "platform/package.h"
+#include "platform/saved_maps.h"
 #include "textview/screen_viewer.h"
 #include "toolkit/screen_kit.h"
 
@@ -377,8 +378,8 @@ class Menu {
     record.route = route_;
     record.route_lines = route_lines();
     record.export_stamp = platform::file_modified_ns(kExportFile);
-    if (auto folder = platform::environment_value("VARLEN_SAVE_MAPS"))
-      record.saved_maps = platform::count_files(*folder);
+    if (auto folder = platform::save_maps_folder())
+      record.saved_maps = platform::count_saved_maps(*folder);
     record.started = platform::clock_now_ns();
     if (job.data != DataKind::kNone) {
       try {
@@ -437,8 +438,8 @@ class Menu {
       } catch (const platform::Failure&) {
       }
     }
-    if (auto folder = platform::environment_value("VARLEN_SAVE_MAPS")) {
-      after.saved_maps = platform::count_files(*folder);
+    if (auto folder = platform::save_maps_folder()) {
+      after.saved_maps = platform::count_saved_maps(*folder);
       after.saved_maps_folder = *folder;
     }
     for (const auto& file : platform::files_changed_since(".", record->started)) {

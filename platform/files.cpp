@@ -68,17 +68,6 @@ void check_name(const std::string& name, Where where) {
   throw Failure(code, where, about(name, code));
 }
 
-void write_all(int fd, std::string_view bytes, Where where) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail_errno(where);
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 // The output files open now, for cut_open_files_to_whole_lines: what a
 // signal handler reads is written whole (lock-free atomics).
 struct OpenOutput {
@@ -189,21 +178,49 @@ std::string read_text_file(const std::string& name, Where where) {
 
 namespace {
 
-// One file of a replace, written to `folder`.`name`.XXXXXX made by mkostemp
-// (O_EXCL: a file or link someone has put in the folder under a name we
-// might use is never written through), then renamed over `folder``name`.
-// `folder` is empty for the current directory or ends in '/'; `shown` is
-// the name failures give. Listed as being written until it is renamed or
-// removed, so that a signal that ends the program removes it.
+// Writes all of `bytes`; 0 or the errno of the write that failed.
+int write_all_or_errno(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+// Puts `from` at `to` unless something (a file, a link, a folder) is there
+// already: EEXIST then. 0 or the errno.
+int rename_without_replacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link refuses an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+// A file being written under a temporary name, `folder`.`name`.XXXXXX made
+// by mkostemp (O_EXCL: a file or link someone has put in the folder under a
+// name we might use is never written through), and then renamed: over the
+// file it replaces, or to a name nothing has. `folder` is empty for the
+// current directory or ends in '/'. Listed as being written until it is
+// renamed or removed, so that a signal that ends the program removes it.
+// Each step gives 0 or the errno that stopped it.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::string& folder, const std::string& name, const std::string& shown,
-                Where where)
-      : target_(folder + name), shown_(shown), path_(folder + "." + name + ".XXXXXX") {
+  TemporaryFile() = default;
+  int make(const std::string& folder, const std::string& name) {
+    path_ = folder + "." + name + ".XXXXXX";
     SignalsHeld held;  // a signal ends the program before the file or after it is listed
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) fail_errno(where, shown_);
+    if (fd_ < 0) return errno;
     listed_.emplace(path_);
+    return 0;
   }
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -216,32 +233,94 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+  // The mode the umask gives (mkostemp makes the file private).
+  int set_mode() { return ::fchmod(fd_, new_file_mode()) != 0 ? errno : 0; }
+  int write(std::string_view bytes) { return write_all_or_errno(fd_, bytes); }
   // Everything on the disk and the file closed.
-  void write_whole(std::string_view bytes, Where where) {
-    // mkostemp makes the file private; the result gets the usual mode.
-    if (::fchmod(fd_, new_file_mode()) != 0) fail_errno(where);
-    write_all(fd_, bytes, where);
-    if (::fsync(fd_) != 0) fail_errno(where, shown_);
+  int sync_and_close() {
+    if (::fsync(fd_) != 0) return errno;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) fail_errno(where, shown_);
+    return ::close(fd) != 0 ? errno : 0;
   }
 
   // With the signals held by the caller.
-  void rename_into_place(Where where) {
-    if (::rename(path_.c_str(), target_.c_str()) != 0) fail_errno(where, shown_);
+  int rename_over(const std::string& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
     listed_.reset();
+    return 0;
+  }
+  int rename_to_a_new_name(const std::string& target) {
+    if (const int error = rename_without_replacing(path_, target)) return error;
+    listed_.reset();
+    return 0;
   }
 
  private:
-  std::string target_;
-  std::string shown_;
   std::string path_;
   int fd_ = -1;
   std::optional<TemporaryBeingWritten> listed_;
 };
 
+namespace {
+
+[[noreturn]] void fail_with(int err, Where where) {
+  throw Failure(error_code_for_errno(err), where);
+}
+
+[[noreturn]] void fail_with(int err, Where where, const std::string& name) {
+  const int16_t code = error_code_for_errno(err);
+  throw Failure(code, where, about(name, code));
+}
+
+// One file of a replace: written whole to a temporary beside `folder``name`,
+// then renamed over it. `shown` is the name failures give.
+class ReplacingFile {
+ public:
+  ReplacingFile(const std::string& folder, const std::string& name, const std::string& shown,
+                Where where)
+      : target_(folder + name), shown_(shown) {
+    if (const int error = file_.make(folder, name)) fail_with(error, where, shown_);
+  }
+
+  void write_whole(std::string_view bytes, Where where) {
+    if (const int error = file_.set_mode()) fail_with(error, where);
+    if (const int error = file_.write(bytes)) fail_with(error, where);
+    if (const int error = file_.sync_and_close()) fail_with(error, where, shown_);
+  }
+
+  // With the signals held by the caller.
+  void rename_into_place(Where where) {
+    if (const int error = file_.rename_over(target_)) fail_with(error, where, shown_);
+  }
+
+ private:
+  std::string target_;
+  std::string shown_;
+  TemporaryFile file_;
+};
+
 }  // namespace
+
+NewFile::NewFile(const std::string& folder, const std::string& name, std::string_view bytes)
+    : folder_(folder.empty() || folder.back() == '/' ? folder : folder + "/"),
+      file_(std::make_unique<TemporaryFile>()) {
+  error_ = file_->make(folder_, name);
+  if (error_ == 0) error_ = file_->set_mode();
+  if (error_ == 0) error_ = file_->write(bytes);
+  if (error_ == 0) error_ = file_->sync_and_close();
+}
+
+NewFile::~NewFile() = default;
+
+int NewFile::take_name(const std::string& name) {
+  if (error_ != 0) return error_;
+  if (named_) return EEXIST;
+  SignalsHeld held;  // renamed and no longer listed, or neither
+  const int error = file_->rename_to_a_new_name(folder_ + name);
+  named_ = error == 0;
+  return error;
+}
 
 void replace_file(const std::string& name, std::string_view bytes, Where where) {
   replace_files({{name, bytes}}, where);
@@ -249,9 +328,9 @@ void replace_file(const std::string& name, std::string_view bytes, Where where) 
 
 void replace_files(const std::vector<FileToWrite>& files, Where where) {
   for (const auto& file : files) check_name(file.name, where);
-  std::vector<std::unique_ptr<TemporaryFile>> written;
+  std::vector<std::unique_ptr<ReplacingFile>> written;
   for (const auto& file : files) {
-    written.push_back(std::make_unique<TemporaryFile>("", file.name, file.name, where));
+    written.push_back(std::make_unique<ReplacingFile>("", file.name, file.name, where));
     written.back()->write_whole(file.bytes, where);
   }
   SignalsHeld held;
@@ -266,7 +345,7 @@ void replace_file_at(const std::string& path, std::string_view bytes, Where wher
   if (name.empty() || name == "." || name == "..")
     throw Failure(kBadFileName, where, about(path, kBadFileName));
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  TemporaryFile file(folder, name, path, where);
+  ReplacingFile file(folder, name, path, where);
   file.write_whole(bytes, where);
   SignalsHeld held;
   file.rename_into_place(where);

@@ -50,6 +50,35 @@ struct FileToWrite {
 };
 void replace_files(const std::vector<FileToWrite>& files, Where where = Where::current());
 
+class TemporaryFile;
+
+// A new file in `folder` for a series of names (saved maps): written whole
+// as the replaces above write, under a temporary name of its own beside
+// them (listed while it exists, in the umask's mode, on the disk before it
+// is named), then given the first name asked for that nothing has yet. It
+// never replaces a file or a link. Failures are errno values, so that the
+// caller can word them (a map that cannot be saved is a notice, not a
+// failure); the temporary goes with the object unless it was named.
+class NewFile {
+ public:
+  // `name` gives the temporary's name (".NAME.XXXXXX").
+  NewFile(const std::string& folder, const std::string& name, std::string_view bytes);
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  // 0 once the bytes are written whole; otherwise the errno that stopped it.
+  int error() const { return error_; }
+  // Gives the file `name` in its folder: 0, then it is there for good;
+  // EEXIST when something has that name; or the errno that stopped it.
+  int take_name(const std::string& name);
+
+ private:
+  std::string folder_;
+  std::unique_ptr<TemporaryFile> file_;
+  int error_ = 0;
+  bool named_ = false;
+};
+
 // The size of a file found as find_file finds it; -1 when there is none.
 long long file_size(const std::string& name);
 

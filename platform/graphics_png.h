@@ -1,26 +1,23 @@
 #pragma once
-// Saving a map as an indexed-colour PNG: the 16 EGA colours as the palette,
-// the colour numbers as pixels, at the mode's width by 3/4 of it so that it
+// Maps as indexed-colour PNG files: the 16 EGA colours as the palette, the
+// colour numbers as pixels, at the mode's width by 3/4 of it so that it
 // shows as the 4:3 display did.
-#include <optional>
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/saved_maps.h"
 
 namespace platform {
 
-struct SavedMap {
-  bool saved = false;
-  std::string path;    // the file written
-  std::string notice;  // one screen line (at most 79 characters) when not saved
-};
+// The PNG file of `picture`, as bytes; a pure function. Empty for a
+// text-mode picture, or one whose pixels do not fill its size. Fails with
+// code 7 (its detail libpng's words) only when libpng cannot go on.
+std::string encode_map_png(const Framebuffer& picture);
 
-// The folder VARLEN_SAVE_MAPS names; nothing when it is unset or empty.
-std::optional<std::string> save_maps_folder();
+inline constexpr MapFormat kPngMaps{".png", encode_map_png};
 
-// Writes the framebuffer to the next free "permap-NNN.png" in `folder`
-// (001 first), through a temporary file that is renamed into place without
-// ever replacing a file. A text-mode framebuffer is not saved.
+// The map in the next free "permap-NNN.png" of `folder` (001 first):
+// save_map with the PNG encoder.
 SavedMap save_map_png(const Framebuffer& framebuffer, const std::string& folder);
 
 // The output height for a mode width (480 for 640, 540 for 720), and which

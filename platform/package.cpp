@@ -234,18 +234,6 @@ std::vector<std::string> files_in(const std::string& folder) {
   return files_changed_since(folder, 0);
 }
 
-long count_files(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return -1;
-  long count = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    struct stat st {};
-    if (::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ++count;
-  }
-  ::closedir(dir);
-  return count;
-}
-
 long long clock_now_ns() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);

@@ -64,8 +64,6 @@ long count_file_lines(const std::string& name);
 std::vector<std::string> files_changed_since(const std::string& folder, long long since_ns);
 // The names of the regular files in `folder`, sorted.
 std::vector<std::string> files_in(const std::string& folder);
-// Regular files in `folder`; -1 when it is no folder.
-long count_files(const std::string& folder);
 // The wall clock in the same unit as the modification times.
 long long clock_now_ns();
 

@@ -81,7 +81,6 @@ class ErrorTrap {
   // A probe phase (the high-resolution map's adapter probe and drawing):
   // failures set the flag and the step is skipped, silently.
   void set_probe_phase(bool on) { probe_phase_ = on; }
-  bool probe_phase() const { return probe_phase_; }
   int16_t probe_failed = 0;
 
   // The last failure the trap abandoned the run on, as its screen showed

@@ -32,7 +32,6 @@ class ReportChannel {
   void write(std::string_view text, Where where = Where::current());
   void write_line(std::string_view text, Where where = Where::current());
 
-  bool is_open() const { return kind_ != Kind::kClosed; }
   bool on_screen() const { return kind_ == Kind::kScreen; }
 
  private:

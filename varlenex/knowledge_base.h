@@ -96,15 +96,13 @@ class KnowledgeBase {
   const std::vector<Condition>& conditions() const { return conditions_; }
   const std::vector<YesAnswer>& yes_answers() const { return yes_; }
   const std::vector<NoAnswer>& no_answers() const { return no_; }
-  const std::vector<DataFile>& data_files() const { return data_files_; }
-  const std::vector<CategoryFact>& category_facts() const { return category_facts_; }
-  const std::vector<Topic>& topics() const { return topics_; }
 
  private:
   std::vector<Rule> rules_;
   std::vector<Condition> conditions_;
   std::vector<YesAnswer> yes_;
   std::vector<NoAnswer> no_;
+  // Kept as the file has them; nothing reads them.
   std::vector<DataFile> data_files_;
   std::vector<CategoryFact> category_facts_;
   std::vector<Topic> topics_;

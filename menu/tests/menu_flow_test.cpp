@@ -29,6 +29,7 @@ class MenuFlow : public ::testing::Test {
   void TearDown() override {
     ::unsetenv(kRunRecordVariable);
     ::unsetenv(toolkit::kRunEndVariable);
+    ::unsetenv("VARLEN_SAVE_MAPS");
   }
 
   // Runs the menu until it quits (0) or hands off (the program's name or path).
@@ -112,6 +113,14 @@ TEST_F(MenuFlow, EachJobWritesItsHandOverAndStartsItsProgram) {
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(decode_run_record(record));
   }
+}
+
+TEST_F(MenuFlow, TheAdvisorStartsWithoutAHandOver) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  here_.dir().write("PASALONG.FNM", "the last job's\r\n");
+  h_.console.push(keys({"Down", "Down", "Down", "Down", "Down", "Enter"}));  // ADVISOR
+  EXPECT_EQ(program_name(run_menu()), "varlenex");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "the last job's\r\n");
 }
 
 TEST_F(MenuFlow, AJobWithoutDataHereSaysWhatToDoAndStays) {
@@ -225,6 +234,25 @@ TEST_F(MenuFlow, ComingBackItCountsAnExportWithCommasInItsNames) {
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_TRUE(screen_has(" Export zzzzzzzz.dpm: 2 objects, 1 variable.")) << row(20);
+}
+
+TEST_F(MenuFlow, ComingBackItCountsTheMapsSavedByTheirNumbersOnly) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  testsupport::TempDir maps;
+  maps.write("permap-001.png", "a map of an earlier run");
+  maps.write("notes.txt", "the user's");
+  ::setenv("VARLEN_SAVE_MAPS", maps.path().c_str(), 1);
+  h_.console.push(keys({"Enter", "Enter"}));  // 2-D MAP of CARS
+  EXPECT_EQ(program_name(run_menu()), "permap");
+  // The run saves one map; other programs write into the same folder.
+  maps.write("permap-002.png", "the new map");
+  maps.write("holiday.jpg", "a photo");
+  maps.write("permap-002.png~", "an editor's copy");
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(keys({"F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_TRUE(screen_has(" Saved maps: 1 new in " + maps.path() + ".")) << row(19) << "\n"
+                                                                        << row(20);
 }
 
 TEST_F(MenuFlow, TheRouteCanBeThePrinterOrAnotherFileAndCarriesOver) {

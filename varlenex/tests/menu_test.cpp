@@ -92,6 +92,7 @@ TEST(VarlenexMenu, ChoosesWithArrowsEnterAndF10WithoutWrapping) {
       {{"Down", "Down", "Esc"}, 0},
       {{"F1", "F9", "Tab", "y", "Home", "End", "PgDn", "Right", "Enter"}, 1},
       {{"Down", "Down", "Home", "Enter"}, 3},
+      {{"Down", "Left", "Left", "Right", "Enter"}, 2},  // only Up and Down move
   };
   for (const auto& c : cases) {
     Headless machine;

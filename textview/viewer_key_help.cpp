@@ -1,0 +1,30 @@
+#include "textview/viewer_key_help.h"
+
+namespace textview {
+
+std::vector<platform::KeyHelp> moving_keys(std::string_view where) {
+  return {
+      {where, "Up, Down", "a line up, down"},
+      {where, "Left, Right", "a column left, right"},
+      {where, "PgUp, PgDn", "a page up, down"},
+      {where, "Home, End", "the start, the end of the line"},
+  };
+}
+
+std::vector<platform::KeyHelp> go_and_find_keys(std::string_view where) {
+  return {
+      {where, "F2", "go to a line: its number, then Enter or F2; Esc gives up"},
+      {where, "F3",
+       "find a text: type it, then Enter or F3; F3 twice finds its next place, going round to "
+       "the start; a text found nowhere beeps"},
+  };
+}
+
+std::vector<platform::KeyHelp> screen_viewer_keys(std::string_view where) {
+  std::vector<platform::KeyHelp> keys = moving_keys(where);
+  for (const auto& key : go_and_find_keys(where)) keys.push_back(key);
+  keys.push_back({where, "F10, Esc", "leave the viewer"});
+  return keys;
+}
+
+}  // namespace textview
