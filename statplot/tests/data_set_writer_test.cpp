@@ -96,6 +96,12 @@ TEST(DataSetWriter, RefusesTablesBeyondTheReadersLimits) {
       {{"V"}, std::vector<std::vector<std::string>>(32768, {"1"}), "32768 records"},
       {{std::string(256, 'H')}, {}, "longer than 255"},
       {{"A\"B"}, {}, "double quote"},
+      // The readers end the heading and statistics files at byte 26.
+      {{"V", "A\x1A"
+             "B"},
+       {},
+       "field 2 (A\\x1AB): a name may not hold the end-of-file byte 26 (Ctrl-Z), which would "
+       "end the heading file for every reader"},
       {{"A", "B"}, {{"1", "2", "3"}}, "record 1 has 3 cells for 2 fields"},
       {{"V"}, {{std::string(32766, 'a')}}, "records of 32769 bytes"},
   };
