@@ -250,7 +250,7 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
       }
       throw DataSetError(field_named(i) + "its " + kStatisticNames[k] + " " +
                          number_text(numbers[k]) + kSingleRange + "; its largest value is " +
-                         largest);
+                         platform::text_for_message(largest));
     }
     layout.fields[i].statistics = statistics_line(layout.fields[i].heading, numbers);
   }

@@ -150,6 +150,11 @@ TEST(DataSetWriter, RefusesAFieldStatplotCouldNotReadNamingTheFieldAndTheValue) 
       {{{"-2e39", "1"}}, "field 1 (YEAR): the value -2e39 is beyond"},
       {{{"1", std::string(50, '9')}},
        "field 2 (FLOW): the value " + std::string(40, '9') + "... is beyond"},
+      // A long cell is cut in the message, however it is named.
+      {{{"1", std::string(5000, '0') + "1e20"}},
+       "field 2 (FLOW): its sum of squares 1e+40 is beyond the single-precision range that "
+       "statplot reads (at most about 3.4E+38); its largest value is " +
+           std::string(40, '0') + "..."},
   };
   for (const Case& c : cases) {
     try {
