@@ -26,6 +26,15 @@ int document_viewer(const uint8_t* data, size_t size);
 int permap_run(const uint8_t* data, size_t size);
 // statplot from start-up to hand-off: hand-over file, data set, keys.
 int statplot_run(const uint8_t* data, size_t size);
+// A CSV file brought in as a data matrix, read by permap, and written back
+// as CSV and brought in again.
+int matrix_import(const uint8_t* data, size_t size);
+// A CSV file brought in as a data set, read by statplot's readers and its
+// record pass, the statistics checked against the records.
+int data_set_import(const uint8_t* data, size_t size);
+// The export file through the line-wise reader; permap's export of a
+// matrix read back by it.
+int export_file(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   std::string_view name;
@@ -36,6 +45,8 @@ inline constexpr NamedTarget kTargets[] = {
     {"data_matrix", data_matrix},       {"statplot_readers", statplot_readers},
     {"knowledge_base", knowledge_base}, {"document_viewer", document_viewer},
     {"permap_run", permap_run},         {"statplot_run", statplot_run},
+    {"matrix_import", matrix_import},   {"data_set_import", data_set_import},
+    {"export_file", export_file},
 };
 
 }  // namespace fuzz
