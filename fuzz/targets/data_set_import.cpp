@@ -54,8 +54,8 @@ void check_statistics(const statplot::FieldStatistics& read, std::vector<double>
   constexpr double kTiny = 1e-30;
   const double tolerance = kRounding * scale + kTiny;
   const size_t count = values.size();
-  const double median = count % 2 == 1 ? values[count / 2]
-                                       : (values[count / 2 - 1] + values[count / 2]) / 2;
+  const double median =
+      count % 2 == 1 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
   const double mean = sum / n;
   if (!near(read.number[3], sum, kRounding * sum_of_magnitudes + kTiny)) fault("sum");
   if (!near(read.number[4], sum_of_squares, kRounding * sum_of_squares + kTiny))
@@ -95,8 +95,7 @@ int data_set_import(const uint8_t* data, size_t size) {
     check_message(error.what());
     return 0;
   } catch (const std::exception& error) {
-    broken_because(std::string("the data set import failed outside its refusals: ") +
-                   error.what());
+    broken_because(std::string("the data set import failed outside its refusals: ") + error.what());
   }
   for (const std::string& note : imported.notes) check_message(note);
   const statplot::DataSetFiles& files = imported.files;
@@ -145,8 +144,9 @@ int data_set_import(const uint8_t* data, size_t size) {
           table.decimal);
       const std::optional<CNumber> number = used_as_number(cell);
       if (read.has_value() != number.has_value())
-        broken_because(where + (read ? " is used, but its cell is no number: "
-                                     : " is skipped, but its cell is a number: ") +
+        broken_because(where +
+                       (read ? " is used, but its cell is no number: "
+                             : " is skipped, but its cell is a number: ") +
                        cell);
       if (!read) continue;
       if (number->normal_single && *read != number->single)

@@ -63,8 +63,7 @@ permap::RunState state_of(const menu::ExportedMatrix& matrix) {
 // What the reader gives for permap's export of `state`: the title and the
 // names as they were, each value as its standard number text reads.
 void check_reads_back(const permap::RunState& state) {
-  const std::optional<menu::ExportedMatrix> back =
-      read_or_refuse(permap::subset_file_text(state));
+  const std::optional<menu::ExportedMatrix> back = read_or_refuse(permap::subset_file_text(state));
   if (!back) broken("permap's export cannot be read back");
   if (back->title != state.data_title) broken("the exported title changed");
   if (back->objects.size() != static_cast<size_t>(state.selected_object_count) ||
@@ -90,7 +89,8 @@ void check_reads_back(const permap::RunState& state) {
 // end-of-file mark, which a name read by permap cannot hold; commas,
 // quotes and blanks included), values from the raw bits of `value_bytes`.
 permap::RunState written_matrix(std::string_view shape, std::string_view value_bytes) {
-  const int n = shape.empty() ? 0 : static_cast<unsigned char>(shape[0]) % (permap::kMaxObjects + 1);
+  const int n =
+      shape.empty() ? 0 : static_cast<unsigned char>(shape[0]) % (permap::kMaxObjects + 1);
   const int m =
       shape.size() < 2 ? 0 : static_cast<unsigned char>(shape[1]) % (permap::kMaxVariables + 1);
   std::vector<std::string> lines;

@@ -42,8 +42,8 @@ inline void check_message(std::string_view message) {
     broken_because("a message of " + std::to_string(message.size()) + " characters");
   for (const char c : message) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) broken_because("a control byte in the message: " +
-                                                    std::string(message));
+    if (byte < 0x20 || byte == 0x7F)
+      broken_because("a control byte in the message: " + std::string(message));
   }
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 // The .DPM text, or nothing with the reason in `refusal`.
 std::optional<std::string> import_or_refuse(const std::string& csv, const std::string& title,
-                                            const menu::CsvDialect& dialect,
-                                            std::string* refusal) {
+                                            const menu::CsvDialect& dialect, std::string* refusal) {
   try {
     return menu::matrix_from_csv(csv, title, dialect);
   } catch (const menu::ImportError& error) {
@@ -25,8 +24,7 @@ std::optional<std::string> import_or_refuse(const std::string& csv, const std::s
     *refusal = error.what();
     return std::nullopt;
   } catch (const std::exception& error) {
-    broken_because(std::string("the matrix import failed outside its refusals: ") +
-                   error.what());
+    broken_because(std::string("the matrix import failed outside its refusals: ") + error.what());
   }
 }
 
@@ -84,8 +82,7 @@ int matrix_import(const uint8_t* data, size_t size) {
   }
   for (int i = 1; i <= state.object_count; ++i) {
     const std::vector<std::string>& row = table.rows[i];
-    if (state.working.object_names[i] != menu::trimmed(row.at(0)))
-      broken("an object name changed");
+    if (state.working.object_names[i] != menu::trimmed(row.at(0))) broken("an object name changed");
     for (int j = 1; j <= state.variable_count; ++j) {
       const std::string cell = static_cast<size_t>(j) < row.size() ? menu::trimmed(row[j]) : "";
       check_value(cell, table.decimal, state.working.at(i, j),

@@ -97,8 +97,9 @@ TEST(DataSetWriter, RefusesTablesBeyondTheReadersLimits) {
       {{std::string(256, 'H')}, {}, "longer than 255"},
       {{"A\"B"}, {}, "double quote"},
       // The readers end the heading and statistics files at byte 26.
-      {{"V", "A\x1A"
-             "B"},
+      {{"V",
+        "A\x1A"
+        "B"},
        {},
        "field 2 (A\\x1AB): a name may not hold the end-of-file byte 26 (Ctrl-Z), which would "
        "end the heading file for every reader"},
