@@ -194,3 +194,45 @@ seed("png_writer", "ega", b"\x03\x00" + DRAWING)
 seed("png_writer", "cga_taken", b"\x01\x0b" + DRAWING)
 seed("png_writer", "hercules_all_taken", b"\x02\xff" + DRAWING)
 seed("png_writer", "text_mode", b"\x00\x00" + DRAWING)
+
+# The CSV import: two option bytes (delimiter: 0 found from the file, 1 comma,
+# 2 semicolon, 3 tab; decimal mark: 0 as the delimiter says, 1 point,
+# 2 comma), then for a matrix its title, then the CSV file.
+FOUND, SEMICOLON_COMMA = b"\x00\x00", b"\x02\x02"
+seed("matrix_import", "cars", FOUND, "cars.csv",
+     crlf("car,PRICE,COMFORT", "FIESTA,6.1,6.8", '"GOLF, GTI", 8.2 ,-1E2'))
+seed("matrix_import", "semicolon", SEMICOLON_COMMA, "Umfrage",
+     b"Marke;Preis;Komfort\nVW;8,2;6\nBMW;12,5;7,25\n\n")
+seed("matrix_import", "tab_bom", FOUND, " lead, with comma",
+     b'\xef\xbb\xbf"x"\t"V, 1"\tV2\r\n"A\tB"\t1e5\t-.5\r\nC\t+3\t7.\r\n')
+seed("matrix_import", "exact_values", b"\x01\x01", "T",
+     crlf("x,A,B,C,D,E,F,G,H", "one,11605818,16777217,0.30000001,3.4028235e38,-3.4028235e38,"
+          "1.17549435e-38,1e-45,-0"))
+seed("matrix_import", "long_names", FOUND, "x" * 255,
+     crlf('x,"' + "v," * 127 + 'v"', '"' + "o" * 254 + ',",1'))
+seed("matrix_import", "refused", FOUND, "T", crlf("x,V,W", "A,1,", "B,x,2", "C,1e39,3"))
+seed("matrix_import", "wide", b"\x03\x00", "Wide",
+     "\r\n".join("\t".join(["O%d" % i] + [str((i * 7 + j * 3) % 11 - 4.5) for j in range(20)])
+                 if i else "\t".join(["x"] + ["V%d" % j for j in range(20)])
+                 for i in range(12)).encode("latin-1") + b"\r\n")
+
+seed("data_set_import", "years", FOUND,
+     crlf("year,volume", "1871,1120", "1872,1160", "1873,963", "1874,1210", "1875,1160"))
+seed("data_set_import", "semicolon_missing", SEMICOLON_COMMA,
+     b"NAME;SIZE;W\nA;1,5;NA\nB;;3\nC;x;-\n\n")
+seed("data_set_import", "mixed_cells", FOUND,
+     crlf("a,\"b, c\",d", "+5,1/2,-", ".,12 kg,1e-50", "1E+19,\"1,5\",-0", "x,?,3e-40"))
+seed("data_set_import", "long_heading", b"\x01\x01",
+     crlf('"' + "h," * 127 + 'h",' + "g" * 255, "1,2", "3,4"))
+seed("data_set_import", "refused", FOUND, crlf("a,b", "1e39,1", "1,2,3"))
+
+# The export file: its bytes; then for permap's writer the counts (two bytes)
+# and the title and names one a line; then the values' raw bits.
+CARS_EXPORT = crlf("Cars, 1990", " 2             2 ", "Golf, GTI", " FIESTA", "PRICE",
+                   '"COMFORT"', " 8.2 ", " 6 ", " 6.1 ", "-6.8E-05 ")
+seed("export_file", "cars", CARS_EXPORT,
+     b"\x02\x02" + "\n".join(["Cars, 1990", "Golf, GTI", ' "B"', "PRICE, EUR", ""]).encode(),
+     bytes.fromhex("0000803f ffff7f7f 01000000 000000c0"))
+seed("export_file", "short", crlf("T", " 2             1 ", "A"), b"", b"")
+seed("export_file", "end_mark", crlf("T", " 1             1 ", "A", "V") + b"\x1a 5 \r\n", b"", b"")
+seed("export_file", "counts", crlf("T", "51 1"), b"\x32\x14", b"")

@@ -35,6 +35,15 @@ int psf_font(const uint8_t* data, size_t size);
 // A map drawn with the primitives and saved as PNG, read back by libpng:
 // the same size, palette and pixels, under the first free file number.
 int png_writer(const uint8_t* data, size_t size);
+// A CSV file brought in as a data matrix, read by permap, and written back
+// as CSV and brought in again.
+int matrix_import(const uint8_t* data, size_t size);
+// A CSV file brought in as a data set, read by statplot's readers and its
+// record pass, the statistics checked against the records.
+int data_set_import(const uint8_t* data, size_t size);
+// The export file through the line-wise reader; permap's export of a
+// matrix read back by it.
+int export_file(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   std::string_view name;
@@ -47,6 +56,8 @@ inline constexpr NamedTarget kTargets[] = {
     {"permap_run", permap_run},         {"statplot_run", statplot_run},
     {"data_text", data_text},
     {"psf_font", psf_font},             {"png_writer", png_writer},
+    {"matrix_import", matrix_import},   {"data_set_import", data_set_import},
+    {"export_file", export_file},
 };
 
 }  // namespace fuzz

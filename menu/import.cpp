@@ -126,6 +126,21 @@ std::string matrix_file_text(const std::string& title, const std::vector<std::st
   return text;
 }
 
+// A row of the CSV of a matrix. A cell with a semicolon or a tab is quoted
+// as one with a comma is: a reader that finds the delimiter from the first
+// line (the import's, a spreadsheet's) would else take the one it sees most.
+std::string matrix_csv_row(const std::vector<std::string>& cells) {
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += ',';
+    // Unquoted, the cell holds no double quote to double.
+    const std::string cell = csv_cell(cells[i]);
+    const bool quoted = cell.starts_with('"');
+    line += !quoted && cell.find_first_of(";\t") != std::string::npos ? '"' + cell + '"' : cell;
+  }
+  return line + "\r\n";
+}
+
 // "row 4", "rows 2-4, 7", "rows 2, 4, 6 and 9 more".
 std::string rows_text(const std::vector<size_t>& rows) {
   constexpr size_t kMostRuns = 3;
@@ -310,11 +325,11 @@ std::string csv_from_matrix(std::string_view dpm, MatrixFile kind) {
   }
   std::vector<std::string> header{"OBJECT"};
   header.insert(header.end(), matrix.variables.begin(), matrix.variables.end());
-  std::string csv = csv_row(header);
+  std::string csv = matrix_csv_row(header);
   for (size_t i = 0; i < matrix.objects.size(); ++i) {
     std::vector<std::string> row{matrix.objects[i]};
     for (float v : matrix.values[i]) row.push_back(shortest_text(v));
-    csv += csv_row(row);
+    csv += matrix_csv_row(row);
   }
   return csv;
 }

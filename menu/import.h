@@ -57,7 +57,8 @@ enum class MatrixFile { kDataMatrix, kExport };
 
 // The CSV text of a data matrix file's bytes: a header row ("OBJECT" and
 // the variable names), then one row per object, each value in the shortest
-// text that reads back as the same single.
+// text that reads back as the same single. Cells with a comma, a semicolon
+// or a tab are quoted, so that the import finds the comma again.
 std::string csv_from_matrix(std::string_view dpm, MatrixFile kind = MatrixFile::kDataMatrix);
 
 // A name the package can take for NAME.DPM or NAME.HDG: 1 to 32 letters,

@@ -196,6 +196,12 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
     if (heading.find_first_of("\r\n\"") != std::string::npos)
       throw DataSetError("field " + std::to_string(i + 1) +
                          ": a name may not hold a line end or a double quote");
+    // statplot's readers stop at it, as a DOS text file ends there.
+    if (heading.find('\x1A') != std::string::npos)
+      throw DataSetError("field " + std::to_string(i + 1) + " (" +
+                         platform::text_for_message(heading) +
+                         "): a name may not hold the end-of-file byte 26 (Ctrl-Z), which would "
+                         "end the heading file for every reader");
     layout.fields.push_back({heading, 2, ""});
   }
   const auto field_named = [&](size_t i) {
@@ -244,7 +250,7 @@ DataSetLayout layout_from_table(const std::vector<std::string>& headings,
       }
       throw DataSetError(field_named(i) + "its " + kStatisticNames[k] + " " +
                          number_text(numbers[k]) + kSingleRange + "; its largest value is " +
-                         largest);
+                         platform::text_for_message(largest));
     }
     layout.fields[i].statistics = statistics_line(layout.fields[i].heading, numbers);
   }

@@ -74,10 +74,11 @@ std::string statistics_line(const std::string& name, const std::vector<double>& 
 
 // The layout for `headings` and `rows` (cells trimmed of blanks; short rows
 // are filled with empty cells). Fails with DataSetError beyond the limits,
-// for a heading with a line end or a double quote, for a row with more
-// cells than there are headings, and for a field that statplot could not
-// read: a value or one of its statistics beyond the single range (1e20,
-// whose square is 1e40), naming the field and the value.
+// for a heading with a line end, a double quote or the end-of-file byte
+// (26), for a row with more cells than there are headings, and for a field
+// that statplot could not read: a value or one of its statistics beyond
+// the single range (1e20, whose square is 1e40), naming the field and the
+// value.
 DataSetLayout layout_from_table(const std::vector<std::string>& headings,
                                 const std::vector<std::vector<std::string>>& rows);
 

@@ -136,6 +136,25 @@ TEST(MatrixExport, WritesTheMatrixAsCsvThatImportsBackTheSame) {
   EXPECT_EQ(matrix_from_csv(csv, "Round trip"), dpm);
 }
 
+TEST(MatrixExport, WritesNamesWithSemicolonsOrTabsSoThatTheCommaIsFoundAgain) {
+  // Unquoted, the first line's semicolons or tabs outnumber its commas, and
+  // an import that finds the delimiter from the file splits at them.
+  const struct {
+    std::string csv;
+    CsvDialect dialect;
+  } cases[] = {
+      {"x,\"a;b;c\"\nA,1\n", {}},
+      {"x,V\tW\tY\tZ,U\nA,1,2\n", {',', {}}},
+      {"x;\"P, Q\";R\tS\tT\tU\n\"A;B\";1,5;2\n", {';', {}}},
+  };
+  for (const auto& c : cases) {
+    const std::string dpm = matrix_from_csv(c.csv, "T", c.dialect);
+    EXPECT_EQ(outcome([&] { return matrix_from_csv(csv_from_matrix(dpm), "T"); }), dpm) << c.csv;
+  }
+  EXPECT_EQ(csv_from_matrix(matrix_from_csv("x,\"a;b;c\",V\tW\n\"A;B\",1,2\n", "T")),
+            "OBJECT,\"a;b;c\",\"V\tW\"\r\n\"A;B\",1,2\r\n");
+}
+
 TEST(MatrixExport, RefusesAMatrixFileThatEndsEarly) {
   EXPECT_THROW(csv_from_matrix("Title\r\n2 2\r\nA\r\nB\r\nX\r\nY\r\n1 2 3\r\n"), ImportError);
 }

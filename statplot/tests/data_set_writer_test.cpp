@@ -96,6 +96,13 @@ TEST(DataSetWriter, RefusesTablesBeyondTheReadersLimits) {
       {{"V"}, std::vector<std::vector<std::string>>(32768, {"1"}), "32768 records"},
       {{std::string(256, 'H')}, {}, "longer than 255"},
       {{"A\"B"}, {}, "double quote"},
+      // The readers end the heading and statistics files at byte 26.
+      {{"V",
+        "A\x1A"
+        "B"},
+       {},
+       "field 2 (A\\x1AB): a name may not hold the end-of-file byte 26 (Ctrl-Z), which would "
+       "end the heading file for every reader"},
       {{"A", "B"}, {{"1", "2", "3"}}, "record 1 has 3 cells for 2 fields"},
       {{"V"}, {{std::string(32766, 'a')}}, "records of 32769 bytes"},
   };
@@ -144,6 +151,11 @@ TEST(DataSetWriter, RefusesAFieldStatplotCouldNotReadNamingTheFieldAndTheValue) 
       {{{"-2e39", "1"}}, "field 1 (YEAR): the value -2e39 is beyond"},
       {{{"1", std::string(50, '9')}},
        "field 2 (FLOW): the value " + std::string(40, '9') + "... is beyond"},
+      // A long cell is cut in the message, however it is named.
+      {{{"1", std::string(5000, '0') + "1e20"}},
+       "field 2 (FLOW): its sum of squares 1e+40 is beyond the single-precision range that "
+       "statplot reads (at most about 3.4E+38); its largest value is " +
+           std::string(40, '0') + "..."},
   };
   for (const Case& c : cases) {
     try {
