@@ -23,7 +23,7 @@ CommandResult usage(const std::string& problem) {
           "varlen: " + problem +
               "\nusage: varlen [FOLDER] | import --matrix|--dataset FILE.csv NAME [--title TEXT]"
               " [--delimiter comma|semicolon|tab] [--decimal point|comma] [--force]"
-              " | export-csv NAME.DPM [OUT.csv] [--force] | --help | --version\n"};
+              " | export-csv NAME.DPM [OUT.csv] [--force] | -h | --help | --version\n"};
 }
 
 std::string read_input(const std::string& path) {
@@ -223,7 +223,7 @@ const char* const kMenuHelp = R"(Usage: varlen [FOLDER]
        varlen import --matrix FILE.csv NAME [--title TEXT] [DIALECT] [--force]
        varlen import --dataset FILE.csv NAME [DIALECT] [--force]
        varlen export-csv NAME.DPM [OUT.csv] [--force]
-       varlen --help | --version
+       varlen -h | --help | --version
   DIALECT: --delimiter comma|semicolon|tab  --decimal point|comma
 
 varlen is the menu of the Varlen-Stat package (installed also as MAIN.EXE,
@@ -238,10 +238,15 @@ report file.
 
 Keys:
   Up, Down      move                        Enter   choose
-  Esc           back; at the top, quit      F10     quit
+  Esc           back; at the top, asks      F10     quit
+                Enter or Y to quit
   F1            help                        Ctrl-C  end at once (130)
-  In the report viewer: Up, Down, PgUp, PgDn, Home, End, Left, Right move,
-  F2 goes to a line, F3 searches, F10 or Esc goes back.
+  A name offered at a prompt goes at the first character typed; Left,
+  Right, Home, End, Backspace or Del first keep it to edit.
+  The report viewer opens at the report of the last run: Up, Down, PgUp,
+  PgDn, Home, End, Left, Right move, g or Ctrl-Home and G or Ctrl-End go
+  to the start and the end, F2 goes to a line, F3 searches in any case,
+  F1 shows this help, q, F10 or Esc goes back.
 
 import --matrix makes NAME.DPM from a CSV file whose first row names the
 variables (its first cell is not used) and whose other rows are an object
@@ -300,12 +305,17 @@ std::optional<CommandResult> run_command(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "import") return import(args);
   if (first == "export-csv") return export_csv(args);
-  if (first == "--help" && args.size() == 1) return CommandResult{0, kMenuHelp, ""};
-  if (first == "--version" && args.size() == 1)
+  const bool asks_help = first == "--help" || first == "-h";
+  if ((asks_help || first == "--version") && args.size() > 1)
+    return usage("unexpected argument " + args[1] + " after " + first);
+  if (asks_help) return CommandResult{0, kMenuHelp, ""};
+  if (first == "--version")
     return CommandResult{
         0, "varlen (Varlen-Stat) " + std::string(platform::package_version()) + "\n", ""};
-  if (args.size() == 1 && !first.empty() && first[0] != '-') return std::nullopt;
-  return usage("unknown arguments");
+  if (first.empty()) return usage("an empty argument where the folder goes");
+  if (first[0] == '-') return usage("unknown option " + first);
+  if (args.size() == 1) return std::nullopt;
+  return usage("unexpected argument " + args[1] + " after the folder " + first);
 }
 
 }  // namespace menu

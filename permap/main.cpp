@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char kHelp[] = R"(Usage: permap [--help | --version]
+constexpr char kHelp[] = R"(Usage: permap [-h | --help | --version]
 
 permap draws labelled perceptual maps of a data matrix: objects rated on
 variables. The package menu (varlen, also installed as MAIN.EXE) starts it

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char kHelp[] = R"(Usage: statplot [--help | --version]
+constexpr char kHelp[] = R"(Usage: statplot [-h | --help | --version]
 
 statplot reports on one or two fields of a data set (NAME.HDG, NAME.DAT,
 NAME.ELS). The package menu (varlen, also installed as MAIN.EXE) starts it

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char kHelp[] = R"(Usage: vizo [--help | --version]
+constexpr char kHelp[] = R"(Usage: vizo [-h | --help | --version]
 
 vizo (installed also as VIZO.EXE) is the viewer of permap's export. permap
 starts it after writing the objects and variables the user chose to
