@@ -132,7 +132,9 @@ TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
   ASSERT_TRUE(s.shows("line " + std::to_string(lines) + " of " + std::to_string(lines)));
   press(s, keys::kF10);
   ASSERT_TRUE(s.shows("PACKAGE MENU"));
-  press(s, keys::kEsc);  // at the top: quit
+  press(s, keys::kEsc);  // at the top: asks first
+  ASSERT_TRUE(s.shows("Quit the menu?  Enter or Y: quit   Esc or N: stay"));
+  press(s, keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
@@ -230,6 +232,15 @@ TEST_F(Package, EveryProgramAnswersHelpAndVersionWithoutATerminal) {
     EXPECT_EQ(version.output.rfind(program + " (Varlen-Stat) ", 0), 0u) << version.output;
     const auto bad = ptytest::run_without_terminal({kBin + "/" + program, "--bogus"}, dir_.path());
     EXPECT_EQ(bad.status, 2) << program;
+    EXPECT_NE(bad.output.find("--bogus"), std::string::npos) << program << ": " << bad.output;
+    const auto short_help =
+        ptytest::run_without_terminal({kBin + "/" + program, "-h"}, dir_.path());
+    EXPECT_EQ(short_help.status, 0) << program;
+    EXPECT_EQ(short_help.output, help.output) << program;
+    const auto extra =
+        ptytest::run_without_terminal({kBin + "/" + program, "--help", "extra"}, dir_.path());
+    EXPECT_EQ(extra.status, 2) << program;
+    EXPECT_NE(extra.output.find("extra"), std::string::npos) << program << ": " << extra.output;
   }
 }
 
