@@ -18,6 +18,37 @@
 
 namespace vizo {
 
+const char* const kHelp = R"(Usage: vizo [-h | --help | --version]
+
+vizo (installed also as VIZO.EXE) is the viewer of permap's export. permap
+starts it after writing the objects and variables the user chose to
+zzzzzzzz.dpm. vizo shows them as a table and as a profile chart (each
+object a letter at its level on every variable, each variable scaled from
+its lowest to its highest value), offers to save them as a CSV file, and
+hands back to MAIN.EXE, the package menu.
+
+Keys:
+  Up, Down, Left, Right, PgUp, PgDn, Home, End   move in the view
+  g, Ctrl-Home  the start of the view      G, Ctrl-End   its end
+  F2            go to a line               F3   search, in any case
+  q, F10, Esc   leave the view
+  Right, Enter  switch and take the YES/NO answer
+  F1            this help, in the view and at the questions
+  Ctrl-C        end at once (exit status 130)
+
+Files, in the current directory:
+  reads   zzzzzzzz.dpm
+  writes  the CSV file named (EXPORT.CSV unless another name is typed),
+          after asking when a file of that name is there already
+
+Environment:
+  NO_COLOR      a monochrome screen
+
+Exit status: MAIN.EXE replaces vizo; 127 when it cannot be found; 130
+after Ctrl-C; 2 without a terminal.
+)";
+;
+
 Matrix matrix_from_file_text(const std::string& bytes) {
   menu::ExportedMatrix read = menu::read_export(bytes);
   return {std::move(read.title), std::move(read.objects), std::move(read.variables),
@@ -48,9 +79,13 @@ class Viewer {
       bytes = platform::read_text_file(kExportFile);
       const Matrix matrix = matrix_from_file_text(bytes);
       // The names stay as the export has them; the screen shows them in its glyphs.
+      textview::FullScreenOptions options;
+      options.help_title = kHelpTitle;
+      options.help_text = kHelp;
       textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
-                                      platform::cp437::screen_lines(report_text(matrix)));
-      said = offer_csv(bytes);
+                                      platform::cp437::screen_lines(report_text(matrix)), {},
+                                      options);
+      said = offer_csv_with_help(bytes);
     } catch (const platform::Failure& failure) {
       said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
               platform::current_directory()};
@@ -61,6 +96,26 @@ class Viewer {
   }
 
  private:
+  static constexpr const char* kHelpTitle = "VIZO HELP";
+
+  // F1 at a question shows the help, and the questions start again.
+  std::vector<std::string> offer_csv_with_help(const std::string& bytes) {
+    // F1 is an event while the questions run, and a key again after them.
+    struct F1Armed {
+      platform::Platform& platform;
+      explicit F1Armed(platform::Platform& p) : platform(p) { platform.arm_f1(true); }
+      ~F1Armed() { platform.arm_f1(false); }
+    };
+    for (;;) {
+      try {
+        const F1Armed armed(platform_);
+        return offer_csv(bytes);
+      } catch (const platform::F1Pressed&) {
+        textview::view_text_full_screen(platform_, kHelpTitle, kHelp);
+      }
+    }
+  }
+
   std::vector<std::string> offer_csv(const std::string& bytes) {
     screen_.normal_page();
     screen_.clear();
