@@ -65,8 +65,14 @@ TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
   PtyScreen s(kBin + "/varlen", dir_.path());
   ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
   ASSERT_TRUE(s.shows("CARS.DPM       matrix for permap"));
+  // The cursor on the highlighted item, where screen readers look.
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.cursor_row(), 7);
+  EXPECT_EQ(s.cursor_col(), 4);
   press(s, keys::kEnter);  // 2-D MAP
   ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
+  EXPECT_TRUE(s.settles([&] { return s.cursor_row() == 7 && s.cursor_col() == 38; },
+                        "the cursor on CARS.DPM"));
   press(s, keys::kEnter);  // CARS.DPM
   ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
   EXPECT_EQ(dir_.read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
