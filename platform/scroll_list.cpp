@@ -21,7 +21,8 @@ int ScrollList::last_top() const {
 
 void ScrollList::reveal(Reveal how) {
   const int row = current_row();
-  if (how == Reveal::kAtTop && (row < top_ || row >= top_ + page_)) top_ = row;
+  const bool hidden = row < top_ || row >= top_ + page_;
+  if (how == Reveal::kAtTop || (how == Reveal::kAtTopIfHidden && hidden)) top_ = row;
   top_ = std::clamp(top_, row - page_ + 1, row);
 }
 

@@ -39,8 +39,9 @@ class ScrollList {
   Moved last();
   // How an item out of view comes into it.
   enum class Reveal {
-    kNearest,  // the window moves just as far as it must
-    kAtTop,    // the item's row becomes the first shown
+    kNearest,        // the window moves just as far as it must
+    kAtTopIfHidden,  // a hidden item's row becomes the first shown
+    kAtTop,          // the item's row becomes the first shown
   };
   // To `item`, kept within the list.
   Moved go_to(int item, Reveal reveal = Reveal::kNearest);

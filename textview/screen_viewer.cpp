@@ -114,7 +114,7 @@ void view_text_full_screen(platform::Platform& platform, std::string_view title,
                            const FullScreenOptions& options) {
   TextView view(text);
   view.set_size(kTextRows, kCols);
-  view.go_to_line(options.first_line);
+  view.show_line_at_top(options.first_line);
   FullScreenFrame frame(platform, title, look, options);
   run_viewer(view, ViewerKeys::full_screen(), frame);
 }

@@ -25,7 +25,7 @@ struct ViewerLook {
 
 // Where the viewer opens and what F1 shows.
 struct FullScreenOptions {
-  long first_line = 1;  // 1-based; it comes to the top
+  long first_line = 1;  // 1-based; it stands at the top
   // Shown in a viewer of its own on F1; without one F1 does nothing.
   std::string_view help_title;
   std::string_view help_text;

@@ -97,6 +97,12 @@ bool TextView::move(uint8_t scan_code) {
 
 void TextView::go_to_line(long number) {
   const long line = std::clamp<long>(number - 1, 0, line_count() - 1);
+  lines_shown_.go_to(static_cast<int>(line), platform::ScrollList::Reveal::kAtTopIfHidden);
+  column_ = 0;
+}
+
+void TextView::show_line_at_top(long number) {
+  const long line = std::clamp<long>(number - 1, 0, line_count() - 1);
   lines_shown_.go_to(static_cast<int>(line), platform::ScrollList::Reveal::kAtTop);
   column_ = 0;
 }
@@ -112,7 +118,7 @@ bool TextView::search(const std::string& text, Case letter_case) {
     const size_t found = find_in(line, text, from, letter_case);
     if (found == std::string::npos) continue;
     if (k == count && static_cast<int>(found) > column_) break;
-    lines_shown_.go_to(index, platform::ScrollList::Reveal::kAtTop);
+    lines_shown_.go_to(index, platform::ScrollList::Reveal::kAtTopIfHidden);
     column_ = static_cast<int>(found);
     match_ = Match{index, column_, static_cast<int>(text.size())};
     return true;

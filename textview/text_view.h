@@ -47,6 +47,8 @@ class TextView {
   bool move(uint8_t scan_code);
   // 1-based; clamped to the text. The line comes to the top when hidden.
   void go_to_line(long number);
+  // The same, and the line comes to the top even when it was shown.
+  void show_line_at_top(long number);
   enum class Case {
     kAsTyped,  // "alpha" finds alpha only
     kAny,      // "alpha" finds ALPHA and Alpha too (the letters A to Z)

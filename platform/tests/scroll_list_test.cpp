@@ -115,11 +115,13 @@ TEST(ScrollList, GoToBringsAHiddenItemNearestOrToTheTop) {
     int current, top;
   } cases[] = {
       {0, 25, ScrollList::Reveal::kNearest, 25, 16},
-      {0, 25, ScrollList::Reveal::kAtTop, 25, 25},  // the last rows may stay empty
-      {0, 5, ScrollList::Reveal::kAtTop, 5, 0},     // shown already: the window stays
+      {0, 25, ScrollList::Reveal::kAtTopIfHidden, 25, 25},  // the last rows may stay empty
+      {0, 5, ScrollList::Reveal::kAtTopIfHidden, 5, 0},     // shown already: the window stays
+      {0, 5, ScrollList::Reveal::kAtTop, 5, 5},
+      {29, 25, ScrollList::Reveal::kAtTop, 25, 25},
       {29, 3, ScrollList::Reveal::kNearest, 3, 3},
-      {0, 99, ScrollList::Reveal::kAtTop, 29, 29},
-      {10, -4, ScrollList::Reveal::kAtTop, 0, 0},
+      {0, 99, ScrollList::Reveal::kAtTopIfHidden, 29, 29},
+      {10, -4, ScrollList::Reveal::kAtTopIfHidden, 0, 0},
   };
   for (const auto& c : cases) {
     ScrollList list(30, 10);

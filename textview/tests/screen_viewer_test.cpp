@@ -88,6 +88,14 @@ TEST_F(ScreenViewer, OpensAtTheLineItIsGivenAndGoesToTheStartAndTheEnd) {
     EXPECT_EQ(row(0), c.title);
     EXPECT_EQ(row(1), c.first_row);
   }
+  // A line on the first page comes to the top too.
+  h_.console = platform::HeadlessConsole();
+  FullScreenOptions options;
+  options.first_line = 19;
+  view({}, numbered_lines(36), options);
+  EXPECT_EQ(row(0), " REPORT.TXT   line 19 of 36");
+  EXPECT_EQ(row(1), "line 19");
+  EXPECT_EQ(row(18), "line 36");
 }
 
 TEST_F(ScreenViewer, ASearchThatFindsNothingSaysSoAndFindsAnyCase) {
