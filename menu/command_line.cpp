@@ -26,7 +26,7 @@ CommandResult usage(const std::string& problem) {
           "varlen: " + problem +
               "\nusage: varlen [FOLDER] | import --matrix|--dataset FILE.csv NAME [--title TEXT]"
               " [--delimiter comma|semicolon|tab] [--decimal point|comma] [--force]"
-              " | export-csv NAME.DPM [OUT.csv] [--force] | --help | --version\n"};
+              " | export-csv NAME.DPM [OUT.csv] [--force] | -h | --help | --version\n"};
 }
 
 std::string read_input(const std::string& path) {
@@ -247,12 +247,17 @@ std::optional<CommandResult> run_command(const std::vector<std::string>& args) {
       return refused(first + ": not enough memory");
     }
   }
-  if (first == "--help" && args.size() == 1) return CommandResult{0, kMenuHelp, ""};
-  if (first == "--version" && args.size() == 1)
+  const bool asks_help = first == "--help" || first == "-h";
+  if ((asks_help || first == "--version") && args.size() > 1)
+    return usage("unexpected argument " + args[1] + " after " + first);
+  if (asks_help) return CommandResult{0, kMenuHelp, ""};
+  if (first == "--version")
     return CommandResult{
         0, "varlen (Varlen-Stat) " + std::string(platform::package_version()) + "\n", ""};
-  if (args.size() == 1 && !first.empty() && first[0] != '-') return std::nullopt;
-  return usage("unknown arguments");
+  if (first.empty()) return usage("an empty argument where the folder goes");
+  if (first[0] == '-') return usage("unknown option " + first);
+  if (args.size() == 1) return std::nullopt;
+  return usage("unexpected argument " + args[1] + " after the folder " + first);
 }
 
 }  // namespace menu

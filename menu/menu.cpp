@@ -16,8 +16,10 @@
 #include "platform/files.h"
 #include "platform/hand_over_lock.h"
 #include "platform/keys.h"
+#include "platform/line_editor.h"
 #include "platform/package.h"
 #include "platform/saved_maps.h"
+#include "platform/scroll_list.h"
 #include "textview/screen_viewer.h"
 #include "toolkit/screen_kit.h"
 
@@ -40,6 +42,10 @@ constexpr int kKeyRow = 24;
 constexpr int kBusyLookMs = 50;
 constexpr char kTitle[] = " VARLEN-STAT   PACKAGE MENU ";
 constexpr char kKeys[] = " Enter:Choose   Esc:Back   F1:Help   F10:Quit";
+constexpr std::string_view kJobsCaption = " JOBS ";
+constexpr std::string_view kQuitQuestion = "Quit the menu?  Enter or Y: quit   Esc or N: stay";
+
+constexpr char kHelpTitle[] = "VARLEN MENU HELP";
 
 const std::string kReadRoute = "READ THE REPORT";
 const std::string kImport = "IMPORT A CSV FILE";
@@ -103,9 +109,13 @@ class Menu {
     for (;;) {
       draw_page();
       const std::vector<std::string> items = top_items();
-      const Choice choice = choose(items, kJobsLeft, kJobsRight, current_job_);
-      if (choice.outcome != Outcome::kChosen) return 0;  // Esc at the top, F10
+      const Choice choice = choose(items, kJobsLeft, kJobsRight, current_job_, kJobsCaption);
       current_job_ = choice.index;
+      if (choice.outcome == Outcome::kQuit) return 0;  // F10
+      if (choice.outcome == Outcome::kBack) {
+        if (quit_confirmed()) return 0;  // Esc at the top, and the user says so
+        continue;
+      }
       const std::string& item = items[static_cast<size_t>(current_job_)];
       if (item == kQuitItem) return 0;
       // What runs out of memory is given up; the menu stays.
@@ -157,7 +167,7 @@ class Menu {
     if (folder.size() > 68) folder = "..." + folder.substr(folder.size() - 65);
     put(4, 3, "Folder: " + folder);
     put(5, 3, "Route:  " + route_description());
-    draw_list_box(kJobsLeft, kJobsRight, " JOBS ");
+    draw_list_box(kJobsLeft, kJobsRight, kJobsCaption);
     draw_items(top_items(), kJobsLeft, kJobsRight, current_job_, 0);
     draw_data_overview();
     show_messages();
@@ -180,6 +190,13 @@ class Menu {
     screen_.color(colours().message);
     put(kKeyRow, 1, line);
     screen_.normal_colors();
+  }
+
+  // Where the report of the last run from here starts in the route file:
+  // the line after those the file had before the run. Without a run since
+  // the menu started, or with another route since, the file's first line.
+  long newest_report_line() const {
+    return newest_report_ && newest_report_->route == route_ ? newest_report_->first_line : 1;
   }
 
   void draw_list_box(int left, int right, std::string_view caption) {
@@ -243,9 +260,6 @@ class Menu {
 
   // --- the list -----------------------------------------------------------
 
-  // A list inside the box between columns `left` and `right`: Up, Down,
-  // Home, End, PgUp, PgDn move; Enter chooses; Esc goes back; F10 quits;
-  // F1 shows the help and comes back to the list.
   // The list's rows from `top`, the `current` item highlighted.
   void draw_items(const std::vector<std::string>& items, int left, int right, int current,
                   int top) {
@@ -261,61 +275,82 @@ class Menu {
     screen_.normal_colors();
   }
 
-  Choice choose(const std::vector<std::string>& items, int left, int right, int current) {
-    const int count = static_cast<int>(items.size());
-    int top = 0;
-    current = std::clamp(current, 0, count - 1);
+  // A list inside the box between columns `left` and `right`, under
+  // `caption`: Up, Down, Home, End, PgUp, PgDn move; Enter chooses; Esc
+  // goes back; F10 quits; F1 shows the help and comes back to the list.
+  Choice choose(const std::vector<std::string>& items, int left, int right, int current,
+                std::string_view caption) {
+    platform::ScrollList list(static_cast<int>(items.size()), kListRows);
+    list.go_to(current);
     for (;;) {
-      top = std::clamp(top, current - kListRows + 1, current);
-      draw_items(items, left, right, current, top);
-      screen_.locate(kBoxTop + 1 + current - top, left + 2);
+      draw_items(items, left, right, list.current(), list.top());
+      screen_.locate(kBoxTop + 1 + list.window_row(), left + 2);
       const platform::Key key = platform_.wait_key();
-      if (key.ch == keycode::kEnter) return {Outcome::kChosen, current};
-      if (key.ch == keycode::kEsc) return {Outcome::kBack, current};
+      if (key.ch == keycode::kEnter) return {Outcome::kChosen, list.current()};
+      if (key.ch == keycode::kEsc) return {Outcome::kBack, list.current()};
       if (!key.is_extended()) continue;
       switch (key.scan) {
-        case scan::kUp: current = std::max(current - 1, 0); break;
-        case scan::kDown: current = std::min(current + 1, count - 1); break;
-        case scan::kHome: current = 0; break;
-        case scan::kEnd: current = count - 1; break;
-        case scan::kPgUp: current = std::max(current - kListRows, 0); break;
-        case scan::kPgDn: current = std::min(current + kListRows, count - 1); break;
-        case scan::kF10: return {Outcome::kQuit, current};
+        case scan::kUp: list.up(); break;
+        case scan::kDown: list.down(); break;
+        case scan::kHome: list.first(); break;
+        case scan::kEnd: list.last(); break;
+        case scan::kPgUp: list.page_up(); break;
+        case scan::kPgDn: list.page_down(); break;
+        case scan::kF10: return {Outcome::kQuit, list.current()};
         case scan::kF1:
-          textview::view_text_full_screen(platform_, "VARLEN MENU HELP", kMenuHelp, screen_.look());
+          textview::view_text_full_screen(platform_, kHelpTitle, kMenuHelp, screen_.look());
           draw_page();
-          if (left != kJobsLeft) draw_list_box(left, right, " CHOOSE ");
+          if (left != kJobsLeft) draw_list_box(left, right, caption);
           break;
         default: break;
       }
     }
   }
 
-  // A line typed on the prompt row after `prompt`; Esc gives nothing.
+  // Esc at the top asks first, on the prompt row: Enter, Y or F10 quit;
+  // Esc or N stays.
+  bool quit_confirmed() {
+    std::string line(kQuitQuestion);
+    line.resize(78, ' ');
+    screen_.color(colours().message);
+    put(kPromptRow, 2, line);
+    screen_.normal_colors();
+    screen_.locate(kPromptRow, 2 + static_cast<int>(kQuitQuestion.find('?')) + 1);
+    for (;;) {
+      const platform::Key key = platform_.wait_key();
+      const bool quit = key.ch == keycode::kEnter || key.ch == 'y' || key.ch == 'Y' ||
+                        key == platform::Key::extended(scan::kF10);
+      const bool stay = key.ch == keycode::kEsc || key.ch == 'n' || key.ch == 'N';
+      if (!quit && !stay) continue;
+      clear_prompt();
+      return quit;
+    }
+  }
+
+  // A line typed on the prompt row after `prompt`; Esc gives nothing. A
+  // suggestion shows in the item colours until the first key: a character
+  // typed replaces it, Backspace, Del or a move keeps it for editing.
   std::optional<std::string> ask(const std::string& prompt, const std::string& suggestion = "") {
     show_messages();
-    std::string text = suggestion;
-    for (;;) {
-      std::string line = prompt + text;
-      line.resize(78, ' ');
-      screen_.color(colours().message);
-      put(kPromptRow, 2, line);
-      screen_.normal_colors();
-      screen_.locate(kPromptRow, std::min(2 + static_cast<int>(prompt.size() + text.size()), 79));
-      const platform::Key key = platform_.wait_key();
-      if (key.ch == keycode::kEnter) break;
-      if (key.ch == keycode::kEsc) {
-        clear_prompt();
-        return std::nullopt;
-      }
-      if (key.ch == keycode::kBackspace) {
-        if (!text.empty()) text.pop_back();
-      } else if (!key.is_extended() && key.ch >= ' ' && prompt.size() + text.size() < 76) {
-        text += static_cast<char>(key.ch);
-      }
-    }
+    platform::LineEditor line(platform::LineKeys::editing_field(76 - prompt.size()), suggestion);
+    const auto typed = platform::edit_line(
+        line,
+        [&](const platform::LineEditor& l) {
+          std::string shown = prompt + l.text();
+          shown.resize(78, ' ');
+          screen_.color(colours().message);
+          put(kPromptRow, 2, shown);
+          if (l.untouched()) {
+            screen_.color(colours().item);
+            put(kPromptRow, 2 + static_cast<int>(prompt.size()), l.text());
+          }
+          screen_.normal_colors();
+          screen_.locate(kPromptRow,
+                         std::min(2 + static_cast<int>(prompt.size() + l.cursor()), 79));
+        },
+        [&] { return platform_.wait_key(); });
     clear_prompt();
-    return text;
+    return typed;
   }
 
   void clear_prompt() {
@@ -340,9 +375,10 @@ class Menu {
     }
     std::vector<std::string> names;
     for (const auto& s : sets) names.push_back(s.shown);
-    draw_list_box(kDataLeft, kDataRight, " CHOOSE THE DATA SET ");
+    constexpr std::string_view kCaption = " CHOOSE THE DATA SET ";
+    draw_list_box(kDataLeft, kDataRight, kCaption);
     say({std::string(job.label) + ": choose the data set and press Enter; Esc goes back."});
-    const Choice choice = choose(names, kDataLeft, kDataRight, 0);
+    const Choice choice = choose(names, kDataLeft, kDataRight, 0, kCaption);
     if (choice.outcome != Outcome::kChosen) return choice.outcome;
     hand_over_to(job, sets[static_cast<size_t>(choice.index)].name);
     return Outcome::kBack;
@@ -452,8 +488,10 @@ class Menu {
     after.failure = ended;
     say(run_report(*record, after), after.failure ? 1 : 0);
     // What the run wrote is what the user will want next.
-    if (after.route_lines > std::max(record->route_lines, 0L))
+    if (after.route_lines > std::max(record->route_lines, 0L)) {
       current_job_ = static_cast<int>(jobs().size());  // READ THE REPORT
+      newest_report_ = NewestReport{record->route, std::max(record->route_lines, 0L) + 1};
+    }
   }
 
   std::string starting_route() const {
@@ -501,8 +539,12 @@ class Menu {
     }
     try {
       const std::string text = platform::read_text_file(route_);
+      textview::FullScreenOptions options;
+      options.first_line = newest_report_line();
+      options.help_title = kHelpTitle;
+      options.help_text = kMenuHelp;
       textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text),
-                                      screen_.look());
+                                      screen_.look(), options);
     } catch (const platform::Failure& failure) {
       say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
     } catch (const std::bad_alloc&) {
@@ -513,9 +555,10 @@ class Menu {
   Outcome change_route() {
     const std::vector<std::string> choices = {std::string(kDefaultRoute), "LPT1:  (the printer)",
                                               "ANOTHER FILE ..."};
-    draw_list_box(kDataLeft, kDataRight, " ROUTE OF THE REPORTS ");
+    constexpr std::string_view kCaption = " ROUTE OF THE REPORTS ";
+    draw_list_box(kDataLeft, kDataRight, kCaption);
     say({"Where the programs' reports go after the screen. Enter chooses, Esc goes back."});
-    const Choice choice = choose(choices, kDataLeft, kDataRight, 0);
+    const Choice choice = choose(choices, kDataLeft, kDataRight, 0, kCaption);
     if (choice.outcome != Outcome::kChosen) return choice.outcome;
     if (choice.index == 0) route_ = kDefaultRoute;
     if (choice.index == 1) route_ = kPrinterRoute;
@@ -583,11 +626,12 @@ class Menu {
       const std::vector<std::string> kinds = {
           "MATRIX for permap (.DPM)", "DATA SET for statplot (HDG/DAT/ELS)",
           std::string("CELLS: ") + cells_choices()[cells].label};
-      draw_list_box(kDataLeft, kDataRight, " MAKE IT A ");
+      constexpr std::string_view kKindCaption = " MAKE IT A ";
+      draw_list_box(kDataLeft, kDataRight, kKindCaption);
       say({"Matrix: first row the variable names, then one object a row, all numbers.",
            "Data set: first row the field names, then one record a row.",
            "CELLS: the delimiter and decimal mark, when the file's first line misleads."});
-      const Choice kind = choose(kinds, kDataLeft, kDataRight, current);
+      const Choice kind = choose(kinds, kDataLeft, kDataRight, current, kKindCaption);
       if (kind.outcome != Outcome::kChosen) return kind.outcome;
       if (kind.index < 2) {
         matrix = kind.index == 0;
@@ -595,10 +639,12 @@ class Menu {
       }
       std::vector<std::string> labels;
       for (const auto& c : cells_choices()) labels.emplace_back(c.label);
-      draw_list_box(kDataLeft, kDataRight, " CELLS ");
+      constexpr std::string_view kCellsCaption = " CELLS ";
+      draw_list_box(kDataLeft, kDataRight, kCellsCaption);
       say({"How the file writes its cells. AS THE FILE SHOWS takes the first line's",
            "delimiter, and a decimal comma with semicolons."});
-      const Choice chosen = choose(labels, kDataLeft, kDataRight, static_cast<int>(cells));
+      const Choice chosen =
+          choose(labels, kDataLeft, kDataRight, static_cast<int>(cells), kCellsCaption);
       if (chosen.outcome == Outcome::kQuit) return Outcome::kQuit;
       if (chosen.outcome == Outcome::kChosen) cells = static_cast<size_t>(chosen.index);
       current = 2;
@@ -658,6 +704,11 @@ class Menu {
   std::vector<std::string> messages_;
   int error_rows_ = 0;   // the first message rows, in the error colour
   int current_job_ = 0;  // the highlighted item of the top list
+  struct NewestReport {
+    std::string route;
+    long first_line;  // 1-based
+  };
+  std::optional<NewestReport> newest_report_;  // of the last run from here
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ constexpr char kIntroduction[] = R"(Usage: varlen [FOLDER]
        varlen import --matrix FILE.csv NAME [--title TEXT] [DIALECT] [--force]
        varlen import --dataset FILE.csv NAME [DIALECT] [--force]
        varlen export-csv NAME.DPM [OUT.csv] [--force]
-       varlen --help | --version
+       varlen -h | --help | --version
   DIALECT: --delimiter comma|semicolon|tab  --decimal point|comma
 
 varlen is the menu of the Varlen-Stat package (installed also as MAIN.EXE,
@@ -77,15 +77,19 @@ const platform::ProgramGuide& user_guide() {
               {"lists", "Home, End", "the first, the last item"},
               {"lists", "PgUp, PgDn", "ten items up, down"},
               {"lists", "Enter", "choose"},
-              {"lists", "Esc", "go back; at the top, quit"},
+              {"lists", "Esc", "go back; at the top, ask before quitting (Enter or Y quits)"},
               {"lists", "F10", "quit"},
               {"lists", "F1", "this help, in the viewer"},
-              {"typed names", "Backspace", "rub out the last character"},
+              {"typed names", "any character",
+               "type it; an offered name goes at the first character typed"},
+              {"typed names", "Left, Right, Home, End", "move in the name (an offered name is kept)"},
+              {"typed names", "Backspace, Del", "rub out a character"},
               {"typed names", "Enter", "take what is typed"},
               {"typed names", "Esc", "give up"},
           },
           toolkit::yes_no_keys(),
           textview::screen_viewer_keys("report viewer, help"),
+          {{"report viewer", "(opening)", "it opens at the report of the last run"}},
           {
               platform::kCtrlCKey,
           },

@@ -60,7 +60,7 @@ int choice_bar(toolkit::Screen& screen, int row, const std::vector<std::string>&
   int current = 1;
   show_item(screen, row, current, items, colours.highlight);
   for (;;) {
-    const platform::Key key = screen.platform().wait_key();
+    const platform::Key key = toolkit::wait_key_on(screen, row, item_column(current));
     if (!key.is_extended()) {
       if (key.ch != platform::keycode::kEnter) continue;
       screen.normal_page();

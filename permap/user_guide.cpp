@@ -6,7 +6,7 @@ namespace permap {
 
 namespace {
 
-constexpr char kIntroduction[] = R"(Usage: permap [--help | --version]
+constexpr char kIntroduction[] = R"(Usage: permap [-h | --help | --version]
 
 permap draws labelled perceptual maps of a data matrix: objects rated on
 variables. The package menu (varlen, also installed as MAIN.EXE) starts it

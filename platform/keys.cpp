@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 28> kNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 30> kNames{{
     {"Enter", Key::character(keycode::kEnter)},
     {"Esc", Key::character(keycode::kEsc)},
     {"Backspace", Key::character(keycode::kBackspace)},
@@ -27,6 +27,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 28> kNames{{
     {"Ins", Key::extended(scan::kIns)},
     {"Del", Key::extended(scan::kDel)},
     {"ShiftF10", Key::extended(scan::kShiftF10)},
+    {"CtrlHome", Key::extended(scan::kCtrlHome)},
+    {"CtrlEnd", Key::extended(scan::kCtrlEnd)},
     {"F1", Key::extended(59)},
     {"F2", Key::extended(60)},
     {"F3", Key::extended(61)},

@@ -21,7 +21,7 @@ struct Key {
 namespace scan {
 constexpr uint8_t kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF10 = 68, kHome = 71, kUp = 72,
                   kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82,
-                  kDel = 83, kShiftF10 = 93;
+                  kDel = 83, kShiftF10 = 93, kCtrlEnd = 117, kCtrlHome = 119;
 }  // namespace scan
 
 namespace keycode {
@@ -29,7 +29,7 @@ constexpr uint8_t kCtrlC = 3, kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
 }  // namespace keycode
 
 // Key names used by test scripts and diagnostics: "Enter", "Esc", "Up",
-// "F1" ... "F10", "ShiftF10", a single character, and so on.
+// "F1" ... "F10", "ShiftF10", "CtrlHome", a single character, and so on.
 std::optional<Key> key_from_name(std::string_view name);
 // The name of a key as key_from_name takes it; a key without a name as its
 // codes ("char 200", "scan 99").

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/line_editor.h"
+
 namespace platform {
 
 void Platform::arm_f1(bool armed) {
@@ -89,32 +91,33 @@ std::optional<Key> Platform::wait_key_for(int timeout_ms, std::source_location w
 }
 
 std::string Platform::read_line(std::source_location where) {
-  std::string line;
+  LineEditor line(LineKeys::input_field());
   for (;;) {
-    Key key = wait_key(where);
-    if (key.is_extended()) continue;
-    if (key.ch == keycode::kEnter) return line;
-    if (key.ch == keycode::kBackspace) {
-      if (line.empty()) continue;
-      line.pop_back();
-      // Step back over the echoed character and blank it. With the wrap
-      // pending, the cursor is still on the character in the last column.
-      int row = screen_.row(), col = screen_.col();
-      if (screen_.wrap_pending()) {
-        // the character is under the cursor
-      } else if (col > 0) {
-        --col;
-      } else if (row > 0) {
-        --row;
-        col = TextScreen::kCols - 1;
-      }
-      screen_.set_cell(row, col, Cell{' ', screen_.attribute()});
-      screen_.locate(row, col, where);
+    const size_t before = line.text().size();
+    switch (line.press(wait_key(where))) {
+      case LineOutcome::kDone: return line.text();
+      case LineOutcome::kEdited: break;
+      case LineOutcome::kIgnored:
+      case LineOutcome::kCancelled: continue;
+    }
+    // The input field's keys only add at the end or take the last back.
+    if (line.text().size() > before) {
+      screen_.print(std::string_view(line.text()).substr(before));
       continue;
     }
-    if (key.ch < ' ') continue;
-    line.push_back(static_cast<char>(key.ch));
-    screen_.print(std::string_view(line).substr(line.size() - 1));
+    // Step back over the echoed character and blank it. With the wrap
+    // pending, the cursor is still on the character in the last column.
+    int row = screen_.row(), col = screen_.col();
+    if (screen_.wrap_pending()) {
+      // the character is under the cursor
+    } else if (col > 0) {
+      --col;
+    } else if (row > 0) {
+      --row;
+      col = TextScreen::kCols - 1;
+    }
+    screen_.set_cell(row, col, Cell{' ', screen_.attribute()});
+    screen_.locate(row, col, where);
   }
 }
 

@@ -108,6 +108,8 @@ std::optional<Key> key_from_curses(bool is_key_code, uint32_t code, bool linux_c
       {KEY_IC, Key::extended(scan::kIns)},
       {KEY_DC, Key::extended(scan::kDel)},
       {KEY_F(22), Key::extended(scan::kShiftF10)},
+      {kCtrlHomeCode, Key::extended(scan::kCtrlHome)},
+      {kCtrlEndCode, Key::extended(scan::kCtrlEnd)},
   };
   const int c = static_cast<int>(code);
   for (const auto& mapping : kKeys) {
@@ -319,8 +321,22 @@ void define_missing_keys() {
       {"\033OC", KEY_RIGHT},     {"\033OD", KEY_LEFT},   {"\033[2~", KEY_IC},
       {"\033[3~", KEY_DC},       {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
   };
+  // Ctrl-Home and Ctrl-End as xterm and its kin send them, then as rxvt does.
+  static const struct {
+    const char* sequence;
+    int code;
+  } kControlSequences[] = {
+      {"\033[1;5H", terminal::kCtrlHomeCode},
+      {"\033[1;5F", terminal::kCtrlEndCode},
+      {"\033[7^", terminal::kCtrlHomeCode},
+      {"\033[8^", terminal::kCtrlEndCode},
+  };
   for (const auto& entry : kSequences) {
     define_key(entry.sequence, 0);  // drop another meaning the entry may give it
+    define_key(entry.sequence, entry.code);
+  }
+  for (const auto& entry : kControlSequences) {
+    define_key(entry.sequence, 0);
     define_key(entry.sequence, entry.code);
   }
 }

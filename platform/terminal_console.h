@@ -49,6 +49,11 @@ struct CellLook {
 // black) for 0x07 and the rest shifted into 1..n*n-1.
 CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
 
+// The key codes given to Ctrl-Home and Ctrl-End, which terminfo leaves out
+// or gives codes of its own run: above KEY_MAX and every code ncurses hands
+// out for the extended keys of a terminfo entry.
+inline constexpr int kCtrlHomeCode = 0x7E00, kCtrlEndCode = 0x7E01;
+
 // The PC key for what get_wch returned: `is_key_code` when it returned
 // KEY_CODE_YES. Nothing for keys the programs do not know. On the Linux
 // console Shift-F10 arrives as KEY_F(20); elsewhere that is Shift-F8.

@@ -6,7 +6,7 @@ namespace statplot {
 
 namespace {
 
-constexpr char kIntroduction[] = R"(Usage: statplot [--help | --version]
+constexpr char kIntroduction[] = R"(Usage: statplot [-h | --help | --version]
 
 statplot reports on one or two fields of a data set (NAME.HDG, NAME.DAT,
 NAME.ELS). The package menu (varlen, also installed as MAIN.EXE) starts it

@@ -92,6 +92,8 @@ std::string_view terminal_key(std::string_view name) {
       {"F9", kF9},
       {"F10", kF10},
       {"ShiftF10", kShiftF10},
+      {"CtrlHome", kCtrlHome},
+      {"CtrlEnd", kCtrlEnd},
   };
 
   for (const auto& [key, bytes] : kBytes) {

@@ -42,6 +42,8 @@ inline constexpr std::string_view kF8 = "\x1b[19~";
 inline constexpr std::string_view kF9 = "\x1b[20~";
 inline constexpr std::string_view kF10 = "\x1b[21~";
 inline constexpr std::string_view kShiftF10 = "\x1b[21;2~";
+inline constexpr std::string_view kCtrlHome = "\x1b[1;5H";
+inline constexpr std::string_view kCtrlEnd = "\x1b[1;5F";
 }  // namespace xterm
 
 class KeyScript {

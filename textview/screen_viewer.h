@@ -1,25 +1,40 @@
 #pragma once
-// The text viewer over the whole 80 x 25 screen: a title row, 23 rows of
-// text and a key line. For programs without windows of their own.
+// The text viewer over the whole screen: a title row, 22 rows of text and
+// a key line on row 24, so that the common 80 x 24 terminal shows it all.
+// For programs without windows of their own (the menu's report viewer,
+// vizo).
+#include <cstdint>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "textview/viewer_loop.h"
 #include "toolkit/look.h"
 
 namespace textview {
 
 inline constexpr std::string_view kScreenViewerKeys =
-    " F2:Goto line    F3:Search    Arrows PgUp PgDn Home End:Move    F10 or Esc:End";
-inline constexpr std::string_view kSearchPrompt = "F3: Search text, text: ";
-inline constexpr std::string_view kGotoPrompt = "F2: Go to line: ";
+    " F2:Goto line  F3:Search  g/G:Start/End  Arrows PgUp PgDn:Move  q or Esc:End";
+inline constexpr std::string_view kScreenViewerKeysWithHelp =
+    " F1:Help  F2:Goto line  F3:Search  g/G:Start/End  Arrows PgUp PgDn:Move  q:End";
 
-// Shows `text` from its first line until F10 or Esc. Cursor and page keys
-// move, F2 goes to a line, F3 asks for a text (F3 or Enter runs the search)
-// and moves to its next place after the cursor, going round to the start;
-// a text found nowhere beeps. The screen is left as the viewer drew it.
-// The text is in the look's normal colours, the title row and the key line
-// in its message colours, a found text in its found colours.
+// Where the viewer opens and what F1 shows.
+struct FullScreenOptions {
+  long first_line = 1;  // 1-based; it stands at the top
+  // Shown in a viewer of its own on F1; without one F1 does nothing.
+  std::string_view help_title;
+  std::string_view help_text;
+};
+
+// Shows `text` from `options.first_line` until F10, Esc or q, with the keys
+// of ViewerKeys::full_screen(). F2 asks for a line, F3 for a text (F3 or
+// Enter runs the search) and moves to its next place after the cursor, in
+// any case, going round to the start; a text found nowhere beeps and says
+// so on the key line. A suggested text in a prompt goes at the first
+// character typed. The screen is left as the viewer drew it. The text is in
+// the look's normal colours, the title row and the key line in its message
+// colours, a found text in its found colours.
 void view_text_full_screen(platform::Platform& platform, std::string_view title,
-                           std::string_view text, const toolkit::Look& look);
+                           std::string_view text, const toolkit::Look& look,
+                           const FullScreenOptions& options = {});
 
 }  // namespace textview

@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/frame.h"
+#include "platform/scroll_list.h"
 
 namespace toolkit {
 
@@ -109,30 +110,44 @@ void wait_any_key(Screen& screen, Where where) {
   screen.platform().wait_key(where);
 }
 
+platform::Key wait_key_on(Screen& screen, int row, int col, Where where) {
+  platform::TextScreen& text = screen.platform().screen();
+  // The print position as it was, the pending wrap included, whatever way
+  // the wait ends (a key, or F1 raised as an event).
+  struct Restore {
+    platform::TextScreen& text;
+    int row, col;
+    bool wrap_pending;
+    ~Restore() { text.grid().set_cursor(row, col, wrap_pending); }
+  } restore{text, text.row(), text.col(), text.wrap_pending()};
+  screen.locate(row, col, where);
+  return screen.platform().wait_key(where);
+}
+
 namespace {
 
 // The state and drawing of one pick list. The two modes differ only in the
-// marks and in what Enter and Up do.
+// marks and in what Enter and Up do. Where the list stands is a
+// platform::ScrollList; the item numbers and window lines here are 1-based.
 class PickList {
  public:
   PickList(Screen& screen, std::string_view title, const std::vector<std::string>& items,
            Where where)
       : screen_(screen),
         items_(items),
-        n_(static_cast<int>(items.size())),
-        h_(std::min(n_, kMaxWindow)),
+        list_(static_cast<int>(items.size()), std::min(static_cast<int>(items.size()), kMaxWindow)),
         marks_(items.size() + 1, 0),
         colours_(screen.look().colours),
         options_(screen.look().pick_list),
         where_(where) {
-    if (n_ < 1) throw platform::Failure(platform::kIllegalFunctionCall, where);
+    if (item_count() < 1) throw platform::Failure(platform::kIllegalFunctionCall, where);
     page_colours(true);
     screen_.clear();
     draw_box(screen_, 1, 3, 1, 79, where_);
     screen_.locate(2, (80 - static_cast<int>(title.size())) / 2, where_);
     reverse_message(screen_, title, where_);
     page_colours(true);
-    draw_box(screen_, 4, 5 + h_, 20, 60, where_);
+    draw_box(screen_, 4, 5 + window_lines(), 20, 60, where_);
     full_repaint();
   }
 
@@ -150,10 +165,18 @@ class PickList {
     }
   }
 
-  int current() const { return c_; }
+  // The highlighted item, and where its text starts on the screen.
+  int current() const { return list_.current() + 1; }
+  int current_row() const { return line_row(window_line()); }
+  static constexpr int text_column() { return kItemColumn; }
   const std::vector<int>& marks() const { return marks_; }
 
  private:
+  int item_count() const { return list_.count(); }
+  int window_lines() const { return list_.page(); }
+  // The window line of the highlighted item, 1 to window_lines().
+  int window_line() const { return list_.window_row() + 1; }
+  int first_visible() const { return list_.top() + 1; }
   bool multi_mark() const { return options_.mode == PickListOptions::Mode::kMultiMark; }
   void page_colours(bool with_border) {
     if (with_border) {
@@ -164,7 +187,6 @@ class PickList {
   }
   void item_colours() { screen_.color(colours_.item); }
   void highlight_colours() { screen_.color(colours_.highlight); }
-  int first_visible() const { return c_ - r_ + 1; }
   int line_row(int k) const { return 4 + k; }
   const std::string& text(int item) const { return items_[static_cast<size_t>(item - 1)]; }
 
@@ -180,16 +202,16 @@ class PickList {
 
   void full_repaint() {
     item_colours();
-    for (int k = 1; k <= h_; ++k) {
+    for (int k = 1; k <= window_lines(); ++k) {
       screen_.locate(line_row(k), 21, where_);
       screen_.print(std::string(39, ' '), where_);
     }
     page_colours(false);
     screen_.locate(22, 8, where_);
     screen_.print(std::string(70, ' '), where_);
-    for (int k = 1; k <= h_; ++k) {
+    for (int k = 1; k <= window_lines(); ++k) {
       const int item = first_visible() + k - 1;
-      if (k == r_) {
+      if (k == window_line()) {
         highlight_colours();
       } else {
         item_colours();
@@ -205,69 +227,58 @@ class PickList {
     item_colours();
     print_item(neighbour_line, neighbour_item);
     highlight_colours();
-    print_item(r_, c_);
+    print_item(window_line(), current());
     item_colours();
     // The mark as it stands: an item kept shows it whichever way the
     // highlight came onto it (moving up has just dropped the mark).
-    screen_.print(mark_field(c_), where_);
+    screen_.print(mark_field(current()), where_);
   }
 
   void mark_repaint() {
     item_colours();
-    print_item(r_, c_);
+    print_item(window_line(), current());
     highlight_colours();
-    print_item(r_, c_);
+    print_item(window_line(), current());
     item_colours();
     screen_.print(kSelected, where_);
   }
 
   void down() {
-    ++c_;
-    ++r_;
-    if (c_ > n_) {
+    const platform::ScrollList::Moved moved = list_.down();
+    if (!moved.current) {
+      // On the last item, which stands on the last window line.
       screen_.locate(22, 8, where_);
       reverse_message(screen_, kEndOfList, where_);
-      c_ = n_;
-      r_ = h_;
       end_of_list_ = true;
       if (options_.page_colours_after_message) page_colours(true);
-    } else if (r_ > h_) {
-      r_ = h_;
+    } else if (moved.scrolled) {
       full_repaint();
     } else {
-      incremental_repaint(r_ - 1, c_ - 1);
+      incremental_repaint(window_line() - 1, current() - 1);
     }
   }
 
   void up() {
     if (multi_mark() && end_of_list_) {
       end_of_list_ = false;
-      marks_[static_cast<size_t>(n_)] = 0;
+      marks_[static_cast<size_t>(item_count())] = 0;
       full_repaint();
       return;
     }
-    --c_;
-    --r_;
-    bool full = false;
-    if (c_ < 1) {
-      c_ = 1;
-      r_ = 1;
-      full = true;
-    } else if (r_ < 1) {
-      r_ = 1;
-      full = true;
-    }
-    if (multi_mark()) marks_[static_cast<size_t>(c_)] = 0;
+    // On the first item the window shows items 1 on, drawn in full.
+    const platform::ScrollList::Moved moved = list_.up();
+    const bool full = !moved.current || moved.scrolled;
+    if (multi_mark()) marks_[static_cast<size_t>(current())] = 0;
     if (full) {
       full_repaint();
     } else {
-      incremental_repaint(r_ + 1, c_ + 1);
+      incremental_repaint(window_line() + 1, current() + 1);
     }
   }
 
   bool enter() {
     if (multi_mark()) {
-      marks_[static_cast<size_t>(c_)] = 1;
+      marks_[static_cast<size_t>(current())] = 1;
       mark_repaint();
       return false;
     }
@@ -277,10 +288,7 @@ class PickList {
 
   Screen& screen_;
   const std::vector<std::string>& items_;
-  int n_;
-  int h_;
-  int c_ = 1;
-  int r_ = 1;
+  platform::ScrollList list_;
   bool end_of_list_ = false;
   std::vector<int> marks_;
   Palette colours_;
@@ -293,7 +301,7 @@ class PickList {
 PickResult pick_list(Screen& screen, std::string_view title, const std::vector<std::string>& items,
                      Where where) {
   PickList list(screen, title, items, where);
-  while (!list.handle(screen.platform().wait_key(where))) {
+  while (!list.handle(wait_key_on(screen, list.current_row(), PickList::text_column(), where))) {
   }
   // The caller clears the screen next; in the normal colours, not in those
   // of the last repaint, so that what follows does not look like an error.
@@ -316,7 +324,10 @@ int yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, W
   int answer = 1;
   show(true);
   for (;;) {
-    platform::Key key = screen.platform().wait_key(where);
+    // The cursor on the chosen word while the toggle waits.
+    const ToggleOptions::Pieces& shown = answer == 1 ? options.yes : options.no;
+    const int word_col = col + static_cast<int>(shown.before.size());
+    platform::Key key = wait_key_on(screen, row, word_col, where);
     if (!key.is_extended()) {
       if (key.ch == platform::keycode::kEnter) break;
       continue;

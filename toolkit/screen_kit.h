@@ -71,6 +71,10 @@ void draw_reading_screen(Screen& screen, std::string_view banner, int field_righ
                          std::string_view label, Where where = Where::current());
 // Waits for a key and discards it.
 void wait_any_key(Screen& screen, Where where = Where::current());
+// Waits for a key with the terminal's cursor at (row, col), on the current
+// item of a list, toggle or menu bar, where screen readers and braille
+// displays look; once the key is in, the print position is as it was.
+platform::Key wait_key_on(Screen& screen, int row, int col, Where where = Where::current());
 
 // What a pick list leaves with: the 1-based index of the highlighted item,
 // and marks[i] for item i (1-based, marks[0] unused), 1 kept, 0 dropped.

@@ -1,15 +1,17 @@
 #include "varlenex/browser.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/line_editor.h"
 #include "platform/screen.h"
+#include "platform/scroll_list.h"
 #include "textview/text_view.h"
+#include "textview/viewer_loop.h"
 #include "varlenex/advisor_windows.h"
 #include "varlenex/palette.h"
 #include "varlenex/windows.h"
@@ -25,26 +27,22 @@ using platform::Key;
 
 constexpr Key kEnter = Key::character(keycode::kEnter);
 constexpr Key kEsc = Key::character(keycode::kEsc);
-constexpr Key kBackspace = Key::character(keycode::kBackspace);
 
 // A line typed after `prompt` on the key line; Enter or `finish` ends it,
-// Esc gives nothing.
-std::optional<std::string> read_prompted(Windows& windows, const std::string& prompt,
-                                         std::string text, Key finish, bool digits_only) {
-  for (;;) {
-    windows.show_key_line(prompt + text, true);
-    const Key key = windows.wait_key();
-    if (key == kEnter || key == finish) return text;
-    if (key == kEsc) return std::nullopt;
-    if (key == kBackspace) {
-      if (!text.empty()) text.pop_back();
-      continue;
-    }
-    const bool accepted = digits_only ? key.ch >= '0' && key.ch <= '9' : key.ch >= ' ';
-    if (accepted && prompt.size() + text.size() < platform::TextScreen::kCols - 1) {
-      text += static_cast<char>(key.ch);
-    }
-  }
+// Esc gives nothing. Typing adds to `text`.
+std::optional<std::string> read_prompted(Windows& windows, std::string_view prompt,
+                                         const std::string& text, Key finish, bool digits_only) {
+  platform::LineKeys keys =
+      platform::LineKeys::prompt(platform::TextScreen::kCols - 1 - prompt.size());
+  keys.also_ends = finish;
+  if (digits_only) keys.characters = platform::LineKeys::Characters::kDigits;
+  platform::LineEditor line(keys, text);
+  return platform::edit_line(
+      line,
+      [&](const platform::LineEditor& l) {
+        windows.show_key_line(std::string(prompt) + l.text(), true);
+      },
+      [&] { return windows.wait_key(); });
 }
 
 // Shift-F10: the cursor keys grow and shrink the active window from its
@@ -75,86 +73,59 @@ void resize_interactively(Windows& windows, const std::function<void()>& redraw)
   }
 }
 
-// The shared text view (textview/) in the active window: its position and
-// keys are the view's; the window, the prompts and resizing are the advisor's.
-class Viewer {
+// The shared text view and key loop (textview/) in the active window: the
+// position and the keys are the view's; the window, the prompts and
+// resizing are the advisor's.
+class DocumentFrame : public textview::ViewerFrame {
  public:
-  explicit Viewer(Windows& windows, std::string_view text) : windows_(windows), view_(text) {}
+  explicit DocumentFrame(Windows& windows) : windows_(windows) {}
 
-  void run() {
-    bool changed = true;
-    for (;;) {
-      if (changed) render();
-      const Key key = windows_.wait_key();
-      // A character key does nothing here but take a found text's mark away.
-      changed = key.is_extended() || view_.match().has_value();
-      view_.clear_match();
-      if (key == kEsc || key == Key::extended(scan::kF10)) return;
-      if (key.is_extended()) move(key.scan);
+  void draw(textview::TextView& view) override {
+    const Windows::Batch batch(windows_);
+    windows_.show_key_line(kViewerKeys);
+    // The window may have been resized since the last key.
+    view.set_size(height(), width());
+    view.keep_cursor_visible();
+    const uint8_t attribute = windows_.screen_attribute();
+    for (int r = 0; r < height(); ++r) {
+      windows_.write_field(r, 0, width(), view.visible_line(r));
+      windows_.set_field_attribute(r, 0, width(), attribute);
     }
+    const auto& match = view.match();
+    if (match && match->line >= view.top() && match->line < view.top() + height()) {
+      const int start = std::max(match->column - view.left(), 0);
+      const int end = std::min(match->column + match->length - view.left(), width());
+      if (end > start)
+        windows_.set_field_attribute(match->line - view.top(), start, end - start,
+                                     reversed(attribute));
+    }
+    windows_.place_cursor(view.cursor_line() - view.top(), view.cursor_column() - view.left());
+  }
+
+  Key next_key() override { return windows_.wait_key(); }
+
+  std::optional<std::string> ask(std::string_view prompt, const std::string& start, Key ends,
+                                 bool digits_only) override {
+    return read_prompted(windows_, prompt, start, ends, digits_only);
+  }
+
+  void not_found(const std::string&) override { windows_.platform().beep(); }
+
+  void resize(textview::TextView& view) override {
+    resize_interactively(windows_, [&] { draw(view); });
   }
 
  private:
   int height() const { return windows_.interior_height(); }
   int width() const { return windows_.interior_width(); }
-  // The window may have been resized since the last key.
-  void fit() { view_.set_size(height(), width()); }
-
-  void move(uint8_t scan_code) {
-    fit();
-    switch (scan_code) {
-      case scan::kF2: go_to_line(); break;
-      case scan::kF3: search(); break;
-      case scan::kShiftF10: resize_interactively(windows_, [this] { render(); }); break;
-      default: view_.move(scan_code); break;
-    }
-  }
-
-  void go_to_line() {
-    const auto typed = read_prompted(windows_, kGotoPrompt, "", Key::extended(scan::kF2), true);
-    if (!typed || typed->empty()) return;
-    view_.go_to_line(std::strtol(typed->c_str(), nullptr, 10));
-  }
-
-  void search() {
-    const auto typed =
-        read_prompted(windows_, kSearchPrompt, search_text_, Key::extended(scan::kF3), false);
-    if (!typed) return;
-    search_text_ = *typed;
-    if (search_text_.empty()) return;
-    if (!view_.search(search_text_)) windows_.platform().beep();
-  }
-
-  void render() {
-    const Windows::Batch batch(windows_);
-    windows_.show_key_line(kViewerKeys);
-    fit();
-    view_.keep_cursor_visible();
-    const uint8_t attribute = windows_.screen_attribute();
-    for (int r = 0; r < height(); ++r) {
-      windows_.write_field(r, 0, width(), view_.visible_line(r));
-      windows_.set_field_attribute(r, 0, width(), attribute);
-    }
-    const auto& match = view_.match();
-    if (match && match->line >= view_.top() && match->line < view_.top() + height()) {
-      const int start = std::max(match->column - view_.left(), 0);
-      const int end = std::min(match->column + match->length - view_.left(), width());
-      if (end > start)
-        windows_.set_field_attribute(match->line - view_.top(), start, end - start,
-                                     reversed(attribute));
-    }
-    windows_.place_cursor(view_.cursor_line() - view_.top(), view_.cursor_column() - view_.left());
-  }
 
   Windows& windows_;
-  textview::TextView view_;
-  std::string search_text_;
 };
 
 class Chooser {
  public:
   explicit Chooser(Windows& windows, std::vector<std::string> names)
-      : windows_(windows), names_(std::move(names)) {
+      : windows_(windows), names_(std::move(names)), list_(static_cast<int>(names_.size())) {
     for (const auto& name : names_) longest_ = std::max(longest_, static_cast<int>(name.size()));
   }
 
@@ -162,7 +133,7 @@ class Chooser {
     for (;;) {
       render();
       const Key key = windows_.wait_key();
-      if (key == kEnter) return names_[static_cast<size_t>(current_)];
+      if (key == kEnter) return names_[static_cast<size_t>(list_.current())];
       if (key == kEsc) return std::nullopt;
       if (key.is_extended()) move(key.scan);
     }
@@ -171,56 +142,53 @@ class Chooser {
  private:
   static constexpr int kNarrowestColumn = 14;
 
-  int count() const { return static_cast<int>(names_.size()); }
   int column_width() const {
     return std::min(std::max(longest_ + 2, kNarrowestColumn), windows_.interior_width());
   }
   int columns() const { return std::max(windows_.interior_width() / column_width(), 1); }
+  // The names fill the rows of the window, as many to a row as fit.
+  void fit() { list_.set_shape(windows_.interior_height(), columns()); }
 
   void move(uint8_t scan_code) {
-    const int page = columns() * windows_.interior_height();
-    int target = current_;
+    fit();
     switch (scan_code) {
-      case scan::kLeft: target = current_ - 1; break;
-      case scan::kRight: target = current_ + 1; break;
-      case scan::kUp: target = current_ - columns(); break;
-      case scan::kDown: target = current_ + columns(); break;
-      case scan::kHome: target = 0; break;
-      case scan::kEnd: target = count() - 1; break;
-      case scan::kPgUp: target = std::max(current_ - page, 0); break;
-      case scan::kPgDn: target = std::min(current_ + page, count() - 1); break;
-      case scan::kShiftF10: resize_interactively(windows_, [this] { render(); }); return;
-      default: return;
+      case scan::kLeft: list_.back(); break;
+      case scan::kRight: list_.on(); break;
+      case scan::kUp: list_.up(); break;
+      case scan::kDown: list_.down(); break;
+      case scan::kHome: list_.first(); break;
+      case scan::kEnd: list_.last(); break;
+      case scan::kPgUp: list_.page_up(); break;
+      case scan::kPgDn: list_.page_down(); break;
+      case scan::kShiftF10: resize_interactively(windows_, [this] { render(); }); break;
+      default: break;
     }
-    if (target >= 0 && target < count()) current_ = target;
   }
 
   void render() {
     const Windows::Batch batch(windows_);
     windows_.show_key_line(kChooserKeys);
+    fit();
     const int height = windows_.interior_height(), width = windows_.interior_width();
     const int cw = column_width(), cols = columns();
-    const int current_row = current_ / cols;
-    top_row_ = std::clamp(top_row_, current_row - height + 1, current_row);
     const uint8_t attribute = windows_.screen_attribute();
     for (int r = 0; r < height; ++r) {
       windows_.write_field(r, 0, width, "");
       windows_.set_field_attribute(r, 0, width, attribute);
       for (int c = 0; c < cols; ++c) {
-        const int index = (top_row_ + r) * cols + c;
-        if (index >= count()) break;
+        const int index = (list_.top() + r) * cols + c;
+        if (index >= list_.count()) break;
         windows_.write_field(r, c * cw, cw, " " + names_[static_cast<size_t>(index)]);
-        if (index == current_) windows_.set_field_attribute(r, c * cw, cw, kPalette.highlight);
+        if (index == list_.current()) windows_.set_field_attribute(r, c * cw, cw, kPalette.highlight);
       }
     }
-    windows_.place_cursor(current_row - top_row_, (current_ % cols) * cw);
+    windows_.place_cursor(list_.window_row(), (list_.current() % cols) * cw);
   }
 
   Windows& windows_;
   std::vector<std::string> names_;
   int longest_ = 0;
-  int current_ = 0;
-  int top_row_ = 0;
+  platform::ScrollList list_;  // the names, `columns()` to a row of the window
 };
 
 // Runs `work` in the active window, then gives the window back its size,
@@ -262,7 +230,9 @@ std::optional<std::string> read_file_text(const std::string& name) {
 
 void view_text(Windows& windows, std::string_view text) {
   borrowing_window(windows, [&] {
-    Viewer(windows, text).run();
+    textview::TextView view(text);
+    DocumentFrame frame(windows);
+    textview::run_viewer(view, textview::ViewerKeys::document_window(), frame);
     return true;
   });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "textview/viewer_loop.h"
+
 namespace varlenex {
 
 class Windows;
@@ -15,8 +17,8 @@ std::optional<std::string> read_file_text(const std::string& name);
 
 inline const std::string kViewerKeys =
     "F2:Goto line    F3:Search    S-F10:Resize window    F10:End";
-inline const std::string kSearchPrompt = "F3: Search text, text: ";
-inline const std::string kGotoPrompt = "F2: Go to line: ";
+inline const std::string kSearchPrompt{textview::kSearchPrompt};
+inline const std::string kGotoPrompt{textview::kGotoPrompt};
 inline const std::string kResizeKeys = "Resize: cursor keys change the size    S-F10 or Enter:Done";
 inline const std::string kChooserKeys =
     "Return:Accept name   Cursor keys:Select name   S-F10:Resize window   Esc:Abort";

@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "varlenex/palette.h"
+#include "platform/scroll_list.h"
 
 namespace varlenex {
 
@@ -89,27 +90,26 @@ int menu(Windows& windows, int row, int column, const std::vector<std::string>& 
   for (int i = 0; i < count; ++i) windows.write_field(i, 0, field, items[static_cast<size_t>(i)]);
   windows.place_cursor(0, 0);
 
-  int current = 0;
+  // The window holds every item: the list never scrolls.
+  platform::ScrollList list(count, count);
   int result = menu_result::kEscape;
   for (;;) {
-    windows.set_field_attribute(current, 0, field, kPalette.menu_bar);
-    windows.place_cursor(current, 0);
+    windows.set_field_attribute(list.current(), 0, field, kPalette.menu_bar);
+    windows.place_cursor(list.current(), 0);
     const KeyPress key = read_key(windows);
     if (key.kind == KeyKind::kEsc) {
       result = menu_result::kEscape;
       break;
     }
     if (key.kind == KeyKind::kCr || (key.kind == KeyKind::kFtast && key.function_number == 10)) {
-      result = current + 1;
+      result = list.current() + 1;
       break;
     }
-    const int step = key.kind == KeyKind::kUp && current > 0             ? -1
-                     : key.kind == KeyKind::kDown && current < count - 1 ? 1
-                                                                         : 0;
-    if (step != 0) {
-      windows.set_field_attribute(current, 0, field, kPalette.menu);
-      current += step;
-    }
+    // Up on the first item and Down on the last move nothing.
+    const int before = list.current();
+    if (key.kind == KeyKind::kUp) list.up();
+    if (key.kind == KeyKind::kDown) list.down();
+    if (list.current() != before) windows.set_field_attribute(before, 0, field, kPalette.menu);
   }
   windows.remove_window();
   return result;

@@ -6,7 +6,7 @@ namespace varlenex {
 
 namespace {
 
-constexpr char kIntroduction[] = R"(Usage: varlenex [--help | --version]
+constexpr char kIntroduction[] = R"(Usage: varlenex [-h | --help | --version]
 
 varlenex is the package's expert advisor: it asks yes/no questions down the
 rules of its knowledge base to the procedure to run, says why it asks, and

@@ -4,8 +4,7 @@
 #include "vizo/vizo.h"
 
 int main(int argc, char** argv) {
-  if (auto status = platform::answer_standard_options(argc, argv, "vizo",
-                                                      platform::help_text(vizo::user_guide())))
+  if (auto status = platform::answer_standard_options(argc, argv, "vizo", vizo::kHelp))
     return *status;
   return platform::run_in_terminal("vizo", vizo::run);
 }

@@ -7,7 +7,7 @@ namespace vizo {
 
 namespace {
 
-constexpr char kIntroduction[] = R"(Usage: vizo [--help | --version]
+constexpr char kIntroduction[] = R"(Usage: vizo [-h | --help | --version]
 
 vizo (installed also as VIZO.EXE) is the viewer of permap's export. permap
 starts it after writing the objects and variables the user chose to
@@ -40,6 +40,7 @@ const platform::ProgramGuide& user_guide() {
           toolkit::yes_no_keys(),
           toolkit::input_field_keys("CSV file name"),
           {
+              {"view, questions", "F1", "this help"},
               {"prompts", "any key", "go on: the return to MAIN"},
               platform::kCtrlCKey,
           },

@@ -14,8 +14,11 @@
 #include "textview/screen_viewer.h"
 #include "toolkit/run_end.h"
 #include "toolkit/screen_kit.h"
+#include "vizo/user_guide.h"
 
 namespace vizo {
+
+const std::string kHelp = platform::help_text(user_guide());
 
 Matrix matrix_from_file_text(const std::string& bytes) {
   menu::ExportedMatrix read = menu::read_export(bytes);
@@ -47,10 +50,13 @@ class Viewer {
       bytes = platform::read_text_file(kExportFile);
       const Matrix matrix = matrix_from_file_text(bytes);
       // The names stay as the export has them; the screen shows them in its glyphs.
+      textview::FullScreenOptions options;
+      options.help_title = kHelpTitle;
+      options.help_text = kHelp;
       textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
                                       platform::cp437::screen_lines(report_text(matrix)),
-                                      screen_.look());
-      said = offer_csv(bytes);
+                                      screen_.look(), options);
+      said = offer_csv_with_help(bytes);
     } catch (const platform::Failure& failure) {
       said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
               platform::current_directory()};
@@ -61,6 +67,26 @@ class Viewer {
   }
 
  private:
+  static constexpr const char* kHelpTitle = "VIZO HELP";
+
+  // F1 at a question shows the help, and the questions start again.
+  std::vector<std::string> offer_csv_with_help(const std::string& bytes) {
+    // F1 is an event while the questions run, and a key again after them.
+    struct F1Armed {
+      platform::Platform& platform;
+      explicit F1Armed(platform::Platform& p) : platform(p) { platform.arm_f1(true); }
+      ~F1Armed() { platform.arm_f1(false); }
+    };
+    for (;;) {
+      try {
+        const F1Armed armed(platform_);
+        return offer_csv(bytes);
+      } catch (const platform::F1Pressed&) {
+        textview::view_text_full_screen(platform_, kHelpTitle, kHelp, screen_.look());
+      }
+    }
+  }
+
   std::vector<std::string> offer_csv(const std::string& bytes) {
     screen_.normal_page();
     screen_.clear();

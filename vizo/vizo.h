@@ -13,6 +13,9 @@ namespace vizo {
 inline constexpr const char* kExportFile = "zzzzzzzz.dpm";
 inline constexpr const char* kDefaultCsv = "EXPORT.CSV";
 
+// What `vizo --help` prints, and F1 shows.
+extern const std::string kHelp;
+
 // The matrix of the export file's bytes (menu::read_export).
 Matrix matrix_from_file_text(const std::string& bytes);
 

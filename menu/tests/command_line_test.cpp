@@ -55,6 +55,33 @@ TEST_F(VarlenCommand, BadUsageGivesStatusTwoWithTheUsage) {
   }
 }
 
+TEST_F(VarlenCommand, HelpAsDashHAndTheArgumentNotTakenNamed) {
+  for (const char* help : {"--help", "-h"}) {
+    const auto result = run_command({help});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 0) << help;
+    EXPECT_EQ(result->output, kMenuHelp) << help;
+  }
+  const struct {
+    Args args;
+    std::string first_line;
+  } cases[] = {
+      {{"--bogus"}, "varlen: unknown option --bogus"},
+      {{"-x", "folder"}, "varlen: unknown option -x"},
+      {{"a", "b"}, "varlen: unexpected argument b after the folder a"},
+      {{"--help", "extra"}, "varlen: unexpected argument extra after --help"},
+      {{"-h", "--version"}, "varlen: unexpected argument --version after -h"},
+      {{"--version", "x"}, "varlen: unexpected argument x after --version"},
+      {{""}, "varlen: an empty argument where the folder goes"},
+  };
+  for (const auto& c : cases) {
+    const auto result = run_command(c.args);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 2);
+    EXPECT_EQ(result->error.substr(0, result->error.find('\n')), c.first_line);
+  }
+}
+
 TEST_F(VarlenCommand, ImportsAMatrixTitledByTheFileUnlessTitled) {
   dir().write("cars.csv", "car,PRICE\nFIESTA,6.1\nGOLF,8.2\n");
   for (const bool titled : {false, true}) {

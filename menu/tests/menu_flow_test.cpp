@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "menu/jobs.h"
 #include "menu/menu.h"
 #include "platform/headless.h"
+#include "testing/key_script.h"
+#include "testing/screen_picture.h"
+#include "testing/table_cases.h"
 #include "testing/temp_dir.h"
 #include "toolkit/look.h"
 
@@ -130,9 +134,9 @@ TEST_F(MenuFlow, AJobWithoutDataHereSaysWhatToDoAndStays) {
   EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "");
 }
 
-TEST_F(MenuFlow, EscGoesBackFromAListAndQuitsAtTheTop) {
+TEST_F(MenuFlow, EscGoesBackFromAListAndQuitsAtTheTopWhenTheUserSaysSo) {
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
-  h_.console.push(keys({"Enter", "Esc", "Esc"}));
+  h_.console.push(keys({"Enter", "Esc", "Esc", "Enter"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "");
 }
@@ -343,6 +347,179 @@ TEST_F(MenuFlow, ComingBackItKeepsItsOwnRouteWhateverAnotherMenuHandedOverSince)
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(row(4), "  Route:  MINE.TXT (reports are added at its end)");
   EXPECT_EQ(row(18), " Last run: 2-D MAP of CARS.");
+}
+
+TEST_F(MenuFlow, EscAtTheTopAsksBeforeQuitting) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  h_.console.push(keys({"Down", "Esc"}));
+  testkit::run_until_keys_run_out([&] { run_menu(); });
+  std::string picture = R"(
+┌─────────────────────────────────────────────────────────────────────────────┐
+│                         VARLEN-STAT   PACKAGE MENU                          │
+└─────────────────────────────────────────────────────────────────────────────┘
+  Folder: FOLDER
+  Route:  REPORT.TXT (reports are added at its end)
+
+  ┌─ JOBS ───────────────────────┐  ┌─ DATA SETS HERE ───────────────────────┐
+  │  2-D MAP                     │  │ CARS.DPM       matrix for permap       │
+  │  3-D MAP                     │  │                                        │
+  │  EXPORT FOR VIZO             │  │                                        │
+  │  ONE-FIELD REPORT            │  │                                        │
+  │  SCATTERPLOT                 │  │                                        │
+  │  ADVISOR                     │  │                                        │
+  │  READ THE REPORT             │  │                                        │
+  │  IMPORT A CSV FILE           │  │                                        │
+  │  ROUTE: REPORT.TXT           │  │                                        │
+  │  QUIT                        │  │                                        │
+  └──────────────────────────────┘  └────────────────────────────────────────┘
+
+
+
+
+ Quit the menu?  Enter or Y: quit   Esc or N: stay
+ Enter:Choose   Esc:Back   F1:Help   F10:Quit
+)";
+  picture.replace(picture.find("FOLDER"), 6, here_.dir().path());
+  EXPECT_TRUE(testkit::screen_is(h_, picture));
+  EXPECT_EQ(h_.attribute_at(22, 1), platform::make_attribute(0, 7));
+  EXPECT_EQ(h_.attribute_at(8, 5), platform::make_attribute(0, 7));  // 3-D MAP stays current
+
+  const struct {
+    std::vector<platform::ScriptedKey> keys;
+    std::string ending;
+  } cases[] = {
+      {keys({"Esc", "Enter"}), "quit 0"},
+      {keys({"Esc", "y"}), "quit 0"},
+      {keys({"Esc", "Y"}), "quit 0"},
+      {keys({"Esc", "F10"}), "quit 0"},
+      {keys({"Esc", "x", "F1", "Down", "Esc", "Enter", "Enter"}), "permap"},  // stays: 2-D MAP
+      {keys({"Esc", "n", "Enter", "Enter"}), "permap"},
+      {keys({"Esc", "N", "Down", "Down", "Enter", "Enter"}), "permap"},  // EXPORT FOR VIZO
+  };
+  for (const auto& c : cases) {
+    h_.console = platform::HeadlessConsole();
+    h_.console.push(c.keys);
+    const std::string ended = run_menu();
+    EXPECT_EQ(ended == "quit 0" ? ended : program_name(ended), c.ending);
+  }
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"),
+            "PERMAP\r\nCARS\r\nEXPORT FOR VIZO\r\n\r\nREPORT.TXT\r\n");
+}
+
+TEST_F(MenuFlow, ASuggestedNameGoesAtTheFirstCharacterTypedAndAMoveKeepsIt) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  // ROUTE, ANOTHER FILE ...: the prompt offers REPORT.TXT.
+  const auto route_then = [](std::initializer_list<std::string_view> typed) {
+    std::vector<platform::ScriptedKey> script =
+        keys({"End", "Up", "Enter", "Down", "Down", "Enter"});
+    for (const auto& k : keys(typed)) script.push_back(k);
+    return script;
+  };
+  h_.console.push(route_then({}));
+  testkit::run_until_keys_run_out([&] { run_menu(); });
+  EXPECT_EQ(row(22), " Report file name: REPORT.TXT");
+  EXPECT_EQ(h_.attribute_at(22, 1), platform::make_attribute(0, 7));
+  for (int col = 19; col < 29; ++col)
+    EXPECT_EQ(h_.attribute_at(22, col), platform::make_attribute(7, 4)) << col;  // marked
+  EXPECT_EQ(h_.attribute_at(22, 29), platform::make_attribute(0, 7));
+
+  const struct {
+    std::initializer_list<std::string_view> typed;
+    std::string route;
+  } cases[] = {
+      {{"myrep.txt", "Enter"}, "myrep.txt"},
+      {{"Enter"}, "REPORT.TXT"},
+      {{"Backspace", "Backspace", "Backspace", "DOC", "Enter"}, "REPORT.DOC"},
+      {{"Left", "Left", "Left", "Backspace", "-1.", "Enter"}, "REPORT-1.TXT"},
+      {{"Home", "MY", "Enter"}, "MYREPORT.TXT"},
+      {{"End", "2", "Enter"}, "REPORT.TXT2"},
+      {{"Home", "Del", "Enter"}, "EPORT.TXT"},
+  };
+  for (const auto& c : cases) {
+    h_.console = platform::HeadlessConsole();
+    h_.console.push(route_then(c.typed));
+    h_.console.push(keys({"F10"}));
+    EXPECT_EQ(run_menu(), "quit 0");
+    EXPECT_EQ(row(4), "  Route:  " + c.route + " (reports are added at its end)")
+        << ::testing::PrintToString(std::vector<std::string_view>(c.typed));
+  }
+}
+
+TEST_F(MenuFlow, TheHelpKeepsTheTitleOfTheBoxItCameFrom) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  const struct {
+    std::vector<platform::ScriptedKey> keys;
+    std::string caption;
+  } cases[] = {
+      {keys({"Enter", "F1", "Esc"}), " CHOOSE THE DATA SET "},
+      {keys({"End", "Up", "Enter", "F1", "q"}), " ROUTE OF THE REPORTS "},
+      {keys({"F1", "q", "F10"}), " DATA SETS HERE "},
+  };
+  for (const auto& c : cases) {
+    h_.console = platform::HeadlessConsole();
+    h_.console.push(c.keys);
+    if (c.caption == " DATA SETS HERE ") {
+      EXPECT_EQ(run_menu(), "quit 0");
+    } else {
+      testkit::run_until_keys_run_out([&] { run_menu(); });
+    }
+    EXPECT_EQ(row(6).substr(36, 2 + c.caption.size()), "\xDA\xC4" + c.caption);
+  }
+}
+
+TEST_F(MenuFlow, TheReportViewerOpensAtTheReportOfTheLastRun) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  std::string report;
+  for (int i = 1; i <= 70; ++i) report += "report line " + std::to_string(i) + "\r\n";
+  here_.dir().write("REPORT.TXT", report);
+  struct Case {
+    const char* what;
+    std::optional<RunRecord> before;
+    std::vector<platform::ScriptedKey> keys;
+    std::string title, first_row;
+  };
+  // READ THE REPORT is the seventh item; after a run that wrote a report
+  // it is the one highlighted.
+  const Case cases[] = {
+      {"after a run that added lines 41 to 70",
+       RunRecord{"2-D MAP", "CARS", "REPORT.TXT", 40, 0, -1, 0}, keys({"Enter"}),
+       " REPORT.TXT   line 41 of 70", "report line 41"},
+      {"after a run that made the file", RunRecord{"2-D MAP", "CARS", "REPORT.TXT", -1, 0, -1, 0},
+       keys({"Enter"}), " REPORT.TXT   line 1 of 70", "report line 1"},
+      {"after a run that added lines 19 to 70, on the first page",
+       RunRecord{"2-D MAP", "CARS", "REPORT.TXT", 18, 0, -1, 0}, keys({"Enter"}),
+       " REPORT.TXT   line 19 of 70", "report line 19"},
+      {"then G goes to the end", RunRecord{"2-D MAP", "CARS", "REPORT.TXT", 40, 0, -1, 0},
+       keys({"Enter", "G"}), " REPORT.TXT   line 70 of 70", "report line 49"},
+      {"without a run from here", std::nullopt,
+       keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"}),
+       " REPORT.TXT   line 1 of 70", "report line 1"},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return std::string(c.what); },
+      [&](const Case& c) {
+        ::unsetenv(kRunRecordVariable);
+        if (c.before) ::setenv(kRunRecordVariable, encode_run_record(*c.before).c_str(), 1);
+        h_.console = platform::HeadlessConsole();
+        h_.console.push(c.keys);
+        testkit::run_until_keys_run_out([&] { run_menu(); });
+        EXPECT_EQ(row(0), c.title);
+        EXPECT_EQ(row(1), c.first_row);
+        EXPECT_EQ(row(23).rfind(" F1:Help  F2:Goto line", 0), 0u) << row(23);
+      });
+}
+
+TEST_F(MenuFlow, TheReportViewersF1ShowsTheMenuHelp) {
+  here_.dir().write("REPORT.TXT", "one\r\n");
+  std::string help_title;
+  h_.console.on_present = [&](const platform::TextScreen& screen) {
+    if (screen.row_text(1).starts_with("Usage: varlen")) help_title = screen.row_text(0);
+  };
+  // READ THE REPORT, F1, out of the help, out of the viewer, F10.
+  h_.console.push(
+      keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter", "F1", "q", "q", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  EXPECT_EQ(help_title.rfind(" VARLEN MENU HELP   line 1 of ", 0), 0u) << help_title;
 }
 
 }  // namespace

@@ -197,7 +197,10 @@ TEST(PackageEndings, TheMenuTakesASlowArrowKeyAndALoneEsc) {
       s.settles([&] { return s.cell_colors(8, 5).bg.index == highlight; }, "3-D MAP highlighted"));
   EXPECT_NE(s.cell_colors(7, 5).bg.index, highlight);
   EXPECT_EQ(s.wait_exit(0), -1) << "the menu ended";
-  s.send(keys::kEsc);
+  s.send(keys::kEsc);  // a lone Esc at the top: the menu asks before it quits
+  ASSERT_TRUE(s.shows("Quit the menu?"));
+  EXPECT_EQ(s.wait_exit(0), -1) << "the menu ended without asking";
+  s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 

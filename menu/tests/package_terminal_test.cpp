@@ -95,8 +95,14 @@ TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
   PtyScreen s(kBin + "/varlen", dir_.path());
   ASSERT_TRUE(s.shows("VARLEN-STAT   PACKAGE MENU"));
   ASSERT_TRUE(s.shows("CARS.DPM       matrix for permap"));
+  // The cursor on the highlighted item, where screen readers look.
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.cursor_row(), 7);
+  EXPECT_EQ(s.cursor_col(), 4);
   press(s, keys::kEnter);  // 2-D MAP
   ASSERT_TRUE(s.shows("CHOOSE THE DATA SET"));
+  EXPECT_TRUE(s.settles([&] { return s.cursor_row() == 7 && s.cursor_col() == 38; },
+                        "the cursor on CARS.DPM"));
   press(s, keys::kEnter);  // CARS.DPM
   ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
   EXPECT_EQ(dir_.read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
@@ -162,7 +168,9 @@ TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
   ASSERT_TRUE(s.shows("line " + std::to_string(lines) + " of " + std::to_string(lines)));
   press(s, keys::kF10);
   ASSERT_TRUE(s.shows("PACKAGE MENU"));
-  press(s, keys::kEsc);  // at the top: quit
+  press(s, keys::kEsc);  // at the top: asks first
+  ASSERT_TRUE(s.shows("Quit the menu?  Enter or Y: quit   Esc or N: stay"));
+  press(s, keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
@@ -260,6 +268,15 @@ TEST_F(Package, EveryProgramAnswersHelpAndVersionWithoutATerminal) {
     EXPECT_EQ(version.output.rfind(program + " (Varlen-Stat) ", 0), 0u) << version.output;
     const auto bad = ptytest::run_without_terminal({kBin + "/" + program, "--bogus"}, dir_.path());
     EXPECT_EQ(bad.status, 2) << program;
+    EXPECT_NE(bad.output.find("--bogus"), std::string::npos) << program << ": " << bad.output;
+    const auto short_help =
+        ptytest::run_without_terminal({kBin + "/" + program, "-h"}, dir_.path());
+    EXPECT_EQ(short_help.status, 0) << program;
+    EXPECT_EQ(short_help.output, help.output) << program;
+    const auto extra =
+        ptytest::run_without_terminal({kBin + "/" + program, "--help", "extra"}, dir_.path());
+    EXPECT_EQ(extra.status, 2) << program;
+    EXPECT_NE(extra.output.find("extra"), std::string::npos) << program << ": " << extra.output;
   }
 }
 

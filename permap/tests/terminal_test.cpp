@@ -91,4 +91,44 @@ TEST(PermapTerminal, NoTerminalIsRefused) {
   EXPECT_FALSE(result.output.empty());
 }
 
+// Screen readers and braille displays follow the terminal's cursor: from
+// the first frame it stands on the current item of the pick list, the map
+// menu's bar and the YES/NO answer, and follows the keys.
+TEST(PermapTerminal, TheCursorStandsOnTheCurrentItemFromTheFirstFrame) {
+  testsupport::TempDir dir;
+  dir.write("PASALONG.FNM", "MAP\r\nSHOPDATA\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir.write("SHOPDATA.DPM", kMatrix);
+  write_stand_in(dir, "MAIN.EXE");
+  PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_DISPLAY=ega"});
+  const auto cursor_at = [&](int row, int col, std::string_view what) {
+    return term.settles([&] { return term.cursor_row() == row && term.cursor_col() == col; },
+                        std::string(what) + " at row " + std::to_string(row + 1) + ", column " +
+                            std::to_string(col + 1));
+  };
+  ASSERT_TRUE(term.shows("Select 2 VARIABLES."));
+  EXPECT_TRUE(cursor_at(4, 32, "the cursor on TASTE, the first item"));
+  term.send(key::kDown);
+  EXPECT_TRUE(cursor_at(5, 32, "the cursor on PRICE"));
+  term.send(key::kEnter);
+  EXPECT_TRUE(cursor_at(5, 32, "the cursor on PRICE, marked"));
+  term.send(key::kDown);
+  term.send(key::kEnter);
+  term.send(key::kEnd);
+  ASSERT_TRUE(term.shows("* ROTATE"));
+  EXPECT_TRUE(cursor_at(23, 2, "the cursor on ROTATE"));
+  term.send(key::kRight);
+  EXPECT_TRUE(cursor_at(23, 12, "the cursor on ZOOM"));
+  for (int i = 0; i < 3; ++i) term.send(key::kRight);
+  EXPECT_TRUE(cursor_at(23, 42, "the cursor on END"));
+  term.send(key::kEnter);
+  ASSERT_TRUE(term.shows("Want High Resolution Graphics?"));
+  EXPECT_TRUE(cursor_at(11, 51, "the cursor on YES"));
+  term.send(key::kRight);
+  EXPECT_TRUE(cursor_at(11, 57, "the cursor on NO"));
+  term.send(key::kEnter);
+  ASSERT_TRUE(term.shows("Press any key to return to MAIN"));
+  term.send("x");
+  EXPECT_EQ(term.wait_exit(), 0);
+}
+
 }  // namespace

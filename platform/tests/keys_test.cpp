@@ -28,7 +28,8 @@ TEST(PlatformKeyNames, NameTheCharactersAndScanCodesOfThePcKeyboard) {
       {"Del", Key::extended(83)},       {"ShiftF10", Key::extended(93)},
       {"F1", Key::extended(59)},        {"F2", Key::extended(60)},
       {"F5", Key::extended(63)},        {"F9", Key::extended(67)},
-      {"F10", Key::extended(68)},       {"a", Key::character('a')},
+      {"F10", Key::extended(68)},       {"CtrlHome", Key::extended(119)},
+      {"CtrlEnd", Key::extended(117)},  {"a", Key::character('a')},
       {"Y", Key::character('Y')},       {"1", Key::character('1')},
   };
   testkit::for_each_case(

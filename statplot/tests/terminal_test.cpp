@@ -52,8 +52,15 @@ TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
   EXPECT_EQ(s.cell_colors(5, 25).bg.index, 1);
   EXPECT_EQ(s.cell_colors(4, 33).bg.index, 7);
   EXPECT_EQ(s.cell_colors(4, 33).fg.index, 0);
+  // The cursor on the highlighted item from the first frame, where screen
+  // readers and braille displays look.
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.cursor_row(), 4);
+  EXPECT_EQ(s.cursor_col(), 32);
 
   s.send(keys::kDown);
+  ASSERT_TRUE(s.settles([&] { return s.cursor_row() == 5 && s.cursor_col() == 32; },
+                        "the cursor on SCORE"));
   s.send(keys::kEnter);
   ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   EXPECT_EQ(s.row(13), "                            Press any key to return to MAIN");

@@ -101,5 +101,47 @@ TEST(TextView, GoToLineClampsAndBringsTheLineToTheTop) {
   }
 }
 
+TEST(TextView, TheStartAndTheEndOfTheText) {
+  TextView view(numbered_lines(30));
+  view.set_size(10, 20);
+  view.move(scan::kDown);
+  view.move(scan::kEnd);
+  view.text_end();
+  view.keep_cursor_visible();
+  EXPECT_EQ(view.cursor_line(), 29);
+  EXPECT_EQ(view.cursor_column(), 0);
+  EXPECT_EQ(view.top(), 20);  // the last page full
+  view.text_start();
+  view.keep_cursor_visible();
+  EXPECT_EQ(view.cursor_line(), 0);
+  EXPECT_EQ(view.top(), 0);
+}
+
+TEST(TextView, SearchInAnyCaseFindsEveryCaseOfTheLetters) {
+  const struct {
+    std::string text;
+    TextView::Case letter_case;
+    bool found;
+    int line, column;
+  } cases[] = {
+      {"golf", TextView::Case::kAny, true, 1, 4},
+      {"GOLF gti", TextView::Case::kAny, true, 1, 4},
+      {"golf", TextView::Case::kAsTyped, true, 2, 0},
+      {"GOLF", TextView::Case::kAsTyped, false, 0, 0},
+      {"polo", TextView::Case::kAny, false, 0, 0},
+      {"\x82T\x90", TextView::Case::kAny, false, 0, 0},  // letters beyond A to Z as typed
+  };
+  for (const auto& c : cases) {
+    TextView view("\x82t\xE9\r\nThe Golf GTI\r\ngolf\r\n");
+    view.set_size(5, 40);
+    EXPECT_EQ(view.search(c.text, c.letter_case), c.found) << c.text;
+    EXPECT_EQ(view.cursor_line(), c.line) << c.text;
+    EXPECT_EQ(view.cursor_column(), c.column) << c.text;
+    if (c.found) {
+      EXPECT_EQ(view.match()->length, static_cast<int>(c.text.size()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textview

@@ -449,4 +449,101 @@ TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
   for (int col = 1; col <= 13; ++col) EXPECT_EQ(attr_at(mono, 3, col), attr(15, 0));
 }
 
+// Where the terminal's cursor stands when a widget waits for its next key,
+// the last wait before the script runs out; 1-based.
+struct CursorAtWait {
+  int row = 0, col = 0;
+  bool operator==(const CursorAtWait&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const CursorAtWait& at) {
+  return out << "(" << at.row << ", " << at.col << ")";
+}
+
+template <class Work>
+CursorAtWait cursor_at_last_wait(Headless& h, const std::vector<std::string_view>& script,
+                                 Work work) {
+  CursorAtWait at;
+  h.console.on_present = [&](const platform::TextScreen& screen) {
+    at = {screen.row() + 1, screen.col() + 1};
+  };
+  for (auto name : script) h.console.push(keys({name}));
+  EXPECT_THROW(work(), platform::ScriptExhausted);
+  return at;
+}
+
+TEST(ToolkitPickList, TheCursorStandsOnTheHighlightedItemFromTheFirstFrame) {
+  struct Case {
+    std::vector<std::string_view> script;
+    int items;
+    CursorAtWait at;
+  };
+  const std::vector<Case> cases = {
+      {{}, 3, {5, 33}},                              // the first frame
+      {{"Down"}, 3, {6, 33}},                        //
+      {{"Down", "Enter"}, 3, {6, 33}},               // after the mark repaint
+      {{"Down", "Down", "Down"}, 3, {7, 33}},        // at the end-of-list message
+      {{"Down", "Down", "Down", "Up"}, 3, {7, 33}},  // Up after the message stays
+      {{"Down", "Up", "Up"}, 3, {5, 33}},
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    Screen screen(h.platform, Look::permap());
+    EXPECT_EQ(cursor_at_last_wait(
+                  h, c.script, [&] { toolkit::pick_list(screen, "T", numbered_items(c.items)); }),
+              c.at)
+        << ::testing::PrintToString(c.script);
+  }
+  for (const auto& script : {std::vector<std::string_view>{}, {"Down"}}) {
+    Headless h;
+    Screen screen(h.platform, Look::statplot());
+    EXPECT_EQ(
+        cursor_at_last_wait(h, script, [&] { toolkit::pick_list(screen, "T", numbered_items(3)); }),
+        (CursorAtWait{5 + static_cast<int>(script.size()), 33}));
+  }
+  std::vector<std::string_view> scroll(17, "Down");  // the window scrolled by one
+  Headless h;
+  Screen screen(h.platform, Look::permap());
+  EXPECT_EQ(
+      cursor_at_last_wait(h, scroll, [&] { toolkit::pick_list(screen, "T", numbered_items(20)); }),
+      (CursorAtWait{20, 33}));
+}
+
+TEST(ToolkitPickList, LeavesThePrintPositionWhereItsLastRepaintEnded) {
+  Headless h;
+  h.console.push(keys({"Down", "Enter", "End"}));
+  Screen screen(h.platform, Look::permap());
+  toolkit::pick_list(screen, "T", numbered_items(3));
+  EXPECT_EQ(screen.row(), 6);
+  EXPECT_EQ(screen.col(), 33 + 5 + 9);  // after ITEM2 SELECTED
+}
+
+TEST(ToolkitToggle, TheCursorStandsOnTheChosenWordAndLeavesAfterTheField) {
+  const struct {
+    std::vector<std::string_view> script;
+    CursorAtWait at;
+  } cases[] = {
+      {{}, {5, 42}},
+      {{"Right"}, {5, 48}},
+      {{"Right", "Right"}, {5, 42}},
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    Screen screen(h.platform, Look::permap());
+    EXPECT_EQ(cursor_at_last_wait(h, c.script, [&] { toolkit::yes_no_toggle(screen, 5, 40); }),
+              c.at);
+  }
+  Headless statplot;
+  Screen statplot_screen(statplot.platform, Look::statplot());
+  EXPECT_EQ(cursor_at_last_wait(statplot, {"Right"},
+                                [&] { toolkit::yes_no_toggle(statplot_screen, 3, 1); }),
+            (CursorAtWait{3, 7}));
+
+  Headless h;
+  h.console.push(keys({"Right", "Enter"}));
+  Screen screen(h.platform, Look::permap());
+  toolkit::yes_no_toggle(screen, 5, 40);
+  EXPECT_EQ(screen.row(), 5);
+  EXPECT_EQ(screen.col(), 53);  // after the 13 characters of the field
+}
+
 }  // namespace

@@ -30,6 +30,21 @@ class VarlenexTerminal : public ::testing::Test {
   testsupport::TempDir dir_;
 };
 
+// Screen readers and braille displays follow the terminal's cursor: on the
+// highlighted item of the main menu from the first frame, and after a move.
+TEST_F(VarlenexTerminal, TheCursorStandsOnTheMenusHighlightedItem) {
+  PtyScreen s(VARLENEX_BINARY, dir_.path());
+  ASSERT_TRUE(s.shows("Select option with arrow key"));
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.cursor_row(), 1);
+  EXPECT_EQ(s.cursor_col(), 55);
+  s.send(keys::kDown);
+  EXPECT_TRUE(s.settles([&] { return s.cursor_row() == 2 && s.cursor_col() == 55; },
+                        "the cursor on CONSULT Knowledge Base"));
+  s.send(keys::kEsc);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST_F(VarlenexTerminal, ConsultsExplainsAndEndsWithTheTerminalRestored) {
   PtyScreen s(VARLENEX_BINARY, dir_.path());
   ASSERT_TRUE(s.shows("Select option with arrow key"));

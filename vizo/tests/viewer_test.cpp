@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "testing/decimal_comma_locale.h"
 #include "testing/files.h"
+#include "testing/key_script.h"
 #include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
 #include "vizo/vizo.h"
@@ -111,6 +112,40 @@ TEST_F(VizoViewer, ACsvNameTypedWithAccentsIsTheFolderNameAsTyped) {
   }
   EXPECT_EQ(testkit::read_file("Citro\xC3\xABn.csv"), "OBJECT,V\r\nCitro\xC3\xABn,6.1\r\n");
   EXPECT_EQ(testkit::rows_of(h)[9].rfind("         Citroën.csv saved in /", 0), 0u);
+}
+
+TEST_F(VizoViewer, F1ShowsTheHelpInTheViewAndAtTheQuestions) {
+  testkit::write_file("zzzzzzzz.dpm", "T\r\n2 1\r\nA\r\nB\r\nV\r\n1\r\n2\r\n");
+  platform::Headless h;
+  // What the user sees, one entry each time it changes.
+  std::vector<std::string> seen;
+  std::string help_first_line;
+  h.console.on_present = [&](const platform::TextScreen& screen) {
+    std::string now;
+    if (screen.row_text(0).starts_with(" VIZO HELP")) {
+      now = "help";
+      help_first_line = screen.row_text(1);
+    } else if (screen.row_text(0).starts_with(" VIZO  zzzzzzzz.dpm")) {
+      now = "view";
+    } else if (screen.row_text(7).find("Save the exported matrix") != std::string::npos) {
+      now = "question";
+    } else if (screen.row_text(13).find("Press any key to return to MAIN") != std::string::npos) {
+      now = "return";
+    }
+    if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+  };
+  // F1 in the view, q out of the help, Esc out of the view; F1 at the
+  // question, q out of the help; NO; any key.
+  h.console.push(testkit::at_waits({"F1", "q", "Esc", "F1", "q", "Right", "Enter", "x"}));
+  try {
+    run(h.platform);
+  } catch (const platform::ProgramEnded& ended) {
+    EXPECT_EQ(ended.next_program, "MAIN.EXE");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"view", "help", "view", "question", "help", "question",
+                                            "return"}));
+  EXPECT_EQ(help_first_line.substr(0, 37), "Usage: vizo [-h | --help | --version]");
+  EXPECT_TRUE(h.console.script_empty());
 }
 
 }  // namespace
