@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "package/names.h"
 #include "permap/data_matrix.h"
 #include "permap/run_state.h"
 #include "platform/failure.h"
@@ -42,7 +43,7 @@ ExportedMatrix read_export(std::string_view bytes, std::source_location where) {
 bool is_export_file(std::string_view path) {
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::string_view export_name = permap::kExportFile;
+  const std::string_view export_name = package::kExportFile;
   if (name.size() != export_name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(name[i])) != export_name[i]) return false;

@@ -2,15 +2,12 @@
 
 #include <cstdlib>
 
-#include "toolkit/item_reader.h"
+#include "package/hand_over.h"
+#include "toolkit/hand_over_reader.h"
 
 namespace menu {
 
 namespace {
-
-std::string item(const std::string& text) {
-  return text.find(',') != std::string::npos ? "\"" + text + "\"" : text;
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -31,11 +28,11 @@ std::string plural(long n, const char* one, const char* many) {
 
 const std::vector<Job>& jobs() {
   static const std::vector<Job> kJobs = {
-      {"2-D MAP", "permap", DataKind::kMatrix, "LABELED 2-D MAP"},
-      {"3-D MAP", "permap", DataKind::kMatrix, "LABELED 3-D MAP"},
+      {"2-D MAP", "permap", DataKind::kMatrix, package::kTwoDMapTitle},
+      {"3-D MAP", "permap", DataKind::kMatrix, package::kThreeDMapTitle},
       {"EXPORT FOR VIZO", "permap", DataKind::kMatrix, "EXPORT FOR VIZO"},
       {"ONE-FIELD REPORT", "statplot", DataKind::kDataSet, "ONE-FIELD REPORT"},
-      {"SCATTERPLOT", "statplot", DataKind::kDataSet, "SCATTERPLOT"},
+      {"SCATTERPLOT", "statplot", DataKind::kDataSet, package::kScatterplotTitle},
       {"ADVISOR", "varlenex", DataKind::kNone, ""},
   };
   return kJobs;
@@ -52,19 +49,16 @@ std::string hand_over_text(const Job& job, const std::string& name, const std::s
   std::string program = job.program;
   for (char& c : program) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   const bool statplot = job.data == DataKind::kDataSet;
-  const std::string items[5] = {program, name, statplot ? name : job.title,
-                                statplot ? job.title : "", route};
-  std::string text;
-  for (const auto& i : items) text += item(i) + "\r\n";
-  return text;
+  return package::hand_over_text({.program = program,
+                                  .data_set = name,
+                                  .subject = statplot ? name : job.title,
+                                  .title = statplot ? job.title : "",
+                                  .route = route});
 }
 
 std::optional<std::string> route_of_hand_over(const std::string& bytes) {
   try {
-    toolkit::ItemReader reader(bytes);
-    std::string route;
-    for (int i = 1; i <= 5; ++i) route = reader.text_item();
-    return route;
+    return toolkit::read_hand_over(bytes).route;
   } catch (...) {
     return std::nullopt;
   }

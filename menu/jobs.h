@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "package/names.h"
 #include "toolkit/run_end.h"
 
 namespace menu {
@@ -23,8 +24,8 @@ struct Job {
 const std::vector<Job>& jobs();
 const Job* find_job(const std::string& label);
 
-inline constexpr const char* kHandOverFile = "PASALONG.FNM";
-inline constexpr const char* kExportFile = "zzzzzzzz.dpm";
+using package::kExportFile;
+using package::kHandOverFile;
 inline constexpr const char* kDefaultRoute = "REPORT.TXT";
 inline constexpr const char* kPrinterRoute = "LPT1:";
 

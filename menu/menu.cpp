@@ -10,6 +10,7 @@
 #include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
+#include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -396,7 +397,7 @@ class Menu {
     const std::string program = platform::package_program(job.program).value_or(job.program);
     if (job.data == DataKind::kNone) {
       platform_.hand_off_and_come_back(program,
-                                       platform::package_program("varlen").value_or("MAIN.EXE"));
+                                       platform::package_program("varlen").value_or(package::kMainProgram));
     }
     platform_.hand_off(program);
   }

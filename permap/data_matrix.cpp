@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/hand_over_lock.h"
+#include "toolkit/hand_over_reader.h"
 #include "toolkit/item_reader.h"
 #include "toolkit/number_text.h"
 
@@ -25,12 +26,10 @@ std::string data_matrix_file_name(const std::string& data_set_name, Where where)
 }
 
 void read_hand_over(RunState& state, Where where) {
-  toolkit::ItemReader reader(platform::read_hand_over_file(kHandOverFile, where));
-  std::string items[6];
-  for (int i = 1; i <= 5; ++i) items[i] = reader.text_item(where);
-  state.data_set_name = items[2];
-  state.map_title = items[3];
-  state.route_device = items[5];
+  package::HandOver record = toolkit::read_hand_over(platform::read_hand_over_file(kHandOverFile, where), where);
+  state.data_set_name = std::move(record.data_set);
+  state.map_title = std::move(record.subject);
+  state.route_device = std::move(record.route);
 }
 
 void read_data_matrix(RunState& state, Where where) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "package/names.h"
 #include "permap/hires_state.h"
 
 namespace permap {
@@ -69,8 +70,8 @@ struct RunState {
   HiresState hires;
 
   MapKind kind() const {
-    if (map_title == "LABELED 2-D MAP") return MapKind::kTwoD;
-    if (map_title == "LABELED 3-D MAP") return MapKind::kThreeD;
+    if (map_title == package::kTwoDMapTitle) return MapKind::kTwoD;
+    if (map_title == package::kThreeDMapTitle) return MapKind::kThreeD;
     return MapKind::kExport;
   }
 };

@@ -5,6 +5,7 @@
 
 #include "menu/export_file.h"
 #include "menu/import.h"
+#include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -109,7 +110,7 @@ class Viewer {
     toolkit::wait_any_key(screen_);
     platform::put_program_directory_on_path();
     toolkit::tell_how_the_run_ended(failed_);
-    platform_.hand_off("MAIN.EXE");
+    platform_.hand_off(package::kMainProgram);
   }
 
   platform::Platform& platform_;

@@ -5,12 +5,13 @@
 // replaces a file), and hands back to MAIN.EXE.
 #include <string>
 
+#include "package/names.h"
 #include "platform/platform.h"
 #include "vizo/profile.h"
 
 namespace vizo {
 
-inline constexpr const char* kExportFile = "zzzzzzzz.dpm";
+using package::kExportFile;
 inline constexpr const char* kDefaultCsv = "EXPORT.CSV";
 
 // The matrix of the export file's bytes (menu::read_export).
