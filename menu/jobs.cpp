@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "package/hand_over.h"
-#include "toolkit/hand_over_reader.h"
+#include "package/hand_over_reader.h"
 
 namespace menu {
 
@@ -58,7 +58,7 @@ std::string hand_over_text(const Job& job, const std::string& name, const std::s
 
 std::optional<std::string> route_of_hand_over(const std::string& bytes) {
   try {
-    return toolkit::read_hand_over(bytes).route;
+    return package::read_hand_over(bytes).route;
   } catch (...) {
     return std::nullopt;
   }

@@ -1,8 +1,7 @@
 #pragma once
 // The hand-over record PASALONG.FNM: five items, one a line, which the menu
 // writes for a job and permap or statplot reads at its start. Its one
-// writer is here; its one reader is toolkit/hand_over_reader.h, since it
-// reads with the toolkit's item reader.
+// writer is here; its one reader is package/hand_over_reader.h.
 #include <string>
 
 namespace package {

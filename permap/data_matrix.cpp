@@ -5,7 +5,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/hand_over_lock.h"
-#include "toolkit/hand_over_reader.h"
+#include "package/hand_over_reader.h"
 #include "toolkit/item_reader.h"
 #include "toolkit/number_text.h"
 
@@ -26,7 +26,7 @@ std::string data_matrix_file_name(const std::string& data_set_name, Where where)
 }
 
 void read_hand_over(RunState& state, Where where) {
-  package::HandOver record = toolkit::read_hand_over(platform::read_hand_over_file(kHandOverFile, where), where);
+  package::HandOver record = package::read_hand_over(platform::read_hand_over_file(kHandOverFile, where), where);
   state.data_set_name = std::move(record.data_set);
   state.map_title = std::move(record.subject);
   state.route_device = std::move(record.route);

@@ -4,7 +4,7 @@
 #include <source_location>
 
 #include "platform/failure.h"
-#include "toolkit/hand_over_reader.h"
+#include "package/hand_over_reader.h"
 #include "toolkit/item_reader.h"
 #include "toolkit/number_text.h"
 
@@ -12,7 +12,7 @@ namespace statplot {
 
 HandOver read_hand_over(std::string bytes) {
   // Read failures are told at this function, as the program's own step.
-  package::HandOver record = toolkit::read_hand_over(std::move(bytes), std::source_location::current());
+  package::HandOver record = package::read_hand_over(std::move(bytes), std::source_location::current());
   HandOver hand_over;
   hand_over.unused = std::move(record.program);
   hand_over.data_set_name = std::move(record.data_set);

@@ -1,4 +1,4 @@
-#include "toolkit/hand_over_reader.h"
+#include "package/hand_over_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +34,26 @@ TEST(HandOverRecord, WhatTheWriterWritesTheReaderReadsBack) {
   };
   testkit::for_each_case(records, [](const HandOver& h) { return items(h); },
                          [](const HandOver& h) {
-                           EXPECT_EQ(items(toolkit::read_hand_over(package::hand_over_text(h))),
+                           EXPECT_EQ(items(package::read_hand_over(package::hand_over_text(h))),
                                      items(h));
                          });
 }
 
 TEST(HandOverRecord, TheReaderTakesTheItemsFreeFormAndStopsAfterTheFifth) {
-  const HandOver h = toolkit::read_hand_over("MAP,CARS\n\"LABELED 2-D MAP\"\rX\r\nR.TXT\r\nmore\r\n");
+  const HandOver h = package::read_hand_over("MAP,CARS\n\"LABELED 2-D MAP\"\rX\r\nR.TXT\r\nmore\r\n");
   EXPECT_EQ(items(h), (std::vector<std::string>{"MAP", "CARS", "LABELED 2-D MAP", "X", "R.TXT"}));
 }
 
 TEST(HandOverRecord, AFileEndingBeforeTheFifthItemIsInputPastEndAtTheCaller) {
   const auto here = std::source_location::current();
   try {
-    toolkit::read_hand_over("a\r\nb\r\nc\r\nd\r\n", here);
+    package::read_hand_over("a\r\nb\r\nc\r\nd\r\n", here);
     ADD_FAILURE() << "no failure";
   } catch (const platform::Failure& f) {
     EXPECT_EQ(f.code(), 62);
     EXPECT_EQ(f.where().line(), here.line());
   }
-  EXPECT_EQ(failure_code([] { toolkit::read_hand_over(""); }), 62);
+  EXPECT_EQ(failure_code([] { package::read_hand_over(""); }), 62);
 }
 
 }  // namespace
