@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "menu/command_line.h"
-#include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
+#include "package/export_file.h"
 #include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -433,7 +433,7 @@ class Menu {
     if (stamp != 0 && stamp != record->export_stamp) {
       after.export_written = true;
       try {
-        const ExportedMatrix exported = read_export(platform::read_text_file(kExportFile));
+        const package::MatrixData exported = package::read_export(platform::read_text_file(kExportFile));
         after.export_objects = static_cast<int>(exported.objects.size());
         after.export_variables = static_cast<int>(exported.variables.size());
       } catch (const platform::Failure&) {
