@@ -28,12 +28,17 @@ std::string plural(long n, const char* one, const char* many) {
 
 const std::vector<Job>& jobs() {
   static const std::vector<Job> kJobs = {
-      {"2-D MAP", "permap", DataKind::kMatrix, package::kTwoDMapTitle},
-      {"3-D MAP", "permap", DataKind::kMatrix, package::kThreeDMapTitle},
-      {"EXPORT FOR VIZO", "permap", DataKind::kMatrix, "EXPORT FOR VIZO"},
-      {"ONE-FIELD REPORT", "statplot", DataKind::kDataSet, "ONE-FIELD REPORT"},
-      {"SCATTERPLOT", "statplot", DataKind::kDataSet, package::kScatterplotTitle},
-      {"ADVISOR", "varlenex", DataKind::kNone, ""},
+      {"2-D MAP", "permap", DataKind::kMatrix, package::kTwoDMapTitle, HandOverLayout::kMapTitle,
+       Comeback::kHandsBack},
+      {"3-D MAP", "permap", DataKind::kMatrix, package::kThreeDMapTitle, HandOverLayout::kMapTitle,
+       Comeback::kHandsBack},
+      {"EXPORT FOR VIZO", "permap", DataKind::kMatrix, "EXPORT FOR VIZO", HandOverLayout::kMapTitle,
+       Comeback::kHandsBack},
+      {"ONE-FIELD REPORT", "statplot", DataKind::kDataSet, "ONE-FIELD REPORT",
+       HandOverLayout::kStatistics, Comeback::kHandsBack},
+      {"SCATTERPLOT", "statplot", DataKind::kDataSet, package::kScatterplotTitle,
+       HandOverLayout::kStatistics, Comeback::kHandsBack},
+      {"ADVISOR", "varlenex", DataKind::kNone, "", HandOverLayout::kNone, Comeback::kAsChild},
   };
   return kJobs;
 }
@@ -48,7 +53,7 @@ const Job* find_job(const std::string& label) {
 std::string hand_over_text(const Job& job, const std::string& name, const std::string& route) {
   std::string program = job.program;
   for (char& c : program) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  const bool statplot = job.data == DataKind::kDataSet;
+  const bool statplot = job.hand_over == HandOverLayout::kStatistics;
   return package::hand_over_text({.program = program,
                                   .data_set = name,
                                   .subject = statplot ? name : job.title,
@@ -106,8 +111,11 @@ std::vector<std::string> run_report(const RunRecord& record, const AfterRun& aft
     lines.push_back(failed + ".");
   }
   const Job* job = find_job(record.job);
-  if (job != nullptr && job->data == DataKind::kNone) {
-    lines.push_back("Back from the advisor.");
+  if (job != nullptr && job->hand_over == HandOverLayout::kNone) {
+    // No data set and no route were handed over: the run is only back.
+    std::string label = job->label;
+    for (char& c : label) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    lines.push_back("Back from the " + label + ".");
   } else {
     lines.push_back("Last run: " + record.job + " of " + record.data_set + ".");
     if (record.route == kPrinterRoute && after.failure) {

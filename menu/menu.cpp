@@ -372,7 +372,7 @@ class Menu {
   // user did not wait for a busy folder.
   void hand_over_to(const Job& job, const std::string& name) {
     platform::HandOverLock lock;
-    if (job.data != DataKind::kNone && !hold_the_hand_over(lock)) return;
+    if (job.hand_over != HandOverLayout::kNone && !hold_the_hand_over(lock)) return;
     RunRecord record;
     record.job = job.label;
     record.data_set = name;
@@ -382,7 +382,7 @@ class Menu {
     if (auto folder = platform::save_maps_folder())
       record.saved_maps = platform::count_saved_maps(*folder);
     record.started = platform::clock_now_ns();
-    if (job.data != DataKind::kNone) {
+    if (job.hand_over != HandOverLayout::kNone) {
       try {
         platform::replace_file(kHandOverFile, hand_over_text(job, name, route_));
       } catch (const platform::Failure& failure) {
@@ -395,7 +395,7 @@ class Menu {
     platform::put_program_directory_on_path();
     lock.pass_on();
     const std::string program = platform::package_program(job.program).value_or(job.program);
-    if (job.data == DataKind::kNone) {
+    if (job.comeback == Comeback::kAsChild) {
       platform_.hand_off_and_come_back(program,
                                        platform::package_program("varlen").value_or(package::kMainProgram));
     }

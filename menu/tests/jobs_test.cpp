@@ -166,5 +166,23 @@ TEST(CountLines, CountsLineEndsAndAnUnendedLastLine) {
   for (const auto& c : cases) EXPECT_EQ(count_lines(c.bytes), c.lines) << c.bytes;
 }
 
+// The table's fields agree: a job that picks data hands it over in its
+// program's layout and is handed back to; one without a hand-over file is
+// run as the menu's child; and a job's program reads the layout it is given.
+TEST(MenuJobs, EachJobsHandOverLayoutComebackAndDataKindAgree) {
+  for (const Job& job : jobs()) {
+    SCOPED_TRACE(job.label);
+    const bool hands_over = job.hand_over != HandOverLayout::kNone;
+    EXPECT_EQ(hands_over, job.data != DataKind::kNone);
+    EXPECT_EQ(job.comeback == Comeback::kHandsBack, hands_over);
+    if (std::string(job.program) == "permap") {
+      EXPECT_EQ(job.hand_over, HandOverLayout::kMapTitle);
+    }
+    if (std::string(job.program) == "statplot") {
+      EXPECT_EQ(job.hand_over, HandOverLayout::kStatistics);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace menu
