@@ -4,8 +4,11 @@ namespace package {
 
 namespace {
 
+// The reader skips the blanks before an item and ends a bare item at a
+// comma, so an item with either is quoted to come back as it was.
 std::string item(const std::string& text) {
-  return text.find(',') != std::string::npos ? "\"" + text + "\"" : text;
+  const bool quoted = text.find(',') != std::string::npos || text.starts_with(' ');
+  return quoted ? "\"" + text + "\"" : text;
 }
 
 }  // namespace

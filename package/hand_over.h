@@ -15,7 +15,8 @@ struct HandOver {
 };
 
 // The file's bytes: the five items, each followed by CR LF; an item with a
-// comma is written in double quotes.
+// comma or a leading blank is written in double quotes. (No item can hold
+// a double quote or a line end.)
 std::string hand_over_text(const HandOver& record);
 
 }  // namespace package

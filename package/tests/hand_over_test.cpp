@@ -31,6 +31,7 @@ TEST(HandOverRecord, WhatTheWriterWritesTheReaderReadsBack) {
       {"STATPLOT", "a, b", "a, b", "ONE-FIELD REPORT", "out, file.txt"},
       {"", "", "", "", ""},
       {"PERMAP", "TRAILING BLANKS  ", "EXPORT FOR VIZO", "", "LPT1:"},
+      {"PERMAP", "  LEADING BLANKS", "LABELED 2-D MAP", "", " REPORT.TXT"},
   };
   testkit::for_each_case(records, [](const HandOver& h) { return items(h); },
                          [](const HandOver& h) {
