@@ -55,6 +55,16 @@ TEST(HandOver, StatplotReadsItsItemsFromTheScatterplotJob) {
   EXPECT_EQ(h.route_device, "REPORT.TXT");
 }
 
+// A file the menu lists may be named with a leading blank (" GARDEN.HDG");
+// the program must be handed that data set, not "GARDEN".
+TEST(HandOver, ADataSetNameWithALeadingBlankReachesTheProgramAsItWas) {
+  const statplot::HandOver h =
+      statplot::read_hand_over(hand_over_text(*find_job("SCATTERPLOT"), " GARDEN", " R.TXT"));
+  EXPECT_EQ(h.data_set_name, " GARDEN");
+  EXPECT_EQ(h.statistics_base, " GARDEN");
+  EXPECT_EQ(h.route_device, " R.TXT");
+}
+
 TEST(HandOver, PermapTakesItsMapTitleExactly) {
   for (const char* label : {"2-D MAP", "3-D MAP", "EXPORT FOR VIZO"}) {
     const Job* job = find_job(label);
