@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "permap/permap.h"
 #include "platform/headless.h"
 
@@ -42,7 +44,8 @@ void mark_first(std::vector<platform::ScriptedKey>& script, int count) {
 int main() {
   bench::FreshFolder folder;
   bench::write_file("BENCH.DPM", matrix_file());
-  bench::write_file("PASALONG.FNM", "MAP\r\nBENCH\r\nLABELED 3-D MAP\r\nX\r\nROUTE.TXT\r\n");
+  bench::write_file(package::kHandOverFile,
+                    package::hand_over_text({"MAP", "BENCH", package::kThreeDMapTitle, "X", "ROUTE.TXT"}));
 
   constexpr int kRuns = 20;
   std::vector<double> times;
@@ -62,7 +65,7 @@ int main() {
       std::fprintf(stderr, "permap returned without a hand-off\n");
       return 1;
     } catch (const platform::ProgramEnded& ended) {
-      if (ended.next_program != "MAIN.EXE") {
+      if (ended.next_program != package::kMainProgram) {
         std::fprintf(stderr, "permap handed off to %s\n", ended.next_program.c_str());
         return 1;
       }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "testing/pty_screen.h"
 
 namespace {
@@ -35,7 +37,7 @@ int main() {
       {"permap", PERMAP_BINARY,
        [] {
          bench::write_file("CARS.DPM", data_file("permap/CARS.DPM"));
-         bench::write_file("PASALONG.FNM", "MAP\r\nCARS\r\nLABELED 2-D MAP\r\nX\r\nROUTE.TXT\r\n");
+         bench::write_file(package::kHandOverFile, package::hand_over_text({"MAP", "CARS", package::kTwoDMapTitle, "X", "ROUTE.TXT"}));
        },
        // The pick list with its last variable and its bottom edge.
        [](const ptytest::PtyScreen& s) {
@@ -47,8 +49,8 @@ int main() {
          for (const char* ext : {".HDG", ".DAT", ".ELS"})
            bench::write_file(std::string("NILE") + ext,
                              data_file(std::string("statplot/NILE") + ext));
-         bench::write_file("PASALONG.FNM",
-                           "STAT\r\nNILE\r\nNILE\r\nFIELD REPORT\r\nREPORT.TXT\r\n");
+         bench::write_file(package::kHandOverFile,
+                           package::hand_over_text({"STAT", "NILE", "NILE", "FIELD REPORT", "REPORT.TXT"}));
        },
        [](const ptytest::PtyScreen& s) {
          return any_row_has(s, "Locate Row[Y] field") && any_row_has(s, "volume") &&

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "platform/headless.h"
 #include "statplot/statplot.h"
 
@@ -64,7 +66,8 @@ void write_data_set(int records) {
           std::to_string(records) + ",0," + number(sum) + ",0,0," + number(high) + "," +
           number(low) + "," + number(high - low) + ",0," + number(mean) + ",0," + number(sd) +
           ",0," + number(skew) + ",0\r\n");
-  bench::write_file("PASALONG.FNM", "MAIN\r\nBENCH\r\nBENCH\r\nONE FIELD\r\nREPORT.TXT\r\n");
+  bench::write_file(package::kHandOverFile,
+                    package::hand_over_text({"MAIN", "BENCH", "BENCH", "ONE FIELD", "REPORT.TXT"}));
   bench::write_file("values.txt", listing);
 }
 
@@ -77,7 +80,7 @@ int run_report() {
     statplot::run(machine.platform);
   } catch (const platform::ProgramEnded& ended) {
     const double seconds = bench::seconds_since(start);
-    if (ended.next_program != "MAIN.EXE") return 1;
+    if (ended.next_program != package::kMainProgram) return 1;
     std::printf("%.4f %ld %ju\n", seconds, bench::peak_resident_kib(),
                 static_cast<uintmax_t>(std::filesystem::file_size("REPORT.TXT")));
     return 0;

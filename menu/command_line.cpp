@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "menu/export_file.h"
+#include "package/export_file.h"
 #include "menu/import.h"
 #include "menu/names_shown.h"
 #include "menu/user_guide.h"
@@ -200,7 +200,7 @@ CommandResult export_csv(const std::vector<std::string>& args) {
     const std::string dpm = read_input(matrix);
     try {
       csv = csv_from_matrix(dpm,
-                            is_export_file(matrix) ? MatrixFile::kExport : MatrixFile::kDataMatrix);
+                            package::is_export_file(matrix) ? MatrixFile::kExport : MatrixFile::kDataMatrix);
     } catch (const ImportError& error) {
       throw ImportError(matrix + ": " + error.what());
     }

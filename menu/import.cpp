@@ -5,9 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "menu/export_file.h"
-#include "permap/data_matrix.h"
-#include "permap/run_state.h"
+#include "package/data_matrix_file.h"
+#include "package/export_file.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "toolkit/number_text.h"
@@ -295,22 +294,10 @@ statplot::DataSetFiles data_set_from_csv(std::string_view csv, const CsvDialect&
 }
 
 std::string csv_from_matrix(std::string_view dpm, MatrixFile kind) {
-  ExportedMatrix matrix;
+  package::MatrixData matrix;
   try {
-    if (kind == MatrixFile::kExport) {
-      matrix = read_export(dpm);
-    } else {
-      permap::RunState state;
-      permap::parse_data_matrix(state, std::string(dpm));
-      for (int i = 1; i <= state.object_count; ++i) {
-        matrix.objects.push_back(state.working.object_names[i]);
-        std::vector<float> row;
-        for (int j = 1; j <= state.variable_count; ++j) row.push_back(state.working.at(i, j));
-        matrix.values.push_back(std::move(row));
-      }
-      for (int j = 1; j <= state.variable_count; ++j)
-        matrix.variables.push_back(state.working.variable_names[j]);
-    }
+    matrix = kind == MatrixFile::kExport ? package::read_export(dpm)
+                                         : package::read_data_matrix(std::string(dpm));
   } catch (const platform::Failure& failure) {
     switch (failure.code()) {
       case platform::kInputPastEnd:

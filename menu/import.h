@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "menu/csv.h"
+#include "package/data_matrix_file.h"
 #include "statplot/data_set_writer.h"
 
 namespace menu {
 
 // The limits of a data matrix as permap reads it.
-constexpr int kMostObjects = 50;
-constexpr int kMostVariables = 20;
+constexpr int kMostObjects = package::kMaxMatrixObjects;
+constexpr int kMostVariables = package::kMaxMatrixVariables;
 constexpr size_t kLongestItem = 255;
 
 // The .DPM text of a matrix CSV: the header row names the variables (its
@@ -52,7 +53,7 @@ statplot::DataSetFiles data_set_from_csv(std::string_view csv, const CsvDialect&
 
 // Which reader a matrix file takes: an ordinary data matrix (free-format
 // items, names in quotes where they hold commas) or permap's export, whose
-// names are written one a line without quotes (menu/export_file.h).
+// names are written one a line without quotes (package/export_file.h).
 enum class MatrixFile { kDataMatrix, kExport };
 
 // The CSV text of a data matrix file's bytes: a header row ("OBJECT" and

@@ -2,15 +2,12 @@
 
 #include <cstdlib>
 
-#include "toolkit/item_reader.h"
+#include "package/hand_over.h"
+#include "package/hand_over_reader.h"
 
 namespace menu {
 
 namespace {
-
-std::string item(const std::string& text) {
-  return text.find(',') != std::string::npos ? "\"" + text + "\"" : text;
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -31,12 +28,17 @@ std::string plural(long n, const char* one, const char* many) {
 
 const std::vector<Job>& jobs() {
   static const std::vector<Job> kJobs = {
-      {"2-D MAP", "permap", DataKind::kMatrix, "LABELED 2-D MAP"},
-      {"3-D MAP", "permap", DataKind::kMatrix, "LABELED 3-D MAP"},
-      {"EXPORT FOR VIZO", "permap", DataKind::kMatrix, "EXPORT FOR VIZO"},
-      {"ONE-FIELD REPORT", "statplot", DataKind::kDataSet, "ONE-FIELD REPORT"},
-      {"SCATTERPLOT", "statplot", DataKind::kDataSet, "SCATTERPLOT"},
-      {"ADVISOR", "varlenex", DataKind::kNone, ""},
+      {"2-D MAP", "permap", DataKind::kMatrix, package::kTwoDMapTitle, HandOverLayout::kMapTitle,
+       Comeback::kHandsBack},
+      {"3-D MAP", "permap", DataKind::kMatrix, package::kThreeDMapTitle, HandOverLayout::kMapTitle,
+       Comeback::kHandsBack},
+      {"EXPORT FOR VIZO", "permap", DataKind::kMatrix, "EXPORT FOR VIZO", HandOverLayout::kMapTitle,
+       Comeback::kHandsBack},
+      {"ONE-FIELD REPORT", "statplot", DataKind::kDataSet, "ONE-FIELD REPORT",
+       HandOverLayout::kStatistics, Comeback::kHandsBack},
+      {"SCATTERPLOT", "statplot", DataKind::kDataSet, package::kScatterplotTitle,
+       HandOverLayout::kStatistics, Comeback::kHandsBack},
+      {"ADVISOR", "varlenex", DataKind::kNone, "", HandOverLayout::kNone, Comeback::kAsChild},
   };
   return kJobs;
 }
@@ -51,20 +53,17 @@ const Job* find_job(const std::string& label) {
 std::string hand_over_text(const Job& job, const std::string& name, const std::string& route) {
   std::string program = job.program;
   for (char& c : program) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  const bool statplot = job.data == DataKind::kDataSet;
-  const std::string items[5] = {program, name, statplot ? name : job.title,
-                                statplot ? job.title : "", route};
-  std::string text;
-  for (const auto& i : items) text += item(i) + "\r\n";
-  return text;
+  const bool statplot = job.hand_over == HandOverLayout::kStatistics;
+  return package::hand_over_text({.program = program,
+                                  .data_set = name,
+                                  .subject = statplot ? name : job.title,
+                                  .title = statplot ? job.title : "",
+                                  .route = route});
 }
 
 std::optional<std::string> route_of_hand_over(const std::string& bytes) {
   try {
-    toolkit::ItemReader reader(bytes);
-    std::string route;
-    for (int i = 1; i <= 5; ++i) route = reader.text_item();
-    return route;
+    return package::read_hand_over(bytes).route;
   } catch (...) {
     return std::nullopt;
   }
@@ -112,8 +111,11 @@ std::vector<std::string> run_report(const RunRecord& record, const AfterRun& aft
     lines.push_back(failed + ".");
   }
   const Job* job = find_job(record.job);
-  if (job != nullptr && job->data == DataKind::kNone) {
-    lines.push_back("Back from the advisor.");
+  if (job != nullptr && job->hand_over == HandOverLayout::kNone) {
+    // No data set and no route were handed over: the run is only back.
+    std::string label = job->label;
+    for (char& c : label) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    lines.push_back("Back from the " + label + ".");
   } else {
     lines.push_back("Last run: " + record.job + " of " + record.data_set + ".");
     if (record.route == kPrinterRoute && after.failure) {

@@ -6,30 +6,48 @@
 #include <string>
 #include <vector>
 
+#include "package/names.h"
 #include "toolkit/run_end.h"
 
 namespace menu {
 
+// What the user chooses for a job: nothing, a .DPM matrix or a data set.
 enum class DataKind { kNone, kMatrix, kDataSet };
+
+// What the job's hand-over file carries in items 3 and 4.
+enum class HandOverLayout {
+  kNone,       // no hand-over file is written
+  kMapTitle,   // item 3 the job's title (permap's map title), item 4 empty
+  kStatistics  // item 3 the data set (its statistics file), item 4 the job's title
+};
+
+// How the menu comes back after the job's program.
+enum class Comeback {
+  kHandsBack,  // the program hands off to MAIN.EXE itself
+  kAsChild     // the program runs as the menu's child; the menu starts again after it
+};
 
 struct Job {
   const char* label;    // as the menu lists it
   const char* program;  // "permap", "statplot", "varlenex"
   DataKind data;
   const char* title;  // the map title (permap) or the title (statplot)
+  HandOverLayout hand_over;
+  Comeback comeback;
 };
 
 // 2-D map, 3-D map, export for VIZO, one-field report, scatterplot, advisor.
 const std::vector<Job>& jobs();
 const Job* find_job(const std::string& label);
 
-inline constexpr const char* kHandOverFile = "PASALONG.FNM";
-inline constexpr const char* kExportFile = "zzzzzzzz.dpm";
+using package::kExportFile;
+using package::kHandOverFile;
 inline constexpr const char* kDefaultRoute = "REPORT.TXT";
 inline constexpr const char* kPrinterRoute = "LPT1:";
 
 // PASALONG.FNM for `job` on data set `name` (without extension), five items
-// and CR LF: the program's name, the data set, the map title or the
+// and CR LF (package::hand_over_text) in the job's hand-over layout: the
+// program's name, the data set, the map title or the
 // statistics file, the title (statplot) or nothing (permap), the route.
 // An item with a comma is written in double quotes.
 std::string hand_over_text(const Job& job, const std::string& name, const std::string& route);

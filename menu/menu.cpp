@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "menu/command_line.h"
-#include "menu/export_file.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
+#include "package/export_file.h"
+#include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -407,7 +408,7 @@ class Menu {
   // user did not wait for a busy folder.
   void hand_over_to(const Job& job, const std::string& name) {
     platform::HandOverLock lock;
-    if (job.data != DataKind::kNone && !hold_the_hand_over(lock)) return;
+    if (job.hand_over != HandOverLayout::kNone && !hold_the_hand_over(lock)) return;
     RunRecord record;
     record.job = job.label;
     record.data_set = name;
@@ -417,7 +418,7 @@ class Menu {
     if (auto folder = platform::save_maps_folder())
       record.saved_maps = platform::count_saved_maps(*folder);
     record.started = platform::clock_now_ns();
-    if (job.data != DataKind::kNone) {
+    if (job.hand_over != HandOverLayout::kNone) {
       try {
         platform::replace_file(kHandOverFile, hand_over_text(job, name, route_));
       } catch (const platform::Failure& failure) {
@@ -430,9 +431,9 @@ class Menu {
     platform::put_program_directory_on_path();
     lock.pass_on();
     const std::string program = platform::package_program(job.program).value_or(job.program);
-    if (job.data == DataKind::kNone) {
+    if (job.comeback == Comeback::kAsChild) {
       platform_.hand_off_and_come_back(program,
-                                       platform::package_program("varlen").value_or("MAIN.EXE"));
+                                       platform::package_program("varlen").value_or(package::kMainProgram));
     }
     platform_.hand_off(program);
   }
@@ -468,7 +469,7 @@ class Menu {
     if (stamp != 0 && stamp != record->export_stamp) {
       after.export_written = true;
       try {
-        const ExportedMatrix exported = read_export(platform::read_text_file(kExportFile));
+        const package::MatrixData exported = package::read_export(platform::read_text_file(kExportFile));
         after.export_objects = static_cast<int>(exported.objects.size());
         after.export_variables = static_cast<int>(exported.variables.size());
       } catch (const platform::Failure&) {

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "permap/data_matrix.h"
-#include "permap/run_state.h"
+#include "package/data_matrix_file.h"
 #include "platform/cp437.h"
 #include "statplot/data_set.h"
 
@@ -18,11 +17,10 @@ std::string as_line(const std::string& note) {
 }  // namespace
 
 std::string stand_in_line_of_matrix(std::string_view dpm) {
-  permap::RunState state;
-  permap::parse_data_matrix(state, std::string(dpm));
-  std::vector<std::string> names{state.data_title};
-  for (int i = 1; i <= state.object_count; ++i) names.push_back(state.working.object_names[i]);
-  for (int j = 1; j <= state.variable_count; ++j) names.push_back(state.working.variable_names[j]);
+  package::MatrixData matrix = package::read_data_matrix(std::string(dpm));
+  std::vector<std::string> names{std::move(matrix.title)};
+  for (auto& name : matrix.objects) names.push_back(std::move(name));
+  for (auto& name : matrix.variables) names.push_back(std::move(name));
   return as_line(platform::cp437::stand_in_note(names));
 }
 

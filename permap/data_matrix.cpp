@@ -5,6 +5,8 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/hand_over_lock.h"
+#include "package/data_matrix_file.h"
+#include "package/hand_over_reader.h"
 #include "toolkit/item_reader.h"
 #include "toolkit/number_text.h"
 
@@ -25,12 +27,10 @@ std::string data_matrix_file_name(const std::string& data_set_name, Where where)
 }
 
 void read_hand_over(RunState& state, Where where) {
-  toolkit::ItemReader reader(platform::read_hand_over_file(kHandOverFile, where));
-  std::string items[6];
-  for (int i = 1; i <= 5; ++i) items[i] = reader.text_item(where);
-  state.data_set_name = items[2];
-  state.map_title = items[3];
-  state.route_device = items[5];
+  package::HandOver record = package::read_hand_over(platform::read_hand_over_file(kHandOverFile, where), where);
+  state.data_set_name = std::move(record.data_set);
+  state.map_title = std::move(record.subject);
+  state.route_device = std::move(record.route);
 }
 
 void read_data_matrix(RunState& state, Where where) {
@@ -39,38 +39,30 @@ void read_data_matrix(RunState& state, Where where) {
 }
 
 void parse_data_matrix(RunState& state, std::string bytes, Where where) {
-  toolkit::ItemReader reader(std::move(bytes));
-
-  state.data_title = reader.text_item(where);
-  const int16_t n = reader.count_item(where);
-  const int16_t m = reader.count_item(where);
-  // A negative count cannot size a table.
-  if (n < 0 || m < 0) throw platform::Failure(platform::kSubscriptOutOfRange, where);
-  state.object_count = n;
-  state.variable_count = m;
+  package::MatrixData file = package::read_data_matrix(std::move(bytes), where);
+  const int n = static_cast<int>(file.objects.size());
+  const int m = static_cast<int>(file.variables.size());
+  state.data_title = std::move(file.title);
+  state.object_count = static_cast<int16_t>(n);
+  state.variable_count = static_cast<int16_t>(m);
   state.working.resize(std::max<int>(kWorkingObjects, n), kMaxVariables);
   state.backup.resize(kMaxObjects, kMaxVariables);
-
   for (int i = 1; i <= n; ++i) {
-    std::string name = reader.text_item(where);
-    if (i > kMaxObjects) throw platform::Failure(platform::kSubscriptOutOfRange, where);
-    state.working.object_names[i] = name;
-    state.backup.object_names[i] = std::move(name);
+    state.working.object_names[i] = file.objects[i - 1];
+    state.backup.object_names[i] = file.objects[i - 1];
   }
   for (int j = 1; j <= m; ++j) {
-    std::string name = reader.text_item(where);
-    if (j > kMaxVariables) throw platform::Failure(platform::kSubscriptOutOfRange, where);
-    state.working.variable_names[j] = name;
-    state.backup.variable_names[j] = std::move(name);
+    state.working.variable_names[j] = file.variables[j - 1];
+    state.backup.variable_names[j] = file.variables[j - 1];
   }
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= m; ++j) {
-      const float value = reader.number_item(where);
+      const float value = file.values[i - 1][j - 1];
       state.working.at(i, j) = value;
       state.backup.at(i, j) = value;
     }
   }
-  state.copied_object_count = n;
+  state.copied_object_count = static_cast<int16_t>(n);
 }
 
 std::string subset_file_text(const RunState& state) {

@@ -3,6 +3,7 @@
 #include <source_location>
 #include <string>
 
+#include "package/names.h"
 #include "permap/run_state.h"
 
 namespace permap {
@@ -28,7 +29,7 @@ std::string subset_file_text(const RunState& state);
 // Writes it to zzzzzzzz.dpm (through a temporary name).
 void write_subset_file(const RunState& state, Where where = Where::current());
 
-inline constexpr const char* kHandOverFile = "PASALONG.FNM";
-inline constexpr const char* kExportFile = "zzzzzzzz.dpm";
+using package::kExportFile;
+using package::kHandOverFile;
 
 }  // namespace permap

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "package/names.h"
 #include "permap/data_matrix.h"
 #include "permap/help_key.h"
 #include "permap/hires_stage.h"
@@ -23,7 +24,6 @@ namespace permap {
 namespace {
 
 constexpr uint8_t kDownArrow = 25;
-constexpr const char* kVizoProgram = "VIZO.EXE";
 
 void start_up(toolkit::ProgramShell& shell, RunState& state) {
   toolkit::Screen& screen = shell.screen();
@@ -117,10 +117,10 @@ void selection_path(toolkit::ProgramShell& shell, RunState& state) {
     original_matrix_report(shell, state);
     return;
   }
-  list_program_entry(shell.screen(), kVizoProgram);
+  list_program_entry(shell.screen(), package::kVizoProgram);
   write_subset_file(state);
   shell.screen().clear();
-  shell.platform().hand_off(kVizoProgram);
+  shell.platform().hand_off(package::kVizoProgram);
 }
 
 // The branch on the map title; help context 1 restarts here.

@@ -1,5 +1,6 @@
 #include "permap/help_key.h"
 
+#include "package/names.h"
 #include "permap/hires_stage.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -9,7 +10,7 @@ namespace permap {
 
 std::string help_document_name(toolkit::HelpContext help_context, const std::string& map_title) {
   if (help_context >= toolkit::HelpContext::kHiresScreens) return "hires.asc";
-  return map_title == "LABELED 3-D MAP" ? "3ddoc.asc" : "2ddoc.asc";
+  return map_title == package::kThreeDMapTitle ? "3ddoc.asc" : "2ddoc.asc";
 }
 
 std::vector<std::string> document_lines(std::string_view text) {

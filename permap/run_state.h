@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "package/data_matrix_file.h"
+#include "package/names.h"
 #include "permap/hires_state.h"
 
 namespace permap {
 
-constexpr int kMaxObjects = 50;  // the most objects a data matrix may hold
-constexpr int kMaxVariables = 20;
+constexpr int kMaxObjects = package::kMaxMatrixObjects;  // the most objects a data matrix may hold
+constexpr int kMaxVariables = package::kMaxMatrixVariables;
 constexpr int kWorkingObjects = 40;  // the working tables grow to N beyond this
 constexpr int kMaxChosenObjects = 10;
 constexpr int kMaxChosenVariables = 9;
@@ -69,8 +71,8 @@ struct RunState {
   HiresState hires;
 
   MapKind kind() const {
-    if (map_title == "LABELED 2-D MAP") return MapKind::kTwoD;
-    if (map_title == "LABELED 3-D MAP") return MapKind::kThreeD;
+    if (map_title == package::kTwoDMapTitle) return MapKind::kTwoD;
+    if (map_title == package::kThreeDMapTitle) return MapKind::kThreeD;
     return MapKind::kExport;
   }
 };

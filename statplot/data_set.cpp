@@ -1,21 +1,24 @@
 #include "statplot/data_set.h"
 
 #include <new>
+#include <source_location>
 
 #include "platform/failure.h"
+#include "package/hand_over_reader.h"
 #include "toolkit/item_reader.h"
 #include "toolkit/number_text.h"
 
 namespace statplot {
 
 HandOver read_hand_over(std::string bytes) {
-  toolkit::ItemReader reader(std::move(bytes));
+  // Read failures are told at this function, as the program's own step.
+  package::HandOver record = package::read_hand_over(std::move(bytes), std::source_location::current());
   HandOver hand_over;
-  hand_over.unused = reader.text_item();
-  hand_over.data_set_name = reader.text_item();
-  hand_over.statistics_base = reader.text_item();
-  hand_over.title = reader.text_item();
-  hand_over.route_device = reader.text_item();
+  hand_over.unused = std::move(record.program);
+  hand_over.data_set_name = std::move(record.data_set);
+  hand_over.statistics_base = std::move(record.subject);
+  hand_over.title = std::move(record.title);
+  hand_over.route_device = std::move(record.route);
   return hand_over;
 }
 

@@ -26,7 +26,7 @@ constexpr int16_t kFieldOverflow = 50;
 // in part). A disk error, as the other troubles with a set's files.
 constexpr int16_t kFilesDisagree = 63;
 
-// The five items of PASALONG.FNM as statplot uses them.
+// The five items of PASALONG.FNM (package::HandOver) as statplot uses them.
 struct HandOver {
   std::string unused;           // item 1, read and not used
   std::string data_set_name;    // item 2: NAME.HDG and NAME.DAT

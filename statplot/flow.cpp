@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/hand_over_lock.h"
@@ -23,7 +24,6 @@ namespace statplot {
 
 namespace {
 
-constexpr char kTwoFieldTitle[] = "SCATTERPLOT";
 constexpr char kYFieldPrompt[] = "Locate Row[Y] field by pressing DOWN ARROW. ENTER to select.";
 constexpr char kXFieldPrompt[] = "Locate Column[X] field by pressing DOWN ARROW. ENTER to select.";
 
@@ -74,7 +74,7 @@ void start_up(toolkit::ProgramShell& shell, RunState& state) {
   // The function-key legend line (row 25) is never written: it stays off.
   shell.screen().normal_page();
   shell.screen().clear();
-  state.hand_over = read_hand_over(platform::read_hand_over_file("PASALONG.FNM"));
+  state.hand_over = read_hand_over(platform::read_hand_over_file(package::kHandOverFile));
   state.fields = read_heading(platform::read_text_file(state.hand_over.data_set_name + ".HDG"));
   state.tally.values = make_value_list(state.fields.record_count);
   check_files_agree(state);
@@ -249,7 +249,7 @@ int run(platform::Platform& platform) {
   toolkit::ProgramShell shell(platform, toolkit::Look::statplot(),
                               [] { return toolkit::AfterHelp::kReturnToMain; });
   RunState state;
-  const auto two_field = [&state] { return state.hand_over.title == kTwoFieldTitle; };
+  const auto two_field = [&state] { return state.hand_over.title == package::kScatterplotTitle; };
   using toolkit::HelpContext;
   shell.run({
       {HelpContext::kNone, [&] { start_up(shell, state); }},

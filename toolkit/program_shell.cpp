@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "package/names.h"
 #include "toolkit/run_end.h"
 
 namespace toolkit {
@@ -12,7 +13,6 @@ namespace toolkit {
 namespace {
 
 constexpr std::string_view kReturnPrompt = " Press any key to return to MAIN ";
-constexpr const char* kMainProgram = "MAIN.EXE";
 
 bool belongs(const Stage& stage) {
   return !stage.when || stage.when();
@@ -141,7 +141,7 @@ void ProgramShell::return_to_main(Ending ending) {
   if (look.clear_on_leaving) screen_.clear();
   // The menu says a failed run failed, with the words of the trap's screen.
   tell_how_the_run_ended(ending == Ending::kTrapMessageShown ? trap_.abandoned() : std::nullopt);
-  platform_.hand_off(kMainProgram);
+  platform_.hand_off(package::kMainProgram);
 }
 
 }  // namespace toolkit

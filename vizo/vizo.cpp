@@ -3,8 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "menu/export_file.h"
 #include "menu/import.h"
+#include "package/export_file.h"
+#include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
@@ -21,7 +22,7 @@ namespace vizo {
 const std::string kHelp = platform::help_text(user_guide());
 
 Matrix matrix_from_file_text(const std::string& bytes) {
-  menu::ExportedMatrix read = menu::read_export(bytes);
+  package::MatrixData read = package::read_export(bytes);
   return {std::move(read.title), std::move(read.objects), std::move(read.variables),
           std::move(read.values)};
 }
@@ -99,7 +100,7 @@ class Viewer {
     if (typed.empty()) typed = kDefaultCsv;
     // Keys come in as the page's characters; the folder's names are UTF-8.
     const std::string name = platform::cp437::to_utf8(typed);
-    if (menu::is_export_file(name)) return {"Not saved: " + name + " is the export itself."};
+    if (package::is_export_file(name)) return {"Not saved: " + name + " is the export itself."};
     if (platform::file_exists(name)) {
       screen_.locate(14, 10);
       screen_.print(platform::cp437::screen_text(platform::find_file(name)) +
@@ -135,7 +136,7 @@ class Viewer {
     toolkit::wait_any_key(screen_);
     platform::put_program_directory_on_path();
     toolkit::tell_how_the_run_ended(failed_);
-    platform_.hand_off("MAIN.EXE");
+    platform_.hand_off(package::kMainProgram);
   }
 
   platform::Platform& platform_;

@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/targets.h"
+#include "package/names.h"
 #include "permap/data_matrix.h"
 #include "permap/permap.h"
 #include "platform/failure.h"
@@ -20,7 +21,7 @@ int permap_run(const uint8_t* data, size_t size) {
   }
 
   // The export lists the map program before it writes and hands over.
-  write_file("VIZO.EXE", "");
+  write_file(package::kVizoProgram, "");
 
   platform::Headless machine;
   machine.console.push(keys_from_bytes(parts[2]));

@@ -2,6 +2,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/targets.h"
+#include "package/names.h"
 #include "platform/failure.h"
 #include "statplot/data_set.h"
 #include "statplot/statplot.h"
@@ -14,7 +15,7 @@ int statplot_run(const uint8_t* data, size_t size) {
   const std::vector<std::string> parts = split_parts(data, size, 5);
   fresh_scratch_folder();
   std::string hand_over = inside_scratch_folder(parts[0]);
-  write_file("PASALONG.FNM", hand_over);
+  write_file(package::kHandOverFile, hand_over);
   hand_over.resize(std::min(hand_over.size(), hand_over.find('\x1a')));  // as the file reads
   try {
     const statplot::HandOver named = statplot::read_hand_over(hand_over);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/export_file.h"
+#include "package/export_file.h"
 #include "permap/data_matrix.h"
 #include "permap/run_state.h"
 #include "platform/failure.h"
@@ -404,7 +404,7 @@ TEST(ExportFile, ReadsTheExportLineByLineSoNamesKeepTheirCommas) {
   const std::string bytes =
       "Cars, 1990\r\n 2             2 \r\nGolf, GTI\r\nPOLO\r\nPRICE, EUR\r\nSIZE\r\n"
       " 8.2 \r\n 4 \r\n 6.1 \r\n-3 \r\n";
-  const ExportedMatrix m = read_export(bytes);
+  const package::MatrixData m = package::read_export(bytes);
   EXPECT_EQ(m.title, "Cars, 1990");
   EXPECT_EQ(m.objects, (std::vector<std::string>{"Golf, GTI", "POLO"}));
   EXPECT_EQ(m.variables, (std::vector<std::string>{"PRICE, EUR", "SIZE"}));
@@ -416,14 +416,14 @@ TEST(ExportFile, ReadsTheExportLineByLineSoNamesKeepTheirCommas) {
       "x,\"PRICE, EUR\"\n\"Golf, GTI\",11605818\n\"Polo, 1.4\",1.5\n", "Cars, 1990"));
   state.selected_object_count = 2;
   state.export_variable_count = 1;
-  const ExportedMatrix back = read_export(permap::subset_file_text(state));
+  const package::MatrixData back = package::read_export(permap::subset_file_text(state));
   EXPECT_EQ(back.title, "Cars, 1990");
   EXPECT_EQ(back.objects, (std::vector<std::string>{"Golf, GTI", "Polo, 1.4"}));
   EXPECT_EQ(back.variables, std::vector<std::string>{"PRICE, EUR"});
   // Values may be broken into lines any way; line ends of any kind.
-  EXPECT_EQ(read_export("T\n1,2\nA\nV1\nV2\n1 2\n").values,
+  EXPECT_EQ(package::read_export("T\n1,2\nA\nV1\nV2\n1 2\n").values,
             (std::vector<std::vector<float>>{{1, 2}}));
-  EXPECT_EQ(read_export("T\r\n0 0\r\n").objects.size(), 0u);
+  EXPECT_EQ(package::read_export("T\r\n0 0\r\n").objects.size(), 0u);
 }
 
 TEST(ExportFile, FailsAsPermapsReaderDoes) {
@@ -445,16 +445,16 @@ TEST(ExportFile, FailsAsPermapsReaderDoes) {
   for (const auto& c : cases) {
     int16_t code = 0;
     try {
-      read_export(c.bytes);
+      package::read_export(c.bytes);
     } catch (const platform::Failure& failure) {
       code = failure.code();
     }
     EXPECT_EQ(code, c.code) << c.bytes;
   }
-  EXPECT_TRUE(is_export_file("zzzzzzzz.dpm"));
-  EXPECT_TRUE(is_export_file("some/where/ZZZZZZZZ.DPM"));
-  EXPECT_FALSE(is_export_file("CARS.DPM"));
-  EXPECT_FALSE(is_export_file("zzzzzzzz.dpm.bak"));
+  EXPECT_TRUE(package::is_export_file("zzzzzzzz.dpm"));
+  EXPECT_TRUE(package::is_export_file("some/where/ZZZZZZZZ.DPM"));
+  EXPECT_FALSE(package::is_export_file("CARS.DPM"));
+  EXPECT_FALSE(package::is_export_file("zzzzzzzz.dpm.bak"));
 }
 
 // Every number in the files the same under a decimal-comma locale as under C.

@@ -55,6 +55,16 @@ TEST(HandOver, StatplotReadsItsItemsFromTheScatterplotJob) {
   EXPECT_EQ(h.route_device, "REPORT.TXT");
 }
 
+// A file the menu lists may be named with a leading blank (" GARDEN.HDG");
+// the program must be handed that data set, not "GARDEN".
+TEST(HandOver, ADataSetNameWithALeadingBlankReachesTheProgramAsItWas) {
+  const statplot::HandOver h =
+      statplot::read_hand_over(hand_over_text(*find_job("SCATTERPLOT"), " GARDEN", " R.TXT"));
+  EXPECT_EQ(h.data_set_name, " GARDEN");
+  EXPECT_EQ(h.statistics_base, " GARDEN");
+  EXPECT_EQ(h.route_device, " R.TXT");
+}
+
 TEST(HandOver, PermapTakesItsMapTitleExactly) {
   for (const char* label : {"2-D MAP", "3-D MAP", "EXPORT FOR VIZO"}) {
     const Job* job = find_job(label);
@@ -164,6 +174,24 @@ TEST(CountLines, CountsLineEndsAndAnUnendedLastLine) {
     long lines;
   } cases[] = {{"", 0}, {"a\r\n", 1}, {"a\r\nb", 2}, {"\r\n\r\n", 2}, {"a\nb\n", 2}};
   for (const auto& c : cases) EXPECT_EQ(count_lines(c.bytes), c.lines) << c.bytes;
+}
+
+// The table's fields agree: a job that picks data hands it over in its
+// program's layout and is handed back to; one without a hand-over file is
+// run as the menu's child; and a job's program reads the layout it is given.
+TEST(MenuJobs, EachJobsHandOverLayoutComebackAndDataKindAgree) {
+  for (const Job& job : jobs()) {
+    SCOPED_TRACE(job.label);
+    const bool hands_over = job.hand_over != HandOverLayout::kNone;
+    EXPECT_EQ(hands_over, job.data != DataKind::kNone);
+    EXPECT_EQ(job.comeback == Comeback::kHandsBack, hands_over);
+    if (std::string(job.program) == "permap") {
+      EXPECT_EQ(job.hand_over, HandOverLayout::kMapTitle);
+    }
+    if (std::string(job.program) == "statplot") {
+      EXPECT_EQ(job.hand_over, HandOverLayout::kStatistics);
+    }
+  }
 }
 
 }  // namespace

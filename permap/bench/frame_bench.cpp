@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "permap/permap.h"
 #include "platform/headless.h"
 #include "platform/terminal_main.h"
@@ -31,7 +33,8 @@ using platform::TextScreen;
 
 constexpr const char* kRenderVariable = "PERMAP_FRAME_BENCH_SCREENS";
 
-const char* const kHandOver = "MAP\r\nSHOPS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n";
+const std::string kHandOver =
+    package::hand_over_text({"MAP", "SHOPS", package::kTwoDMapTitle, "", "REPORT.TXT"});
 const char* const kMatrix =
     "Five shops\r\n5 3\r\nNORTH\r\nSOUTH\r\nEAST\r\nWEST\r\nCENTRE\r\n"
     "SIZE\r\nQUALITY\r\nPRICE\r\n"
@@ -173,7 +176,7 @@ int main(int argc, char** argv) {
       permap_binary = std::filesystem::absolute(argv[i + 1]).string();  // runs in another folder
   }
   testsupport::TempDir dir;
-  dir.write("PASALONG.FNM", kHandOver);
+  dir.write(package::kHandOverFile, kHandOver);
   dir.write("SHOPS.DPM", kMatrix);
   const std::vector<TextScreen> waits = headless_waits(dir);
   const std::vector<Step> steps(std::begin(kSteps), std::end(kSteps));

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 
@@ -27,7 +29,7 @@ constexpr int kMaps = 15;
 constexpr int kObjects = 50;
 
 std::string hand_over() {
-  return "MAP\r\nBRANDS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n";
+  return package::hand_over_text({"MAP", "BRANDS", package::kTwoDMapTitle, "", "REPORT.TXT"});
 }
 
 // Fifty objects on three variables, spread over the map.
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
       permap_binary = std::filesystem::absolute(argv[i + 1]).string();  // runs in another folder
   }
   testsupport::TempDir dir;
-  dir.write("PASALONG.FNM", hand_over());
+  dir.write(package::kHandOverFile, hand_over());
   dir.write("BRANDS.DPM", matrix());
 
   const Terminal terminals[] = {

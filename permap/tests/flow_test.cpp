@@ -9,6 +9,8 @@
 #include "permap/data_matrix.h"
 #include "permap/permap.h"
 #include "permap/tests/map_paths_test_support.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "platform/headless.h"
 #include "toolkit/look.h"
 
@@ -25,7 +27,7 @@ class PermapFlow : public map_test::InTempDir {
   static std::string read(const std::string& name) { return map_test::read_file(name); }
   static void hand_over(const std::string& data_set, const std::string& title,
                         const std::string& route = "ROUTE.TXT") {
-    write("PASALONG.FNM", "MAP\r\n" + data_set + "\r\n" + title + "\r\nX\r\n" + route + "\r\n");
+    write(package::kHandOverFile, package::hand_over_text({"MAP", data_set, title, "X", route}));
   }
   // A matrix of n objects O1.. and m variables V1.., value (i, j) = 10 i + j.
   static std::string matrix(int n, int m, const std::string& title = "Test data") {

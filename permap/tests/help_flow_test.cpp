@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "map_paths_test_support.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "permap/permap.h"
 #include "platform/headless.h"
 
@@ -48,7 +50,8 @@ class HelpFlow : public map_test::InTempDir {
                       {{"10", "3", "7"}, {"20", "9", "2"}, {"35", "4", "8"}, {"40", "6", "1"}}));
   }
   static void hand_over(const std::string& title) {
-    map_test::write_file("PASALONG.FNM", "MAP\r\nSHOPS\r\n" + title + "\r\nX\r\nROUTE.TXT\r\n");
+    map_test::write_file(package::kHandOverFile,
+                         package::hand_over_text({"MAP", "SHOPS", title, "X", "ROUTE.TXT"}));
   }
   static void documents() {
     map_test::write_file("2ddoc.asc", "HELP 2-D\r\n");

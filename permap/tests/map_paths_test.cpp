@@ -13,6 +13,8 @@
 #include "map_paths_test_support.h"
 #include "permap/permap.h"
 #include "platform/headless.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "testing/full_disk.h"
 #include "toolkit/look.h"
 
@@ -55,7 +57,7 @@ std::vector<ScriptedKey> to_main() {
 class PermapMapPaths : public map_test::InTempDir {
  protected:
   static void hand_over(const std::string& title, const std::string& route = "ROUTE.TXT") {
-    write_file("PASALONG.FNM", "MAP\r\nSHOPS\r\n" + title + "\r\nX\r\n" + route + "\r\n");
+    write_file(package::kHandOverFile, package::hand_over_text({"MAP", "SHOPS", title, "X", route}));
   }
 
   // Runs permap to its hand-off; keeps every distinct screen on which the

@@ -11,6 +11,8 @@
 
 #include "map_paths_test_support.h"
 #include "permap/permap.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "platform/data_text.h"
 #include "platform/headless.h"
 
@@ -49,7 +51,8 @@ std::string line_starting(const std::vector<std::string>& lines, const std::stri
 class PermapNames : public map_test::InTempDir {
  protected:
   static void hand_over(const std::string& title, const std::string& data_set = "CARS") {
-    write_file("PASALONG.FNM", "MAP\r\n" + data_set + "\r\n" + title + "\r\nX\r\nROUTE.TXT\r\n");
+    write_file(package::kHandOverFile,
+               package::hand_over_text({"MAP", data_set, title, "X", "ROUTE.TXT"}));
   }
   // The five shops of the map tests, CHARLIE and ECHO renamed.
   static void write_cars(const std::string& charlie, const std::string& echo) {

@@ -8,6 +8,8 @@
 
 #include "map_paths_test_support.h"
 #include "permap/permap.h"
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "platform/headless.h"
 #include "toolkit/program_shell.h"
 
@@ -46,7 +48,7 @@ const std::string kRoutePrompt = "PRESS ANY KEY TO ROUTE TO";
 class PermapStages : public map_test::InTempDir {
  protected:
   static void hand_over(const std::string& title) {
-    write_file("PASALONG.FNM", "MAP\r\nSHOPS\r\n" + title + "\r\nX\r\nROUTE.TXT\r\n");
+    write_file(package::kHandOverFile, package::hand_over_text({"MAP", "SHOPS", title, "X", "ROUTE.TXT"}));
     write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
   }
 

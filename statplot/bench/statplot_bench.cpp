@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "platform/headless.h"
 #include "statplot/bench/bench_data_set.h"
 #include "statplot/statplot.h"
@@ -29,8 +31,8 @@ namespace {
 using namespace statplot_bench;
 
 void write_hand_over(const std::string& title) {
-  std::ofstream("PASALONG.FNM", std::ios::binary) << "MAIN\r\nBENCH\r\nBENCH\r\n"
-                                                  << title << "\r\nREPORT.TXT\r\n";
+  std::ofstream(package::kHandOverFile, std::ios::binary)
+      << package::hand_over_text({"MAIN", "BENCH", "BENCH", title, "REPORT.TXT"});
 }
 
 // Read system calls made so far by this process.
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     return run_statplot("ONE-FIELD BENCHMARK", {"Enter", "Enter"});
   });
   const Timing scatter = time_best_of(runs, [] {
-    return run_statplot("SCATTERPLOT", {"Enter", "Enter", "Down", "Enter", "Enter"});
+    return run_statplot(package::kScatterplotTitle, {"Enter", "Enter", "Down", "Enter", "Enter"});
   });
   const Timing plain_one = time_best_of(runs, [] { return plain_pass(1); });
   const Timing plain_two = time_best_of(runs, [] { return plain_pass(2); });
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
   }
   const bool ended =
-      one_field.outcome.starts_with("MAIN.EXE") && scatter.outcome.starts_with("MAIN.EXE");
+      one_field.outcome.starts_with(package::kMainProgram) &&
+      scatter.outcome.starts_with(package::kMainProgram);
   return ended ? 0 : 1;
 }

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "statplot/bench/bench_data_set.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
   const Case cases[] = {
       {"one-field report", "HISTOGRAM", {}, "Locate Row[Y] field", keys::kEnter},
       {"scatterplot",
-       "SCATTERPLOT",
+       package::kScatterplotTitle,
        {{"DEFAULT RANGES", keys::kEnter},
         {"Locate Row[Y] field", keys::kEnter},
         {"Locate Column[X] field", keys::kDown}},
@@ -125,8 +127,8 @@ int main(int argc, char** argv) {
               "counters", "screens", "bytes");
   int failures = 0;
   for (const Case& c : cases) {
-    std::ofstream("PASALONG.FNM", std::ios::binary) << "MAIN\r\nBENCH\r\nBENCH\r\n"
-                                                    << c.title << "\r\nREPORT.TXT\r\n";
+    std::ofstream(package::kHandOverFile, std::ios::binary)
+        << package::hand_over_text({"MAIN", "BENCH", "BENCH", c.title, "REPORT.TXT"});
     std::filesystem::remove("REPORT.TXT");
     const Watch w = watch(binary, folder.path(), c);
     if (!w.reached) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "package/hand_over.h"
+#include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "statplot/data_set_writer.h"
@@ -92,8 +94,8 @@ void write_data_set(const std::string& name, const std::vector<TestField>& field
 
 void write_hand_over(const std::string& title, const std::string& route,
                      const std::string& data_set, const std::string& statistics) {
-  platform::replace_file("PASALONG.FNM", "MAIN\r\n" + data_set + "\r\n" + statistics + "\r\n\"" +
-                                             title + "\"\r\n" + route + "\r\n");
+  platform::replace_file(package::kHandOverFile,
+                         package::hand_over_text({"MAIN", data_set, statistics, title, route}));
 }
 
 std::string read_file(const std::string& name) {

@@ -1,16 +1,15 @@
-#include "menu/export_file.h"
+#include "package/export_file.h"
 
 #include <cctype>
 
-#include "permap/data_matrix.h"
-#include "permap/run_state.h"
+#include "package/names.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/item_reader.h"
 
-namespace menu {
+namespace package {
 
-ExportedMatrix read_export(std::string_view bytes, std::source_location where) {
+MatrixData read_export(std::string_view bytes, std::source_location where) {
   if (const size_t mark = bytes.find('\x1A'); mark != std::string_view::npos)
     bytes = bytes.substr(0, mark);
   const std::vector<std::string_view> lines = platform::split_lines(bytes);
@@ -19,12 +18,12 @@ ExportedMatrix read_export(std::string_view bytes, std::source_location where) {
     if (next >= lines.size()) throw platform::Failure(platform::kInputPastEnd, where);
     return std::string(lines[next++]);
   };
-  ExportedMatrix matrix;
+  MatrixData matrix;
   matrix.title = line();
   toolkit::ItemReader counts(line());
   const int16_t n = counts.count_item(where);
   const int16_t m = counts.count_item(where);
-  if (n < 0 || m < 0 || n > permap::kMaxObjects || m > permap::kMaxVariables)
+  if (n < 0 || m < 0 || n > kMaxMatrixObjects || m > kMaxMatrixVariables)
     throw platform::Failure(platform::kSubscriptOutOfRange, where);
   for (int i = 0; i < n; ++i) matrix.objects.push_back(line());
   for (int j = 0; j < m; ++j) matrix.variables.push_back(line());
@@ -42,7 +41,7 @@ ExportedMatrix read_export(std::string_view bytes, std::source_location where) {
 bool is_export_file(std::string_view path) {
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::string_view export_name = permap::kExportFile;
+  const std::string_view export_name = kExportFile;
   if (name.size() != export_name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(name[i])) != export_name[i]) return false;
@@ -50,4 +49,4 @@ bool is_export_file(std::string_view path) {
   return true;
 }
 
-}  // namespace menu
+}  // namespace package

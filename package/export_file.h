@@ -5,28 +5,22 @@
 // names are written without quotes, so each is its whole line ("Golf, GTI"
 // and a title "Cars, 1990" stay whole); the values are number items. The
 // one reader of the export for vizo, `varlen export-csv` and the menu's
-// account of a run; ordinary .DPM files keep permap's free-format reader.
+// account of a run; ordinary .DPM files are read free-format
+// (package/data_matrix_file.h).
 #include <source_location>
-#include <string>
 #include <string_view>
-#include <vector>
 
-namespace menu {
+#include "package/data_matrix_file.h"
 
-struct ExportedMatrix {
-  std::string title;
-  std::vector<std::string> objects;
-  std::vector<std::string> variables;
-  std::vector<std::vector<float>> values;  // values[object][variable], 0-based
-};
+namespace package {
 
-// Fails as permap's reader does: 62 when the file ends before its names and
+// Fails as the .DPM reader does: 62 when the file ends before its names and
 // values, 9 for more than 50 objects or 20 variables or a negative count,
 // 6 for a count or value beyond its range.
-ExportedMatrix read_export(std::string_view bytes,
-                           std::source_location where = std::source_location::current());
+MatrixData read_export(std::string_view bytes,
+                       std::source_location where = std::source_location::current());
 
 // Whether a path names the export file (its name without regard to case).
 bool is_export_file(std::string_view path);
 
-}  // namespace menu
+}  // namespace package
