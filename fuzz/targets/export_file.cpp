@@ -1,4 +1,4 @@
-#include "menu/export_file.h"
+#include "package/export_file.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,9 +19,9 @@ namespace {
 
 // Reads an export or refuses it with one of the codes permap's reader
 // gives; a matrix read has the shape its counts say.
-std::optional<menu::ExportedMatrix> read_or_refuse(std::string_view bytes) {
+std::optional<package::MatrixData> read_or_refuse(std::string_view bytes) {
   try {
-    menu::ExportedMatrix matrix = menu::read_export(bytes);
+    package::MatrixData matrix = package::read_export(bytes);
     if (matrix.objects.size() > static_cast<size_t>(permap::kMaxObjects) ||
         matrix.variables.size() > static_cast<size_t>(permap::kMaxVariables) ||
         matrix.values.size() != matrix.objects.size())
@@ -44,7 +44,7 @@ std::optional<menu::ExportedMatrix> read_or_refuse(std::string_view bytes) {
   }
 }
 
-permap::RunState state_of(const menu::ExportedMatrix& matrix) {
+permap::RunState state_of(const package::MatrixData& matrix) {
   permap::RunState state;
   state.data_title = matrix.title;
   const int n = static_cast<int>(matrix.objects.size());
@@ -63,7 +63,7 @@ permap::RunState state_of(const menu::ExportedMatrix& matrix) {
 // What the reader gives for permap's export of `state`: the title and the
 // names as they were, each value as its standard number text reads.
 void check_reads_back(const permap::RunState& state) {
-  const std::optional<menu::ExportedMatrix> back = read_or_refuse(permap::subset_file_text(state));
+  const std::optional<package::MatrixData> back = read_or_refuse(permap::subset_file_text(state));
   if (!back) broken("permap's export cannot be read back");
   if (back->title != state.data_title) broken("the exported title changed");
   if (back->objects.size() != static_cast<size_t>(state.selected_object_count) ||
@@ -104,7 +104,7 @@ permap::RunState written_matrix(std::string_view shape, std::string_view value_b
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   const auto line = [&](size_t k) { return k < lines.size() ? lines[k] : std::string(); };
-  menu::ExportedMatrix matrix;
+  package::MatrixData matrix;
   matrix.title = line(0);
   for (int i = 0; i < n; ++i) matrix.objects.push_back(line(1 + static_cast<size_t>(i)));
   for (int j = 0; j < m; ++j) matrix.variables.push_back(line(1 + static_cast<size_t>(n + j)));
@@ -122,7 +122,7 @@ permap::RunState written_matrix(std::string_view shape, std::string_view value_b
 }
 
 // The CSV the menu writes of an export holds its names and values.
-void check_csv_of(std::string_view bytes, const menu::ExportedMatrix& matrix) {
+void check_csv_of(std::string_view bytes, const package::MatrixData& matrix) {
   std::string csv;
   try {
     csv = menu::csv_from_matrix(bytes, menu::MatrixFile::kExport);
