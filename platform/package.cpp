@@ -113,10 +113,13 @@ void remove_environment_value(const std::string& name) {
   ::unsetenv(name.c_str());
 }
 
-std::string read_file_at(const std::string& path) {
+namespace {
+
+// Reads the file at `path` block by block, handing each block to `take`.
+template <typename Take>
+void read_blocks(const std::string& path, Take take) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw Failure(error_code_for_errno(errno));
-  std::string bytes;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -127,9 +130,16 @@ std::string read_file_at(const std::string& path) {
       throw Failure(error_code_for_errno(err));
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    take(std::string_view(buffer, static_cast<size_t>(n)));
   }
   ::close(fd);
+}
+
+}  // namespace
+
+std::string read_file_at(const std::string& path) {
+  std::string bytes;
+  read_blocks(path, [&](std::string_view block) { bytes.append(block); });
   return bytes;
 }
 
@@ -193,25 +203,12 @@ long long file_modified_ns(const std::string& name) {
 }
 
 long count_file_lines(const std::string& name) {
-  const std::string path = find_file(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure(error_code_for_errno(errno));
   long lines = 0;
   char last = '\n';
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw Failure(error_code_for_errno(err));
-    }
-    if (n == 0) break;
-    lines += std::count(buffer, buffer + n, '\n');
-    last = buffer[n - 1];
-  }
-  ::close(fd);
+  read_blocks(find_file(name), [&](std::string_view block) {
+    lines += std::count(block.begin(), block.end(), '\n');
+    last = block.back();
+  });
   return lines + (last != '\n' ? 1 : 0);
 }
 
