@@ -37,6 +37,10 @@ void TempDir::write(const std::string& name, const std::string& bytes, bool exec
   ::chmod(target.c_str(), executable ? 0755 : 0644);
 }
 
+void TempDir::copy_in(const std::string& from) const {
+  std::filesystem::copy_file(from, file(std::filesystem::path(from).filename().string()));
+}
+
 std::string TempDir::read(const std::string& name) const {
   std::ifstream in(file(name), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

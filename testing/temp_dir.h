@@ -17,6 +17,8 @@ class TempDir {
   void write(const std::string& name, const std::string& bytes, bool executable = false) const;
   // The whole file, or "" when it does not exist.
   std::string read(const std::string& name) const;
+  // Copies the file at `from` into the folder under its own name.
+  void copy_in(const std::string& from) const;
 
  private:
   std::string path_;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "testing/table_cases.h"
+#include "testing/one_cpu.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -141,17 +142,7 @@ TEST_F(ImportInterrupted, SigtermWhileTheSetIsWrittenLeavesTheOldSetWholeAndNoTe
   // The import shares this process's CPU, a little below its priority: what
   // keeps this process from sending the signal at once keeps the import
   // from writing on, and the woken test runs before the import goes on.
-  struct OneCpu {
-    OneCpu() {
-      ::sched_getaffinity(0, sizeof before, &before);
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(::sched_getcpu(), &one);
-      ::sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OneCpu() { ::sched_setaffinity(0, sizeof before, &before); }
-    cpu_set_t before;
-  } pinned;
+  const testkit::PinnedToOneCpu pinned;
   bool signalled = false;
   const Ended ended = run_varlen(
       dir_.path(), {"import", "--dataset", "large.csv", "NILE", "--force"},

@@ -31,10 +31,6 @@ Environment environment_of(const std::string& locale) {
   return {"LANG=" + locale, "LC_ALL=" + locale};
 }
 
-void copy_into(const testsupport::TempDir& dir, const std::string& from) {
-  fs::copy_file(from, dir.file(fs::path(from).filename().string()));
-}
-
 void press(PtyScreen& s, std::string_view key, int times = 1) {
   for (int i = 0; i < times; ++i) s.send(key);
 }
@@ -91,7 +87,7 @@ struct Case {
 const Case kCases[] = {
     {"permap: a 2-D map, printed",
      [](const testsupport::TempDir& dir, const Environment& env) {
-       copy_into(dir, kData + "/permap/CARS.DPM");
+       dir.copy_in(kData + "/permap/CARS.DPM");
        write_hand_over(dir, "PERMAP", "CARS", "LABELED 2-D MAP", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
        ASSERT_TRUE(s.shows("Select 2 VARIABLES."));
@@ -107,7 +103,7 @@ const Case kCases[] = {
      {"REPORT.TXT"}},
     {"permap: a 3-D map",
      [](const testsupport::TempDir& dir, const Environment& env) {
-       copy_into(dir, kData + "/permap/CARS.DPM");
+       dir.copy_in(kData + "/permap/CARS.DPM");
        write_hand_over(dir, "PERMAP", "CARS", "LABELED 3-D MAP", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
        ASSERT_TRUE(s.shows("Select 3 VARIABLES."));
@@ -125,7 +121,7 @@ const Case kCases[] = {
      {"REPORT.TXT"}},
     {"permap: the export, and vizo's CSV of it",
      [](const testsupport::TempDir& dir, const Environment& env) {
-       copy_into(dir, kData + "/permap/CARS.DPM");
+       dir.copy_in(kData + "/permap/CARS.DPM");
        write_hand_over(dir, "PERMAP", "CARS", "EXPORT FOR VIZO", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
        ASSERT_TRUE(s.shows("Select up to NINE variables."));
@@ -149,7 +145,7 @@ const Case kCases[] = {
     {"statplot: the one-field report",
      [](const testsupport::TempDir& dir, const Environment& env) {
        for (const char* ext : {".HDG", ".DAT", ".ELS"})
-         copy_into(dir, kData + "/statplot/NILE" + ext);
+         dir.copy_in(kData + "/statplot/NILE" + ext);
        write_hand_over(dir, "STATPLOT", "NILE", "NILE", "ONE-FIELD REPORT");
        PtyScreen s(kBin + "/statplot", dir.path(), env);
        ASSERT_TRUE(s.shows("Locate Row[Y] field"));
@@ -161,7 +157,7 @@ const Case kCases[] = {
     {"statplot: the scatterplot",
      [](const testsupport::TempDir& dir, const Environment& env) {
        for (const char* ext : {".HDG", ".DAT", ".ELS"})
-         copy_into(dir, kData + "/statplot/LONGLEY" + ext);
+         dir.copy_in(kData + "/statplot/LONGLEY" + ext);
        write_hand_over(dir, "STATPLOT", "LONGLEY", "LONGLEY", "SCATTERPLOT");
        PtyScreen s(kBin + "/statplot", dir.path(), env);
        ASSERT_TRUE(s.shows("DO YOU WANT DEFAULT RANGES ?"));
@@ -184,13 +180,13 @@ const Case kCases[] = {
      {"MINE.DPM"}},
     {"varlen import --dataset",
      [](const testsupport::TempDir& dir, const Environment& env) {
-       copy_into(dir, kData + "/statplot/garden.csv");
+       dir.copy_in(kData + "/statplot/garden.csv");
        run_varlen(dir, env, {"import", "--dataset", "garden.csv", "PLOTS"});
      },
      {"PLOTS.HDG", "PLOTS.DAT", "PLOTS.ELS"}},
     {"varlen export-csv",
      [](const testsupport::TempDir& dir, const Environment& env) {
-       copy_into(dir, kData + "/permap/CARS.DPM");
+       dir.copy_in(kData + "/permap/CARS.DPM");
        run_varlen(dir, env, {"export-csv", "CARS.DPM", "cars.csv"});
      },
      {"cars.csv"}},

@@ -26,12 +26,8 @@ namespace fs = std::filesystem;
 const std::string kBin = VARLEN_BIN_DIR;
 const std::string kData = VARLEN_DATA_DIR;
 
-void copy_into(const testsupport::TempDir& dir, const std::string& from) {
-  fs::copy_file(from, dir.file(fs::path(from).filename().string()));
-}
-
 void with_nile(const testsupport::TempDir& dir) {
-  for (const char* ext : {".HDG", ".DAT", ".ELS"}) copy_into(dir, kData + "/statplot/NILE" + ext);
+  for (const char* ext : {".HDG", ".DAT", ".ELS"}) dir.copy_in(kData + "/statplot/NILE" + ext);
 }
 
 // statplot's one-field report of NILE, to REPORT.TXT.
@@ -78,13 +74,13 @@ TEST(PackageEndings, EveryProgramEndsWhenItsTerminalHangsUp) {
       cases, [](const ProgramCase& c) { return c.program + " at " + c.shown; },
       [&](const ProgramCase& c) {
         testsupport::TempDir dir;
-        copy_into(dir, kData + "/permap/CARS.DPM");
+        dir.copy_in(kData + "/permap/CARS.DPM");
         hand_over_nile(dir);
         if (c.program == "permap")
           dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
         if (c.program == "varlenex")
           for (const auto& entry : fs::directory_iterator(kData + "/varlenex"))
-            copy_into(dir, entry.path().string());
+            dir.copy_in(entry.path().string());
         dir.write("zzzzzzzz.dpm",
                   "Terminal check\r\n 1             2 \r\nBETA\r\nTASTE\r\nLOOK\r\n 4 \r\n 6 \r\n");
         write_leader(dir, kBin + "/" + c.program);
@@ -151,7 +147,7 @@ TEST(PackageEndings, TheRoutePassWaitsForAReportFileAnotherProgramIsWriting) {
 // program may write its report.
 TEST(PackageEndings, AThreeDimensionalMapLetsTheRouteFileGoAfterItsPass) {
   testsupport::TempDir dir;
-  copy_into(dir, kData + "/permap/CARS.DPM");
+  dir.copy_in(kData + "/permap/CARS.DPM");
   dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
   PtyScreen s(kBin + "/permap", dir.path());
   ASSERT_TRUE(s.shows("Select 3 VARIABLES."));

@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 const std::string kBin = VARLEN_BIN_DIR;
 const std::string kData = VARLEN_DATA_DIR;
 
-void copy_into(const testsupport::TempDir& dir, const std::string& from) {
-  fs::copy_file(from, dir.file(fs::path(from).filename().string()));
-}
-
 long lines_of(const std::string& bytes) {
   long n = 0;
   for (char c : bytes) n += c == '\n';
@@ -86,7 +82,7 @@ pid_t start_the_advisor(PtyScreen& s, pid_t menu) {
 
 class Package : public ::testing::Test {
  protected:
-  void with_cars() { copy_into(dir_, kData + "/permap/CARS.DPM"); }
+  void with_cars() { dir_.copy_in(kData + "/permap/CARS.DPM"); }
   testsupport::TempDir dir_;
 };
 
@@ -144,7 +140,7 @@ TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
 }
 
 TEST_F(Package, OneFieldReportComesBackAndIsReadInTheViewer) {
-  for (const char* ext : {".HDG", ".DAT", ".ELS"}) copy_into(dir_, kData + "/statplot/NILE" + ext);
+  for (const char* ext : {".HDG", ".DAT", ".ELS"}) dir_.copy_in(kData + "/statplot/NILE" + ext);
   PtyScreen s(kBin + "/varlen", dir_.path());
   ASSERT_TRUE(s.shows("NILE           data set for statplot"));
   press(s, keys::kDown, 3);  // ONE-FIELD REPORT

@@ -26,6 +26,7 @@
 #include "platform/temporaries.h"
 #include "testing/files.h"
 #include "testing/table_cases.h"
+#include "testing/one_cpu.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -242,17 +243,7 @@ TEST(MapStore, SigtermWhileAMapIsWrittenLeavesNoTemporary) {
   ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
   // The child shares this process's CPU, a little below its priority, so
   // that the woken test sends the signal before the child goes on.
-  struct OneCpu {
-    OneCpu() {
-      ::sched_getaffinity(0, sizeof before, &before);
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(::sched_getcpu(), &one);
-      ::sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OneCpu() { ::sched_setaffinity(0, sizeof before, &before); }
-    cpu_set_t before;
-  } pinned;
+  const testkit::PinnedToOneCpu pinned;
   const Framebuffer picture = pinned_picture(DisplayMode::kEgaVga);
   const pid_t child = ::fork();
   if (child == 0) {
