@@ -4,13 +4,14 @@
 // line, each line covering half a stem, one stem or two stems.
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/where.h"
+
 namespace statplot {
 
-using Where = std::source_location;
+using platform::Where;
 using LineSink = std::function<void(const std::string&)>;
 
 inline constexpr char kStemLeafRefusal[] = "NUMBERS TOO BIG... CAN'T DO STEM & LEAF PLOT!!";

@@ -4,17 +4,17 @@
 // field, wait for a key, pick list, YES/NO toggle). Each widget looks and
 // behaves as the screen's look says.
 #include <set>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/where.h"
 #include "toolkit/look.h"
 
 namespace toolkit {
 
-using Where = std::source_location;
+using platform::Where;
 
 // Every write is a check point (F1, long output shown on the terminal).
 class Screen {
