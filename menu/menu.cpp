@@ -611,7 +611,7 @@ class Menu {
   bool confirm(const std::vector<std::string>& question) {
     say(question);
     clear_prompt();
-    const bool yes = toolkit::yes_no_toggle(screen_, kPromptRow, 2) == 1;
+    const bool yes = toolkit::yes_no_toggle(screen_, kPromptRow, 2);
     clear_prompt();
     return yes;
   }

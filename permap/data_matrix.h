@@ -1,14 +1,14 @@
 #pragma once
 // The hand-over file, the data matrix file (.DPM) and the export file.
-#include <source_location>
 #include <string>
 
 #include "package/names.h"
 #include "permap/run_state.h"
+#include "platform/where.h"
 
 namespace permap {
 
-using Where = std::source_location;
+using platform::Where;
 
 // The .DPM name for a data set name: SURVEY -> SURVEY.DPM, SURVEY.DPM kept,
 // SURVEY.TXT -> SURVEY.DPM, survey.dpm -> survey.DPM. A dotted name shorter

@@ -89,38 +89,39 @@ TwoDPlacement place_two_d(ScreenSize size, float yn, float xn) {
 }
 
 ThreeDBox three_d_box(ScreenSize size) {
-  ThreeDBox b;
-  b.a = fraction_of(0.07f, size.width);
-  b.b = fraction_of(0.86f, size.height);
-  b.c = fraction_of(0.31f, size.height);
-  b.d = fraction_of(0.35f, size.width);
-  b.e = fraction_of(0.06f, size.height);
-  b.f = fraction_of(0.9f, size.width);
-  b.g = fraction_of(0.59f, size.height);
-  b.h = fraction_of(0.62f, size.width);
-  return b;
+  ThreeDBox box;
+  box.a = fraction_of(0.07f, size.width);
+  box.b = fraction_of(0.86f, size.height);
+  box.c = fraction_of(0.31f, size.height);
+  box.d = fraction_of(0.35f, size.width);
+  box.e = fraction_of(0.06f, size.height);
+  box.f = fraction_of(0.9f, size.width);
+  box.g = fraction_of(0.59f, size.height);
+  box.h = fraction_of(0.62f, size.width);
+  return box;
 }
 
-std::array<Segment, 5> box_edges(const ThreeDBox& k) {
+std::array<Segment, 5> box_edges(const ThreeDBox& box) {
   return {{
-      {k.d, k.e, k.a, k.c},
-      {k.d, k.g, k.a, k.b},
-      {k.a, k.c, k.a, k.b},
-      {k.a, k.b, k.h, k.b},
-      {k.h, k.b, k.f, k.g},
+      {box.d, box.e, box.a, box.c},
+      {box.d, box.g, box.a, box.b},
+      {box.a, box.c, box.a, box.b},
+      {box.a, box.b, box.h, box.b},
+      {box.h, box.b, box.f, box.g},
   }};
 }
 
-std::array<Segment, 6> box_mid_lines(const ThreeDBox& k) {
-  const int m = (k.f + k.d) / 2, p = (k.h + k.a) / 2, q = (k.a + k.d) / 2, u = (k.f + k.h) / 2,
-            v = (k.b + k.g) / 2, w = (k.e + k.c) / 2, z = (k.g + k.e) / 2, s = (k.b + k.c) / 2;
+std::array<Segment, 6> box_mid_lines(const ThreeDBox& box) {
+  const int m = (box.f + box.d) / 2, p = (box.h + box.a) / 2, q = (box.a + box.d) / 2,
+            u = (box.f + box.h) / 2, v = (box.b + box.g) / 2, w = (box.e + box.c) / 2,
+            z = (box.g + box.e) / 2, s = (box.b + box.c) / 2;
   return {{
-      {m, k.e, m, k.g},
-      {m, k.g, p, k.b},
+      {m, box.e, m, box.g},
+      {m, box.g, p, box.b},
       {q, v, u, v},
       {q, w, q, v},
-      {k.a, s, k.d, z},
-      {k.d, z, k.f, z},
+      {box.a, s, box.d, z},
+      {box.d, z, box.f, z},
   }};
 }
 

@@ -61,9 +61,17 @@ TwoDPlacement place_two_d(ScreenSize size, float yn, float xn);
 int16_t two_d_label_column(int16_t base);
 
 // The corners of the oblique box: floor front a..h at row b, back wall d..f
-// from row e to row g, left wall from a at rows c..b.
+// from row e to row g, left wall from a at rows c..b. The letters are the
+// map's own names for these positions.
 struct ThreeDBox {
-  int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+  int a = 0;  // pixel column of the front left edge (left wall front, floor front left)
+  int b = 0;  // pixel row of the floor's front edge
+  int c = 0;  // pixel row of the left wall's front top corner
+  int d = 0;  // pixel column of the back wall's left side
+  int e = 0;  // pixel row of the back wall's top
+  int f = 0;  // pixel column of the back wall's right side
+  int g = 0;  // pixel row of the back wall's bottom (the floor's back edge)
+  int h = 0;  // pixel column of the floor's front right corner
 };
 ThreeDBox three_d_box(ScreenSize size);
 // The solid edges after the back wall's outline (d, e)-(f, g): top left,

@@ -303,7 +303,7 @@ bool HiresMap::ask_and_label() {
   text_at(kPromptRow, kPromptColumn, "Show labels? ");
   // From the answer on, failures go to the trap as anywhere else.
   shell_.trap().set_probe_phase(false);
-  const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look) == 1;
+  const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look);
   if (!cga()) screen_.color(colours().plain);
   if (labels) {
     if (ega()) screen_.color(on_black(display().label_colour));
@@ -318,7 +318,7 @@ bool HiresMap::ask_and_label() {
   if (ega()) screen_.color(on_black(display().prompt_colour));
   screen_.locate(kPromptRow, kPromptColumn);
   screen_.print("Go again?   ");
-  const bool again = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look) == 1;
+  const bool again = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look);
   if (!cga()) screen_.color(colours().plain);
   return again;
 }
@@ -363,7 +363,7 @@ bool choose_map_kind(toolkit::ProgramShell& shell, RunState& state) {
   screen.print("What kind of map? ");
   screen.color(colours.plain);
   const bool two_d =
-      toolkit::yes_no_toggle(screen, 12, 45, toggle_rendering(shell.help_context())) == 1;
+      toolkit::yes_no_toggle(screen, 12, 45, toggle_rendering(shell.help_context()));
   screen.color(colours.plain);
   return two_d;
 }
@@ -385,7 +385,7 @@ bool offer(toolkit::ProgramShell& shell, RunState& state) {
   screen.locate(14, 16);
   screen.print("Display will NOT be unit length or mean centered.");
   const bool yes =
-      toolkit::yes_no_toggle(screen, 12, 50, toggle_rendering(shell.help_context())) == 1;
+      toolkit::yes_no_toggle(screen, 12, 50, toggle_rendering(shell.help_context()));
   screen.color(colours.plain);
   return yes;
 }

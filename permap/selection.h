@@ -3,17 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <set>
 
 namespace permap {
 
-// Stores the items of the first `limit` marks, in list order, in slots 1,
-// 2, ...; returns how many were taken. Slots past that keep what they held.
+// Stores the first `limit` of the kept item numbers, in list order, in slots
+// 1, 2, ...; returns how many were taken. Slots past that keep what they held.
 template <size_t N>
-int16_t take_marks(const std::vector<int>& marks, int limit, std::array<int16_t, N>& slots) {
+int16_t take_marks(const std::set<int>& marks, int limit, std::array<int16_t, N>& slots) {
   int16_t taken = 0;
-  for (size_t item = 1; item < marks.size() && taken < limit; ++item) {
-    if (marks[item] == 1) slots[static_cast<size_t>(++taken)] = static_cast<int16_t>(item);
+  for (const int item : marks) {
+    if (taken >= limit) break;
+    slots[static_cast<size_t>(++taken)] = static_cast<int16_t>(item);
   }
   return taken;
 }

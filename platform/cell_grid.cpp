@@ -21,14 +21,6 @@ void CellGrid::set(int row, int col, Cell value) {
   if (contains(row, col)) cell(row, col) = value;
 }
 
-void CellGrid::set_char(int row, int col, uint8_t ch) {
-  if (contains(row, col)) cell(row, col).ch = ch;
-}
-
-void CellGrid::set_attr(int row, int col, uint8_t attr) {
-  if (contains(row, col)) cell(row, col).attr = attr;
-}
-
 void CellGrid::fill(int top, int left, int height, int width, Cell value) {
   const int first_row = std::max(top, 0), last_row = std::min(top + height, rows_);
   const int first_col = std::max(left, 0), last_col = std::min(left + width, cols_);

@@ -39,8 +39,6 @@ class CellGrid {
   const Cell& at(int row, int col) const;
   // Writes outside the grid are dropped.
   void set(int row, int col, Cell cell);
-  void set_char(int row, int col, uint8_t ch);
-  void set_attr(int row, int col, uint8_t attr);
   // The part of the rectangle that lies on the grid; the cursor stays.
   void fill(int top, int left, int height, int width, Cell value);
   // The whole grid, and the cursor to the top left.

@@ -7,14 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/where.h"
 
-using Where = std::source_location;
+namespace platform {
 
 // The name to open for reading: `name` itself, or the one directory entry
 // that matches it without regard to case. Fails with 53 when there is none.

@@ -2,15 +2,15 @@
 // The box-and-whisker plot of the one-field report: three lines on a
 // 60-position scale from the field's minimum to its maximum.
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/where.h"
 #include "statplot/histogram.h"
 
 namespace statplot {
 
-using Where = std::source_location;
+using platform::Where;
 
 inline constexpr char kBoxPlotRefusal[] = "FIVE OR FEWER CATEGORIES... CAN'T DO BOX & WHISKER PLOT";
 

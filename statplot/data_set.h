@@ -6,14 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/where.h"
+
 namespace statplot {
 
-using Where = std::source_location;
+using platform::Where;
 
 // The tables of headings, widths and values hold indices 0 to 500.
 constexpr int kMaxFields = 501;

@@ -138,7 +138,7 @@ void range_dialog(toolkit::ProgramShell& shell, RunState& state) {
   toolkit::draw_box(screen, 10, 18, 2, 78);
   screen.locate(12, 10);
   screen.print("DO YOU WANT DEFAULT RANGES ? ");
-  state.default_ranges = toolkit::yes_no_toggle(screen, 12, 50) == 1;
+  state.default_ranges = toolkit::yes_no_toggle(screen, 12, 50);
   if (state.default_ranges) return;
   for (const RangePrompt& prompt : kRangePrompts) {
     screen.locate(prompt.row, 10);

@@ -4,13 +4,14 @@
 // the sort, the percentages and quartiles, and the section's report lines.
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/where.h"
+
 namespace statplot {
 
-using Where = std::source_location;
+using platform::Where;
 
 constexpr int kClasses = 31;
 

@@ -4,16 +4,16 @@
 // least-squares line Y = A + B X.
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/where.h"
 #include "statplot/stem_leaf.h"
 
 namespace statplot {
 
-using Where = std::source_location;
+using platform::Where;
 
 constexpr int kPlotRows = 32;
 constexpr int kPlotColumns = 60;

@@ -26,10 +26,6 @@ bool ItemReader::at_end() const {
   return pos_ >= bytes_.size();
 }
 
-bool ItemReader::line_end_here() const {
-  return !at_end() && is_line_char(bytes_[pos_]);
-}
-
 void ItemReader::consume_line_end() {
   if (at_end()) return;
   if (bytes_[pos_] == '\r') {

@@ -46,7 +46,6 @@ class ItemReader {
  private:
   static constexpr std::size_t kMaxItem = 255;
 
-  bool line_end_here() const;
   void consume_line_end();
   void require_more(std::source_location where) const;
 

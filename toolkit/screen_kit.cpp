@@ -136,7 +136,6 @@ class PickList {
       : screen_(screen),
         items_(items),
         list_(static_cast<int>(items.size()), std::min(static_cast<int>(items.size()), kMaxWindow)),
-        marks_(items.size() + 1, 0),
         colours_(screen.look().colours),
         options_(screen.look().pick_list),
         where_(where) {
@@ -169,7 +168,7 @@ class PickList {
   int current() const { return list_.current() + 1; }
   int current_row() const { return line_row(window_line()); }
   static constexpr int text_column() { return kItemColumn; }
-  const std::vector<int>& marks() const { return marks_; }
+  const std::set<int>& marks() const { return marks_; }
 
  private:
   int item_count() const { return list_.count(); }
@@ -191,7 +190,7 @@ class PickList {
   const std::string& text(int item) const { return items_[static_cast<size_t>(item - 1)]; }
 
   std::string_view mark_field(int item) const {
-    const bool marked = multi_mark() && marks_[static_cast<size_t>(item)] == 1;
+    const bool marked = multi_mark() && marks_.contains(item);
     return marked ? kSelected : kNoMark;
   }
 
@@ -261,14 +260,14 @@ class PickList {
   void up() {
     if (multi_mark() && end_of_list_) {
       end_of_list_ = false;
-      marks_[static_cast<size_t>(item_count())] = 0;
+      marks_.erase(item_count());
       full_repaint();
       return;
     }
     // On the first item the window shows items 1 on, drawn in full.
     const platform::ScrollList::Moved moved = list_.up();
     const bool full = !moved.current || moved.scrolled;
-    if (multi_mark()) marks_[static_cast<size_t>(current())] = 0;
+    if (multi_mark()) marks_.erase(current());
     if (full) {
       full_repaint();
     } else {
@@ -278,7 +277,7 @@ class PickList {
 
   bool enter() {
     if (multi_mark()) {
-      marks_[static_cast<size_t>(current())] = 1;
+      marks_.insert(current());
       mark_repaint();
       return false;
     }
@@ -290,7 +289,7 @@ class PickList {
   const std::vector<std::string>& items_;
   platform::ScrollList list_;
   bool end_of_list_ = false;
-  std::vector<int> marks_;
+  std::set<int> marks_;
   Palette colours_;
   PickListOptions options_;
   Where where_;
@@ -309,7 +308,7 @@ PickResult pick_list(Screen& screen, std::string_view title, const std::vector<s
   return {list.current(), list.marks()};
 }
 
-int yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, Where where) {
+bool yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, Where where) {
   const ToggleOptions& options = screen.look().toggle;
   const bool coloured = rendering == ToggleRendering::kColour;
   auto show = [&](bool yes) {
@@ -321,11 +320,11 @@ int yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, W
     if (coloured) screen.color(options.after);
     screen.print(pieces.after, where);
   };
-  int answer = 1;
-  show(true);
+  bool answer = true;
+  show(answer);
   for (;;) {
     // The cursor on the chosen word while the toggle waits.
-    const ToggleOptions::Pieces& shown = answer == 1 ? options.yes : options.no;
+    const ToggleOptions::Pieces& shown = answer ? options.yes : options.no;
     const int word_col = col + static_cast<int>(shown.before.size());
     platform::Key key = wait_key_on(screen, row, word_col, where);
     if (!key.is_extended()) {
@@ -333,8 +332,8 @@ int yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, W
       continue;
     }
     if (key.scan == platform::scan::kRight) {
-      answer = 1 - answer;
-      show(answer == 1);
+      answer = !answer;
+      show(answer);
     }
   }
   if (options.normal_colours_on_return) screen.normal_colors();

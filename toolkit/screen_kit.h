@@ -3,17 +3,18 @@
 // PC colour numbers, and the shared widgets (box, reverse message, input
 // field, wait for a key, pick list, YES/NO toggle). Each widget looks and
 // behaves as the screen's look says.
-#include <source_location>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/where.h"
 #include "toolkit/look.h"
 
 namespace toolkit {
 
-using Where = std::source_location;
+using platform::Where;
 
 // Every write is a check point (F1, long output shown on the terminal).
 class Screen {
@@ -77,11 +78,11 @@ void wait_any_key(Screen& screen, Where where = Where::current());
 platform::Key wait_key_on(Screen& screen, int row, int col, Where where = Where::current());
 
 // What a pick list leaves with: the 1-based index of the highlighted item,
-// and marks[i] for item i (1-based, marks[0] unused), 1 kept, 0 dropped.
-// Only a multi-mark list sets marks.
+// and the 1-based numbers of the items kept, in list order. Only a
+// multi-mark list keeps items.
 struct PickResult {
   int current;
-  std::vector<int> marks;
+  std::set<int> marks;
 };
 // A full-screen scrolling list of `items` (at least one) under `title`,
 // driven as the look's pick list options say. It leaves in the normal colours.
@@ -91,9 +92,9 @@ PickResult pick_list(Screen& screen, std::string_view title, const std::vector<s
 // Monochrome shows the state only by where the brackets stand: no colour
 // changes (used while a high-resolution map is on the screen).
 enum class ToggleRendering { kColour, kMonochrome };
-// YES/NO field at (row, col) after a question already printed: 1 YES, 0 NO.
-int yes_no_toggle(Screen& screen, int row, int col,
-                  ToggleRendering rendering = ToggleRendering::kColour,
-                  Where where = Where::current());
+// YES/NO field at (row, col) after a question already printed: true for YES.
+bool yes_no_toggle(Screen& screen, int row, int col,
+                   ToggleRendering rendering = ToggleRendering::kColour,
+                   Where where = Where::current());
 
 }  // namespace toolkit

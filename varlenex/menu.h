@@ -10,7 +10,8 @@
 
 namespace varlenex {
 
-// The seventeen kinds of key press. `kTab` is one of them, but the key
+// The seventeen kinds of key press, by the advisor's own names (kFtast a
+// function key, kTegn a character). `kTab` is one of them, but the key
 // reader gives Tab as the character 9.
 enum class KeyKind {
   kCr,
@@ -23,12 +24,12 @@ enum class KeyKind {
   kIns,
   kEnd,
   kHome,
-  kFtast,
+  kFtast,  // a function key, F1 .. F10 (and scan code 69): its number in function_number
   kUp,
   kDown,
   kLeft,
   kRight,
-  kTegn,
+  kTegn,  // a character key (Tab included): its code in character
   kOtherspec
 };
 

@@ -93,7 +93,7 @@ class Viewer {
     screen_.clear();
     screen_.locate(8, 10);
     screen_.print("Save the exported matrix as a CSV file (for a spreadsheet or R)? ");
-    if (toolkit::yes_no_toggle(screen_, 10, 10) == 0) return {};
+    if (!toolkit::yes_no_toggle(screen_, 10, 10)) return {};
     screen_.locate(12, 10);
     screen_.print("File name (Enter for " + std::string(kDefaultCsv) + "): ");
     std::string typed = toolkit::input_field(screen_, 20);
@@ -105,7 +105,7 @@ class Viewer {
       screen_.locate(14, 10);
       screen_.print(platform::cp437::screen_text(platform::find_file(name)) +
                     " is here already. Replace it? ");
-      if (toolkit::yes_no_toggle(screen_, 16, 10) == 0)
+      if (!toolkit::yes_no_toggle(screen_, 16, 10))
         return {"Not saved: " + platform::find_file(name) + " kept as it was."};
     }
     try {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,7 @@ TEST(ToolkitPickList, LayoutOfTitleBoxAndList) {
   Screen screen(h.platform, Look::permap());
   const std::string title = "Select 2 VARIABLES.   ENTER to keep. [\x19] to drop.";
   auto marks = toolkit::pick_list(screen, title, numbered_items(3)).marks;
-  EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(marks.empty());
   EXPECT_TRUE(testkit::screen_is(h, R"(
 ┌─────────────────────────────────────────────────────────────────────────────┐
 │             Select 2 VARIABLES.   ENTER to keep. [↓] to drop.               │
@@ -199,15 +200,14 @@ pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp
 TEST(ToolkitPickList, PermapMarksWithEnterAndDropsWithUp) {
   struct Case {
     std::vector<std::string_view> script;
-    std::vector<int> marks;
+    std::set<int> marks;
   };
   const std::vector<Case> cases = {
-      {{"Enter", "Down", "Down", "Enter", "End"}, {0, 1, 0, 1, 0}},
-      {{"Enter", "Down", "Up", "End"}, {0, 0, 0, 0, 0}},          // Up onto item 1 drops it
-      {{"Down", "Enter", "Up", "Down", "End"}, {0, 0, 1, 0, 0}},  // item 2 kept after Up/Down
-      {{"Enter", "Up", "End"}, {0, 0, 0, 0, 0}},                  // Up on item 1 clears it
-      {{"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter", "End"},
-       {0, 1, 1, 1, 1}},
+      {{"Enter", "Down", "Down", "Enter", "End"}, {1, 3}},
+      {{"Enter", "Down", "Up", "End"}, {}},           // Up onto item 1 drops it
+      {{"Down", "Enter", "Up", "Down", "End"}, {2}},  // item 2 kept after Up/Down
+      {{"Enter", "Up", "End"}, {}},                   // Up on item 1 clears it
+      {{"Enter", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Enter", "End"}, {1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
     Headless h;
@@ -225,7 +225,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
     std::vector<std::string_view> script;  // End follows
     std::string_view list;                 // the screen from row 4 on
     int highlighted;                       // the window line of the highlight
-    std::vector<int> marks;
+    std::set<int> marks;                   // the items kept
   };
   const std::vector<Case> cases = {
       {{"Down", "Enter", "Up", "Down"}, R"(
@@ -235,7 +235,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3                      │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 2, {0, 0, 1, 0, 0}},  // down onto a kept item
+)", 2, {2}},  // down onto a kept item
       {{"Down", "Down", "Enter", "Up", "Down", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -243,7 +243,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3 SELECTED             │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 4, {0, 0, 0, 1, 0}},  // down onto it and off it again
+)", 4, {3}},  // down onto it and off it again
       {{"Enter", "Down", "Enter", "Down", "Enter", "Up", "Up", "Down", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -251,7 +251,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3 SELECTED             │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 3, {0, 0, 0, 1, 0}},  // up onto kept items drops them; down onto one still kept
+)", 3, {3}},  // up onto kept items drops them; down onto one still kept
       {{"Enter", "Down", "Enter", "Down", "Up", "Down", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1 SELECTED             │
@@ -259,7 +259,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3                      │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 4, {0, 1, 0, 0, 0}},  // up onto the kept item 2 drops it
+)", 4, {1}},  // up onto the kept item 2 drops it
       {{"Down", "Down", "Enter", "Up"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -267,7 +267,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3 SELECTED             │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 2, {0, 0, 0, 1, 0}},  // up off a kept item
+)", 2, {3}},  // up off a kept item
       {{"Enter", "Down", "Up", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -275,7 +275,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3                      │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 2, {0, 0, 0, 0, 0}},  // the first item: up onto it drops it
+)", 2, {}},  // the first item: up onto it drops it
       {{"Enter", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1 SELECTED             │
@@ -283,7 +283,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3                      │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 2, {0, 1, 0, 0, 0}},  // the first item kept, the highlight off it
+)", 2, {1}},  // the first item kept, the highlight off it
       {{"Down", "Down", "Down", "Enter", "Up", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -291,7 +291,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3                      │
                    │            ITEM4 SELECTED             │
                    └───────────────────────────────────────┘
-)", 4, {0, 0, 0, 0, 1}},  // the last item: down onto it
+)", 4, {4}},  // the last item: down onto it
       {{"Down", "Down", "Down", "Enter", "Down"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -312,7 +312,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
 
 
         END OF LIST. PRESS [End] KEY TO EXIT. PRESS UP ARROW TO CONTINUE.
-)", 4, {0, 0, 0, 0, 1}},  // down past the last item
+)", 4, {4}},  // down past the last item
       {{"Down", "Down", "Down", "Enter", "Down", "Up"}, R"(
                    ┌───────────────────────────────────────┐
                    │            ITEM1                      │
@@ -320,7 +320,7 @@ TEST(ToolkitPickList, EveryKeptItemShowsItsMarkWhereverTheHighlightGoes) {
                    │            ITEM3                      │
                    │            ITEM4                      │
                    └───────────────────────────────────────┘
-)", 4, {0, 0, 0, 0, 0}},  // up after the end of the list drops the last item
+)", 4, {}},  // up after the end of the list drops the last item
   };
   testkit::for_each_case(
       cases, [](const Case& c) { return c.script; },
@@ -373,8 +373,7 @@ TEST(ToolkitPickList, EndOfListMessageThenUpInPermap) {
   Headless h2;
   h2.console.push(keys({"Down", "Down", "Enter", "Down", "Down", "Up", "End"}));
   Screen screen2(h2.platform, Look::permap());
-  EXPECT_EQ(toolkit::pick_list(screen2, "T", numbered_items(3)).marks,
-            (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(toolkit::pick_list(screen2, "T", numbered_items(3)).marks.empty());
   EXPECT_EQ(cells(h2, 22, 8, 5), "     ");
   EXPECT_EQ(attr_at(h2, 7, 33), kPermap.highlight.attribute());
   EXPECT_EQ(window_lines(h2, 3).back(), "ITEM3");
@@ -409,23 +408,23 @@ TEST(ToolkitPickList, StatplotSingleChoice) {
 TEST(ToolkitToggle, PermapStatesAndKeys) {
   struct Case {
     std::vector<std::string_view> script;
-    int answer;
+    bool yes;
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {{"Enter"}, 1, "[ YES ] NO   "},
-      {{"Right", "Enter"}, 0, "  YES [ NO  ]"},
-      {{"Left", "y", "Enter"}, 1, "[ YES ] NO   "},
-      {{"Right", "Right", "Enter"}, 1, "[ YES ] NO   "},
+      {{"Enter"}, true, "[ YES ] NO   "},
+      {{"Right", "Enter"}, false, "  YES [ NO  ]"},
+      {{"Left", "y", "Enter"}, true, "[ YES ] NO   "},
+      {{"Right", "Right", "Enter"}, true, "[ YES ] NO   "},
   };
   for (const auto& c : cases) {
     Headless h;
     for (auto name : c.script) h.console.push(keys({name}));
     Screen screen(h.platform, Look::permap());
     screen.normal_colors();
-    EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.answer);
+    EXPECT_EQ(toolkit::yes_no_toggle(screen, 5, 40), c.yes);
     EXPECT_EQ(cells(h, 5, 40, 13), c.shown);
-    const int word = c.answer == 1 ? 42 : 48;
+    const int word = c.yes ? 42 : 48;
     EXPECT_EQ(attr_at(h, 5, word), kPermap.message.attribute());
   }
 }
@@ -435,7 +434,7 @@ TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
   h.console.push(keys({"Right", "Enter"}));
   Screen screen(h.platform, Look::statplot());
   screen.normal_colors();
-  EXPECT_EQ(toolkit::yes_no_toggle(screen, 3, 1), 0);
+  EXPECT_FALSE(toolkit::yes_no_toggle(screen, 3, 1));
   EXPECT_EQ(cells(h, 3, 1, 10), "[ YES NO ]");
   EXPECT_EQ(attr_at(h, 3, 7), kStatplot.message.attribute());
   EXPECT_EQ(attr_at(h, 3, 3), kStatplot.normal.attribute());
@@ -445,7 +444,7 @@ TEST(ToolkitToggle, StatplotAndMonochromeRenderings) {
   mono.console.push(keys({"Right", "Enter"}));
   Screen mono_screen(mono.platform, Look::permap());
   mono_screen.color(15, 0);
-  EXPECT_EQ(toolkit::yes_no_toggle(mono_screen, 3, 1, toolkit::ToggleRendering::kMonochrome), 0);
+  EXPECT_FALSE(toolkit::yes_no_toggle(mono_screen, 3, 1, toolkit::ToggleRendering::kMonochrome));
   for (int col = 1; col <= 13; ++col) EXPECT_EQ(attr_at(mono, 3, col), attr(15, 0));
 }
 
