@@ -1,6 +1,6 @@
 #include "batch/batch.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -207,10 +207,6 @@ Plan plan_for(const Options& options, const Names& names) {
   return plan;
 }
 
-std::string data_set_of(const Options& options) {
-  return options.data_set;
-}
-
 // The names the job chooses from, read as the program reads them; nothing
 // when they cannot be read (the run then fails as the full-screen one does,
 // before any choice, and says why).
@@ -219,12 +215,12 @@ std::optional<Names> read_names(const Options& options) {
   try {
     if (is_map_job(options.job)) {
       const package::MatrixData data =
-          package::read_data_matrix(platform::read_text_file(data_set_of(options) + ".DPM"));
+          package::read_data_matrix(platform::read_text_file(options.data_set + ".DPM"));
       names.variables = data.variables;
       names.objects = data.objects;
     } else {
       const statplot::FieldList fields =
-          statplot::read_heading(platform::read_text_file(data_set_of(options) + ".HDG"));
+          statplot::read_heading(platform::read_text_file(options.data_set + ".HDG"));
       names.fields = fields.headings;
     }
   } catch (const platform::Failure&) {
