@@ -22,6 +22,9 @@ using ptytest::PtyScreen;
 namespace key = ptytest::keys;
 
 constexpr char kEarlier[] = "AN EARLIER REPORT\r\n";
+// The batch runs: standard input /dev/null, output a pipe, TERM unset, and
+// a decimal-comma locale, which the report's numbers must not follow.
+const std::vector<std::string> kNoTerminal{"TERM", "LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"};
 // The end of a map run: the offer declined when the program makes it,
 // then the return prompt.
 constexpr char kToTheEnd[] = "<to the end>";
@@ -217,7 +220,7 @@ TEST(BatchAgainstFullScreen, TheRouteIsTheFullScreenRunsByteForByte) {
     std::vector<std::string> argv{VARLEN_BINARY, "batch"};
     argv.insert(argv.end(), c.batch.begin(), c.batch.end());
     if (!c.export_file) argv.insert(argv.end(), {"--route", "OUT.TXT"});
-    const ptytest::ProcessResult result = ptytest::run_without_terminal(argv, batch.path());
+    const ptytest::ProcessResult result = ptytest::run_without_terminal(argv, batch.path(), kNoTerminal);
     // Standard output is empty with a route file: what is there is the error.
     EXPECT_EQ(result.output, c.error);
     EXPECT_EQ(result.status, c.error.empty() ? 0 : 1);
@@ -246,7 +249,7 @@ TEST(BatchAgainstFullScreen, TheStandardOutputRouteGetsTheSameReport) {
   lay_out(batch, c);
   std::vector<std::string> argv{VARLEN_BINARY, "batch"};
   argv.insert(argv.end(), c.batch.begin(), c.batch.end());
-  const ptytest::ProcessResult result = ptytest::run_without_terminal(argv, batch.path());
+  const ptytest::ProcessResult result = ptytest::run_without_terminal(argv, batch.path(), kNoTerminal);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(kEarlier + result.output, full.read("REPORT.TXT"));
 }
@@ -311,7 +314,8 @@ TEST(BatchAgainstFullScreen, AdviseAsksWhatTheAdvisorsScreensAsk) {
   EXPECT_EQ(asked.back(), "I think you may want to run: PAIRED T-TEST");
 
   const ptytest::ProcessResult result = ptytest::run_without_terminal(
-      {VARLEN_BINARY, "batch", "advise", "--answers", "no,yes,yes,yes,no,yes"}, dir.path());
+      {VARLEN_BINARY, "batch", "advise", "--answers", "no,yes,yes,yes,no,yes"}, dir.path(),
+      kNoTerminal);
   EXPECT_EQ(result.status, 0) << result.output;
   std::vector<std::string> lines;
   for (size_t start = 0; start < result.output.size();) {
