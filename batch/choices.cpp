@@ -383,7 +383,9 @@ std::vector<ScriptedKey> key_script(const Options& options,
       at_most(options.objects, 10, "objects", "--objects");
       marks(keys, items_in_order(options.variables, variables, "variable", set));
       marks(keys, items_in_order(options.objects, objects, "object", set));
-      return keys;  // the export hands off to VIZO.EXE: no return prompt
+      // The export hands off to VIZO.EXE; only a failure (the file cannot
+      // be written) shows the return prompt after its error screen.
+      break;
     case Job::kOneField: choose(keys, find_item(options.field, fields, "field", set)); break;
     case Job::kScatter: {
       const int y = find_item(options.y, fields, "field", set);

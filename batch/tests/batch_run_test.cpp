@@ -112,6 +112,16 @@ TEST_F(BatchRun, AMissingDataSetFailsAsTheRunDoes) {
             "DISK RELATED ERROR 53: NOPE.DPM: no such file in " + dir_.path() + "\n");
 }
 
+// The export's own failure (its file cannot be written) is the run's error
+// line, as the return prompt after the error screen tells it.
+TEST_F(BatchRun, AnExportThatCannotBeWrittenIsTheRunsError) {
+  fs::create_directory(dir_.file("zzzzzzzz.dpm"));
+  const batch::Outcome outcome = run({"export", "CARS", "--variables", "1,2", "--objects", "1,2"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.error.starts_with("DISK RELATED ERROR ")) << outcome.error;
+  EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << outcome.error;
+}
+
 TEST(BatchErrorLine, TheErrorScreensWordsCodeAndCause) {
   struct Case {
     toolkit::RunEnd end;

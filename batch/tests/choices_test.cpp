@@ -40,9 +40,10 @@ TEST(BatchChoices, KeysAreThoseOfAUserOnTheSameScreens) {
       {{"3d-map", "X", "--y", "1", "--x", "2", "--z", "3", "--objects", "d,b"},
        keys({"Enter", "Down", "Enter", "Down", "Enter", "End", "Down", "Enter", "Down", "Down",
              "Enter", "End", "Enter", "Right", "Enter", "Enter"})},
-      // the export hands off to VIZO.EXE: no return prompt
+      // the export hands off to VIZO.EXE; the return prompt's key is there
+      // for a failed export
       {{"export", "X", "--variables", "comfrt", "--objects", "a"},
-       keys({"Down", "Enter", "End", "Enter", "End"})},
+       keys({"Down", "Enter", "End", "Enter", "End", "Enter"})},
       {{"one-field", "X", "--field", "yield"}, keys({"Down", "Enter", "Enter"})},
       {{"scatter", "X", "--y", "2", "--x", "plot", "--y-range", "9,1", "--x-range", "5,0"},
        keys({"Right", "Enter", "9", "Enter", "1", "Enter", "5", "Enter", "0", "Enter", "Down",
