@@ -122,6 +122,19 @@ TEST_F(BatchRun, AnExportThatCannotBeWrittenIsTheRunsError) {
   EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << outcome.error;
 }
 
+// --help names every job and every option the jobs take.
+TEST(BatchHelp, ListsEveryJobAndOption) {
+  const batch::Outcome outcome = batch::run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, batch::kHelp);
+  for (const char* word :
+       {"2d-map", "3d-map", "export", "one-field", "scatter", "advise", "--y", "--x", "--z",
+        "--rotate", "--zoom", "--undo", "--print", "--objects", "--variables", "--field",
+        "--y-range", "--x-range", "--answers", "--kb", "--folder", "--route", "--save-maps"}) {
+    EXPECT_NE(outcome.output.find(std::string(" ") + word + " "), std::string::npos) << word;
+  }
+}
+
 TEST(BatchErrorLine, TheErrorScreensWordsCodeAndCause) {
   struct Case {
     toolkit::RunEnd end;
