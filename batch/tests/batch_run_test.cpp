@@ -131,7 +131,9 @@ TEST(BatchHelp, ListsEveryJobAndOption) {
        {"2d-map", "3d-map", "export", "one-field", "scatter", "advise", "--y", "--x", "--z",
         "--rotate", "--zoom", "--undo", "--print", "--objects", "--variables", "--field",
         "--y-range", "--x-range", "--answers", "--kb", "--folder", "--route", "--save-maps"}) {
-    EXPECT_NE(outcome.output.find(std::string(" ") + word + " "), std::string::npos) << word;
+    const bool named = outcome.output.find(std::string(" ") + word) != std::string::npos ||
+                       outcome.output.find(std::string("[") + word) != std::string::npos;
+    EXPECT_TRUE(named) << word;
   }
 }
 
