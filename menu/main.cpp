@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch.h"
 #include "menu/command_line.h"
 #include "menu/menu.h"
 #include "platform/failure.h"
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
   platform::let_file_size_limit_fail_writes();  // the commands' writes fail as on a full disk
   // The commands run without the terminal console: a signal that ends one
   // removes the temporaries it was writing.
-  if (!args.empty() && (args[0] == "import" || args[0] == "export-csv"))
+  if (!args.empty() && (args[0] == "import" || args[0] == "export-csv" || args[0] == "batch"))
     platform::end_on_signals_removing_temporaries();
+  if (!args.empty() && args[0] == "batch") return batch::main({args.begin() + 1, args.end()});
   if (auto result = menu::run_command(args)) {
     std::fputs(result->output.c_str(), stdout);
     std::fputs(result->error.c_str(), stderr);

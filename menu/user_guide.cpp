@@ -11,6 +11,7 @@ constexpr char kIntroduction[] = R"(Usage: varlen [FOLDER]
        varlen import --matrix FILE.csv NAME [--title TEXT] [DIALECT] [--force]
        varlen import --dataset FILE.csv NAME [DIALECT] [--force]
        varlen export-csv NAME.DPM [OUT.csv] [--force]
+       varlen batch JOB NAME [OPTIONS] | advise --answers yes,no,...
        varlen -h | --help | --version
   DIALECT: --delimiter comma|semicolon|tab  --decimal point|comma
 
@@ -23,6 +24,12 @@ route (a report file, REPORT.TXT unless changed, or LPT1: for the printer).
 It writes PASALONG.FNM and starts the program in its place; when the
 program hands back, the menu says what the run left and can show the
 report file.
+varlen batch runs a job without the full screen and without a terminal, for
+scripts: 2d-map, 3d-map, export, one-field, scatter on a data set with the
+choices as options, or a consultation of the advisor with its answers. The
+report is the one the full-screen run appends to its route for the same
+choices, byte for byte, on standard output or appended to --route FILE;
+varlen batch --help lists the jobs and options.
 )";
 
 constexpr char kFiles[] =
@@ -59,9 +66,10 @@ Files, in the menu's folder:
 
 constexpr char kExitStatus[] =
     R"(Exit status: 0 when the menu is quit or a command succeeded; 1 with a
-one-line reason on standard error when a command is refused; 2 for bad
-usage or without a terminal; 127 when a job's program cannot be found; 130
-after Ctrl-C.
+one-line reason on standard error when a command is refused or a batch run
+failed (the error screen's code, words and cause); 2 for bad usage or
+without a terminal; 3 when varlen batch advise has no answer for a
+question; 127 when a job's program cannot be found; 130 after Ctrl-C.
 )";
 
 }  // namespace

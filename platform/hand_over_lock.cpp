@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -30,7 +31,16 @@ int inherited_lock() {
   return static_cast<int>(fd);
 }
 
+std::optional<std::string>& hand_over_text() {
+  static std::optional<std::string> text;
+  return text;
+}
+
 }  // namespace
+
+void set_hand_over_text(std::optional<std::string> text) {
+  hand_over_text() = std::move(text);
+}
 
 HandOverLock::~HandOverLock() {
   if (fd_ < 0) return;
@@ -65,6 +75,10 @@ void HandOverLock::pass_on() {
 }
 
 std::string read_hand_over_file(const std::string& name, std::source_location where) {
+  if (hand_over_text()) {
+    release_hand_over_lock();
+    return *hand_over_text();
+  }
   try {
     std::string text = read_text_file(name, where);
     release_hand_over_lock();

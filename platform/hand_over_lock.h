@@ -6,6 +6,7 @@
 // .PASALONG.FNM.lock beside the hand-over; the open descriptor goes with
 // the exec (VARLEN_HAND_OVER_LOCK names it), and the lock ends with the
 // last process that holds it, so a crash never leaves the folder locked.
+#include <optional>
 #include <source_location>
 #include <string>
 
@@ -43,6 +44,12 @@ class HandOverLock {
 // or not.
 std::string read_hand_over_file(const std::string& name,
                                 std::source_location where = std::source_location::current());
+
+// A run inside this process (`varlen batch`) is given its hand-over here:
+// while a text is set, read_hand_over_file returns it in place of the
+// file's, so that the folder's PASALONG.FNM is neither read nor replaced.
+// std::nullopt goes back to the file.
+void set_hand_over_text(std::optional<std::string> text);
 
 // Lets go of a lock inherited from the menu; nothing when there is none.
 void release_hand_over_lock();

@@ -41,7 +41,7 @@ SavedMap not_saved(const std::string& folder, const std::string& reason) {
 }  // namespace
 
 std::optional<std::string> save_maps_folder() {
-  const char* value = std::getenv("VARLEN_SAVE_MAPS");
+  const char* value = std::getenv(kSaveMapsVariable);
   if (value == nullptr || value[0] == '\0') return std::nullopt;
   return std::string(value);
 }

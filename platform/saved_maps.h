@@ -17,6 +17,8 @@ struct SavedMap {
   std::string notice;  // one screen line (at most 79 characters) when not saved
 };
 
+inline constexpr const char* kSaveMapsVariable = "VARLEN_SAVE_MAPS";
+
 // The folder VARLEN_SAVE_MAPS names; nothing when it is unset or empty.
 std::optional<std::string> save_maps_folder();
 
