@@ -16,10 +16,10 @@ struct Program {
   const char* name;
   const char* binary;
   std::function<void()> set_up;  // files in the current folder
-  std::function<bool(const ptytest::PtyScreen&)> full;
+  std::function<bool(const testkit::PtyScreen&)> full;
 };
 
-bool any_row_has(const ptytest::PtyScreen& s, const char* text) {
+bool any_row_has(const testkit::PtyScreen& s, const char* text) {
   for (const std::string& row : s.rows())
     if (row.find(text) != std::string::npos) return true;
   return false;
@@ -40,7 +40,7 @@ int main() {
          bench::write_file(package::kHandOverFile, package::hand_over_text({"MAP", "CARS", package::kTwoDMapTitle, "X", "ROUTE.TXT"}));
        },
        // The pick list with its last variable and its bottom edge.
-       [](const ptytest::PtyScreen& s) {
+       [](const testkit::PtyScreen& s) {
          return any_row_has(s, "Select 2 VARIABLES.") && any_row_has(s, "RELIAB") &&
                 s.row(11).find("└") != std::string::npos;
        }},
@@ -52,12 +52,12 @@ int main() {
          bench::write_file(package::kHandOverFile,
                            package::hand_over_text({"STAT", "NILE", "NILE", "FIELD REPORT", "REPORT.TXT"}));
        },
-       [](const ptytest::PtyScreen& s) {
+       [](const testkit::PtyScreen& s) {
          return any_row_has(s, "Locate Row[Y] field") && any_row_has(s, "volume") &&
                 s.row(6).find("└") != std::string::npos;
        }},
       {"varlenex", VARLENEX_BINARY, [] {},
-       [](const ptytest::PtyScreen& s) {
+       [](const testkit::PtyScreen& s) {
          return any_row_has(s, "Exit from VARLENEX") &&
                 any_row_has(s, "Select option with arrow key") &&
                 s.row(23).find("└") != std::string::npos;
@@ -71,7 +71,7 @@ int main() {
     size_t bytes = 0;
     for (int run = 0; run < kRuns; ++run) {
       const auto start = std::chrono::steady_clock::now();
-      ptytest::PtyScreen screen(program.binary, folder.path().string());
+      testkit::PtyScreen screen(program.binary, folder.path().string());
       // Looked at after each read, not once the output is quiet: the time
       // is that of the first full screen.
       if (!screen.watch_output([&] { return program.full(screen); }, 10000)) {

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <string>
 
-namespace testsupport {
+namespace testkit {
 
 class DecimalCommaLocale {
  public:
@@ -40,4 +40,4 @@ class DecimalCommaLocale {
   bool active_ = false;
 };
 
-}  // namespace testsupport
+}  // namespace testkit

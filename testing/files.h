@@ -10,8 +10,8 @@
 
 namespace testkit {
 
-using testsupport::InTempDir;
-using testsupport::TempDir;
+using testkit::InTempDir;
+using testkit::TempDir;
 
 // The whole file, or "" when it cannot be read.
 std::string read_file(const std::filesystem::path& name);

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -111,4 +111,4 @@ void FullDisk::make_room() {
   if (mounted_) ::unlink(kFiller);
 }
 
-}  // namespace testsupport
+}  // namespace testkit

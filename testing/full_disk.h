@@ -10,7 +10,7 @@
 
 #include "testing/temp_dir.h"
 
-namespace testsupport {
+namespace testkit {
 
 enum class FullDiskKind { kSmallFileSystem, kFileSizeLimit };
 const char* name_of(FullDiskKind kind);
@@ -46,4 +46,4 @@ class FullDisk {
   bool limited_ = false;
 };
 
-}  // namespace testsupport
+}  // namespace testkit

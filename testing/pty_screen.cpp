@@ -24,7 +24,7 @@
 
 extern char** environ;
 
-namespace ptytest {
+namespace testkit {
 
 namespace {
 
@@ -475,4 +475,4 @@ ProcessResult run_without_terminal(const std::vector<std::string>& argv, const s
   return result;
 }
 
-}  // namespace ptytest
+}  // namespace testkit

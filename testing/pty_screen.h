@@ -17,7 +17,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace ptytest {
+namespace testkit {
 
 // Bytes a terminal sends for the keys.
 namespace keys = testkit::xterm;
@@ -162,4 +162,4 @@ ProcessResult run_without_terminal(const std::vector<std::string>& argv, const s
                                    const std::vector<std::string>& environment = {},
                                    int timeout_ms = 10000);
 
-}  // namespace ptytest
+}  // namespace testkit

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace testsupport {
+namespace testkit {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
@@ -54,4 +54,4 @@ InTempDir::~InTempDir() {
   if (::chdir(previous_.c_str()) != 0) std::abort();  // later tests would run in a removed folder
 }
 
-}  // namespace testsupport
+}  // namespace testkit

@@ -2,7 +2,7 @@
 // Fresh folders for tests, removed with everything in them at the end.
 #include <string>
 
-namespace testsupport {
+namespace testkit {
 
 class TempDir {
  public:
@@ -39,4 +39,4 @@ class InTempDir {
   TempDir dir_;
 };
 
-}  // namespace testsupport
+}  // namespace testkit

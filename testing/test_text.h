@@ -6,7 +6,7 @@
 
 #include "platform/failure.h"
 
-namespace testsupport {
+namespace testkit {
 
 // Expectations write '·' for a blank so that leading and trailing blanks show.
 inline std::string blanks(std::string_view text) {
@@ -44,10 +44,10 @@ int failure_code(F&& f) {
   return -1;
 }
 
-}  // namespace testsupport
+}  // namespace testkit
 
 namespace testkit {
-using testsupport::blanks;
-using testsupport::crlf;
-using testsupport::failure_code;
+using testkit::blanks;
+using testkit::crlf;
+using testkit::failure_code;
 }  // namespace testkit

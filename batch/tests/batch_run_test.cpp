@@ -36,7 +36,7 @@ class BatchRun : public ::testing::Test {
     args.insert(args.end(), {"--folder", dir_.path()});
     return batch::run(args);
   }
-  testsupport::TempDir dir_;
+  testkit::TempDir dir_;
 };
 
 struct Refusal {
@@ -169,7 +169,7 @@ TEST_F(BatchRun, LeavesTheFoldersHandOverAndNothingElseBehind) {
 
 // A route relative to where the command was given, not to --folder.
 TEST_F(BatchRun, ARelativeRouteIsTheCallersAndIsAppendedTo) {
-  testsupport::InTempDir here;
+  testkit::InTempDir here;
   here.dir().write("R.TXT", "EARLIER\r\n");
   const batch::Outcome outcome =
       run({"one-field", "GARDEN", "--field", "yield kg", "--route", "R.TXT"});
@@ -189,9 +189,9 @@ TEST_F(BatchRun, ARouteThatFillsUpKeepsWholeLines) {
                                      "--print", "--print", "--print", "--print"};
   const batch::Outcome whole = run(job);
   ASSERT_EQ(whole.status, 0) << whole.error;
-  for (const testsupport::FullDiskKind kind : testsupport::full_disk_kinds()) {
-    SCOPED_TRACE(testsupport::name_of(kind));
-    testsupport::FullDisk disk(kind);
+  for (const testkit::FullDiskKind kind : testkit::full_disk_kinds()) {
+    SCOPED_TRACE(testkit::name_of(kind));
+    testkit::FullDisk disk(kind);
     const std::string earlier = std::string(4000, 'x') + "\r\n";
     platform::write_file_at("OUT.TXT", earlier);
     disk.fill("OUT.TXT", 100);
@@ -201,7 +201,7 @@ TEST_F(BatchRun, ARouteThatFillsUpKeepsWholeLines) {
     disk.make_room();
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << outcome.error;
-    const std::string route = testsupport::read_whole_file("OUT.TXT");
+    const std::string route = testkit::read_whole_file("OUT.TXT");
     EXPECT_TRUE(route.ends_with("\r\n"));
     EXPECT_LT(route.size(), earlier.size() + whole.output.size());
     EXPECT_TRUE((earlier + whole.output).starts_with(route));
@@ -209,7 +209,7 @@ TEST_F(BatchRun, ARouteThatFillsUpKeepsWholeLines) {
 }
 
 TEST_F(BatchRun, SavesTheHighResolutionMaps) {
-  testsupport::TempDir maps;
+  testkit::TempDir maps;
   batch::Outcome outcome = run({"2d-map", "CARS", "--y", "1", "--x", "2", "--save-maps", maps.path()});
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_EQ(platform::count_saved_maps(maps.path()), 1);

@@ -18,8 +18,8 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace key = ptytest::keys;
+using testkit::PtyScreen;
+namespace key = testkit::keys;
 
 constexpr char kEarlier[] = "AN EARLIER REPORT\r\n";
 // The batch runs: standard input /dev/null, output a pipe, TERM unset, and
@@ -165,7 +165,7 @@ std::vector<Case> cases() {
   };
 }
 
-void lay_out(const testsupport::TempDir& dir, const Case& c) {
+void lay_out(const testkit::TempDir& dir, const Case& c) {
   for (const std::string& file : c.files) {
     if (file == "FLAT.DPM") {
       dir.write(file, kFlat);
@@ -176,7 +176,7 @@ void lay_out(const testsupport::TempDir& dir, const Case& c) {
 }
 
 // The full-screen run; the route file it left.
-void run_full_screen(const Case& c, const testsupport::TempDir& dir) {
+void run_full_screen(const Case& c, const testkit::TempDir& dir) {
   lay_out(dir, c);
   dir.write("REPORT.TXT", kEarlier);
   dir.write(package::kHandOverFile,
@@ -211,7 +211,7 @@ void run_full_screen(const Case& c, const testsupport::TempDir& dir) {
 
 TEST(BatchAgainstFullScreen, TheRouteIsTheFullScreenRunsByteForByte) {
   testkit::for_each_case(cases(), [](const Case& c) { return c.what; }, [](const Case& c) {
-    testsupport::TempDir full, batch;
+    testkit::TempDir full, batch;
     run_full_screen(c, full);
     if (::testing::Test::HasFatalFailure()) return;
 
@@ -220,7 +220,7 @@ TEST(BatchAgainstFullScreen, TheRouteIsTheFullScreenRunsByteForByte) {
     std::vector<std::string> argv{VARLEN_BINARY, "batch"};
     argv.insert(argv.end(), c.batch.begin(), c.batch.end());
     if (!c.export_file) argv.insert(argv.end(), {"--route", "OUT.TXT"});
-    const ptytest::ProcessResult result = ptytest::run_without_terminal(argv, batch.path(), kNoTerminal);
+    const testkit::ProcessResult result = testkit::run_without_terminal(argv, batch.path(), kNoTerminal);
     // Standard output is empty with a route file: what is there is the error.
     EXPECT_EQ(result.output, c.error);
     EXPECT_EQ(result.status, c.error.empty() ? 0 : 1);
@@ -243,13 +243,13 @@ TEST(BatchAgainstFullScreen, TheRouteIsTheFullScreenRunsByteForByte) {
 // The route "-": the same bytes on the standard output, nothing on error.
 TEST(BatchAgainstFullScreen, TheStandardOutputRouteGetsTheSameReport) {
   const Case c = cases()[0];
-  testsupport::TempDir full, batch;
+  testkit::TempDir full, batch;
   run_full_screen(c, full);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   lay_out(batch, c);
   std::vector<std::string> argv{VARLEN_BINARY, "batch"};
   argv.insert(argv.end(), c.batch.begin(), c.batch.end());
-  const ptytest::ProcessResult result = ptytest::run_without_terminal(argv, batch.path(), kNoTerminal);
+  const testkit::ProcessResult result = testkit::run_without_terminal(argv, batch.path(), kNoTerminal);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(kEarlier + result.output, full.read("REPORT.TXT"));
 }
@@ -258,7 +258,7 @@ TEST(BatchAgainstFullScreen, TheStandardOutputRouteGetsTheSameReport) {
 // `varlen batch advise`: the same questions in the same order, the same
 // recommendation, and the WHY window's text of the last question.
 TEST(BatchAgainstFullScreen, AdviseAsksWhatTheAdvisorsScreensAsk) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   for (const char* file : {"VARLEN.DBA", "AA-TERMS.ASC"})
     dir.copy_in(std::string(VARLEN_DATA_DIR) + "/varlenex/" + file);
   PtyScreen s(VARLENEX_BINARY, dir.path());
@@ -313,7 +313,7 @@ TEST(BatchAgainstFullScreen, AdviseAsksWhatTheAdvisorsScreensAsk) {
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back(), "I think you may want to run: PAIRED T-TEST");
 
-  const ptytest::ProcessResult result = ptytest::run_without_terminal(
+  const testkit::ProcessResult result = testkit::run_without_terminal(
       {VARLEN_BINARY, "batch", "advise", "--answers", "no,yes,yes,yes,no,yes"}, dir.path(),
       kNoTerminal);
   EXPECT_EQ(result.status, 0) << result.output;

@@ -20,8 +20,8 @@ using Args = std::vector<std::string>;
 
 class VarlenCommand : public ::testing::Test {
  protected:
-  testsupport::InTempDir here_;
-  const testsupport::TempDir& dir() const { return here_.dir(); }
+  testkit::InTempDir here_;
+  const testkit::TempDir& dir() const { return here_.dir(); }
 };
 
 TEST_F(VarlenCommand, ArgumentsForTheMenuRunNoCommand) {

@@ -17,19 +17,19 @@ namespace fs = std::filesystem;
 const std::string kScript = std::string(VARLEN_SOURCE_DIR) + "/.ci/copy-samples";
 const std::string kSamples = std::string(VARLEN_BUILD_DIR) + "/share/varlen/samples";
 
-std::map<std::string, std::string> folder_files(const testsupport::TempDir& dir) {
+std::map<std::string, std::string> folder_files(const testkit::TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir.path()))
     files[entry.path().filename().string()] = dir.read(entry.path().filename().string());
   return files;
 }
 
-ptytest::ProcessResult copy_samples(const testsupport::TempDir& dir) {
-  return ptytest::run_without_terminal({"bash", kScript, kSamples, dir.path()}, dir.path());
+testkit::ProcessResult copy_samples(const testkit::TempDir& dir) {
+  return testkit::run_without_terminal({"bash", kScript, kSamples, dir.path()}, dir.path());
 }
 
 TEST(CopySamples, KeepsEveryFileOfTheUsersAndSaysWhichSamplesItLeftOut) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   // The user's own matrix under a sample's name, a report, and a data set
   // heading of theirs in lower case.
   dir.write("CARS.DPM", "My cars\r\n1 1\r\nA\r\nX\r\n1\r\n");
@@ -67,10 +67,10 @@ TEST(CopySamples, KeepsEveryFileOfTheUsersAndSaysWhichSamplesItLeftOut) {
 }
 
 TEST(CopySamples, AFolderThatIsAFileIsRefused) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("study", "a file of the user's");
   const auto result =
-      ptytest::run_without_terminal({"bash", kScript, kSamples, dir.file("study")}, dir.path());
+      testkit::run_without_terminal({"bash", kScript, kSamples, dir.file("study")}, dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(dir.read("study"), "a file of the user's");
 }

@@ -126,7 +126,7 @@ TEST(Csv, ReadsNumbersInTheCFormWhateverTheLocale) {
     for (const auto& c : cases) EXPECT_EQ(number_cell(c.cell), c.value) << c.cell;
   };
   check();
-  testsupport::DecimalCommaLocale comma;
+  testkit::DecimalCommaLocale comma;
   ASSERT_TRUE(comma.active());
   check();
   EXPECT_EQ(with_decimal_point("1120,5", ','), "1120.5");

@@ -75,7 +75,7 @@ Ended run_varlen(const std::string& folder, const std::vector<std::string>& args
 
 // Every file in the folder, hidden ones included, with its bytes (the
 // large input with its size only).
-std::map<std::string, std::string> folder_files(const testsupport::TempDir& dir) {
+std::map<std::string, std::string> folder_files(const testkit::TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
@@ -106,7 +106,7 @@ class ImportInterrupted : public ::testing::Test {
     before_ = folder_files(dir_);
     ASSERT_EQ(before_.count("NILE.HDG"), 1u);
   }
-  testsupport::TempDir dir_;
+  testkit::TempDir dir_;
   std::map<std::string, std::string> before_;
 };
 

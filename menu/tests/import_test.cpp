@@ -483,7 +483,7 @@ TEST(ImportUnderADecimalCommaLocale, GivesTheSameBytesAsUnderC) {
   EXPECT_NE(under_c[2].find("SIZE,2,1,3.75,"), std::string::npos) << under_c[2];
   EXPECT_EQ(under_c[4], "OBJECT,P,Q\r\nA,6.8,-0.25\r\n");
   EXPECT_EQ(under_c[5], under_c[4]);
-  testsupport::DecimalCommaLocale comma;
+  testkit::DecimalCommaLocale comma;
   ASSERT_TRUE(comma.active());
   for (size_t i = 0; i < outputs.size(); ++i) EXPECT_EQ(outcome(outputs[i]), under_c[i]) << i;
 }

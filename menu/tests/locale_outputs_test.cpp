@@ -17,8 +17,8 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace keys = ptytest::keys;
+using testkit::PtyScreen;
+namespace keys = testkit::keys;
 namespace fs = std::filesystem;
 
 const std::string kBin = VARLEN_BIN_DIR;
@@ -62,31 +62,31 @@ void return_to_main(PtyScreen& s) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
-void write_hand_over(const testsupport::TempDir& dir, const std::string& program,
+void write_hand_over(const testkit::TempDir& dir, const std::string& program,
                      const std::string& data_set, const std::string& third,
                      const std::string& fourth) {
   dir.write("PASALONG.FNM",
             program + "\r\n" + data_set + "\r\n" + third + "\r\n" + fourth + "\r\nREPORT.TXT\r\n");
 }
 
-void run_varlen(const testsupport::TempDir& dir, const Environment& env,
+void run_varlen(const testkit::TempDir& dir, const Environment& env,
                 const std::vector<std::string>& args) {
   std::vector<std::string> argv = {kBin + "/varlen"};
   argv.insert(argv.end(), args.begin(), args.end());
-  const auto result = ptytest::run_without_terminal(argv, dir.path(), env);
+  const auto result = testkit::run_without_terminal(argv, dir.path(), env);
   EXPECT_EQ(result.status, 0) << result.output;
 }
 
 struct Case {
   const char* what;
   // Puts the inputs into the folder and runs the program there.
-  std::function<void(const testsupport::TempDir&, const Environment&)> run;
+  std::function<void(const testkit::TempDir&, const Environment&)> run;
   std::vector<std::string> outputs;  // the files it writes
 };
 
 const Case kCases[] = {
     {"permap: a 2-D map, printed",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        dir.copy_in(kData + "/permap/CARS.DPM");
        write_hand_over(dir, "PERMAP", "CARS", "LABELED 2-D MAP", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
@@ -102,7 +102,7 @@ const Case kCases[] = {
      },
      {"REPORT.TXT"}},
     {"permap: a 3-D map",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        dir.copy_in(kData + "/permap/CARS.DPM");
        write_hand_over(dir, "PERMAP", "CARS", "LABELED 3-D MAP", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
@@ -120,7 +120,7 @@ const Case kCases[] = {
      },
      {"REPORT.TXT"}},
     {"permap: the export, and vizo's CSV of it",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        dir.copy_in(kData + "/permap/CARS.DPM");
        write_hand_over(dir, "PERMAP", "CARS", "EXPORT FOR VIZO", "");
        PtyScreen s(kBin + "/permap", dir.path(), env);
@@ -143,7 +143,7 @@ const Case kCases[] = {
      },
      {"zzzzzzzz.dpm", "EXPORT.CSV"}},
     {"statplot: the one-field report",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        for (const char* ext : {".HDG", ".DAT", ".ELS"})
          dir.copy_in(kData + "/statplot/NILE" + ext);
        write_hand_over(dir, "STATPLOT", "NILE", "NILE", "ONE-FIELD REPORT");
@@ -155,7 +155,7 @@ const Case kCases[] = {
      },
      {"REPORT.TXT"}},
     {"statplot: the scatterplot",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        for (const char* ext : {".HDG", ".DAT", ".ELS"})
          dir.copy_in(kData + "/statplot/LONGLEY" + ext);
        write_hand_over(dir, "STATPLOT", "LONGLEY", "LONGLEY", "SCATTERPLOT");
@@ -172,20 +172,20 @@ const Case kCases[] = {
      },
      {"REPORT.TXT"}},
     {"varlen import --matrix",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        dir.write("cars.csv",
                  "car,PRICE,SIZE\r\nFORD,6.1,2.25\r\nFIAT,5.5,0.003\r\nSEAT,7,12.5\r\n");
        run_varlen(dir, env, {"import", "--matrix", "cars.csv", "MINE"});
      },
      {"MINE.DPM"}},
     {"varlen import --dataset",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        dir.copy_in(kData + "/statplot/garden.csv");
        run_varlen(dir, env, {"import", "--dataset", "garden.csv", "PLOTS"});
      },
      {"PLOTS.HDG", "PLOTS.DAT", "PLOTS.ELS"}},
     {"varlen export-csv",
-     [](const testsupport::TempDir& dir, const Environment& env) {
+     [](const testkit::TempDir& dir, const Environment& env) {
        dir.copy_in(kData + "/permap/CARS.DPM");
        run_varlen(dir, env, {"export-csv", "CARS.DPM", "cars.csv"});
      },
@@ -211,7 +211,7 @@ TEST_F(LocaleOutputs, EveryFileIsTheSameUnderADecimalCommaLocale) {
   testkit::for_each_case(
       kCases, [](const Case& c) { return std::string(c.what); },
       [](const Case& c) {
-        testsupport::TempDir comma, plain;
+        testkit::TempDir comma, plain;
         for (const auto* dir : {&comma, &plain})
           dir->write("MAIN.EXE", "#!/bin/sh\nexit 0\n", true);
         c.run(comma, environment_of(kCommaLocale));

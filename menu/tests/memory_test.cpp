@@ -119,7 +119,7 @@ class OutOfMemory : public ::testing::Test {
     ::unsetenv(kRunRecordVariable);
   }
   void TearDown() override { ::unsetenv(kRunRecordVariable); }
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
 };
 
 TEST_F(OutOfMemory, TheImportRefusesInOneLineAndLeavesNoFile) {

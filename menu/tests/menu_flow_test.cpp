@@ -53,7 +53,7 @@ class MenuFlow : public ::testing::Test {
     return false;
   }
 
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
   platform::Headless h_;
 };
 
@@ -242,7 +242,7 @@ TEST_F(MenuFlow, ComingBackItCountsAnExportWithCommasInItsNames) {
 
 TEST_F(MenuFlow, ComingBackItCountsTheMapsSavedByTheirNumbersOnly) {
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
-  testsupport::TempDir maps;
+  testkit::TempDir maps;
   maps.write("permap-001.png", "a map of an earlier run");
   maps.write("notes.txt", "the user's");
   ::setenv("VARLEN_SAVE_MAPS", maps.path().c_str(), 1);

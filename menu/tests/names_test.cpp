@@ -44,7 +44,7 @@ class MenuNames : public ::testing::Test {
     return false;
   }
 
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
   platform::Headless h_;
 };
 
@@ -115,7 +115,7 @@ TEST_F(MenuNames, AnImportFromTheMenuFindsAFileNameTypedWithAccents) {
 
 class ImportNames : public ::testing::Test {
  protected:
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
 };
 
 TEST_F(ImportNames, TheImportNamesWhatTheScreensShowWithAStandIn) {

@@ -19,19 +19,19 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace keys = ptytest::keys;
+using testkit::PtyScreen;
+namespace keys = testkit::keys;
 namespace fs = std::filesystem;
 
 const std::string kBin = VARLEN_BIN_DIR;
 const std::string kData = VARLEN_DATA_DIR;
 
-void with_nile(const testsupport::TempDir& dir) {
+void with_nile(const testkit::TempDir& dir) {
   for (const char* ext : {".HDG", ".DAT", ".ELS"}) dir.copy_in(kData + "/statplot/NILE" + ext);
 }
 
 // statplot's one-field report of NILE, to REPORT.TXT.
-void hand_over_nile(const testsupport::TempDir& dir) {
+void hand_over_nile(const testkit::TempDir& dir) {
   with_nile(dir);
   dir.write("PASALONG.FNM", "STATPLOT\r\nNILE\r\nNILE\r\nHISTOGRAM\r\nREPORT.TXT\r\n");
 }
@@ -40,7 +40,7 @@ void hand_over_nile(const testsupport::TempDir& dir) {
 // SIGHUP, as a shell with `trap '' HUP` or a detached leader does: when the
 // terminal goes, the kernel's SIGHUP goes to the leader alone and reaches
 // no program. The leader ends with the program's status.
-void write_leader(const testsupport::TempDir& dir, const std::string& program) {
+void write_leader(const testkit::TempDir& dir, const std::string& program) {
   dir.write("leader", "#!/bin/sh\ntrap '' HUP\n" + program + "\nexit $?\n", true);
 }
 
@@ -73,7 +73,7 @@ TEST(PackageEndings, EveryProgramEndsWhenItsTerminalHangsUp) {
   testkit::for_each_case(
       cases, [](const ProgramCase& c) { return c.program + " at " + c.shown; },
       [&](const ProgramCase& c) {
-        testsupport::TempDir dir;
+        testkit::TempDir dir;
         dir.copy_in(kData + "/permap/CARS.DPM");
         hand_over_nile(dir);
         if (c.program == "permap")
@@ -97,7 +97,7 @@ TEST(PackageEndings, EveryProgramEndsWhenItsTerminalHangsUp) {
 // the red screen with code 61 and the return prompt, the route file cut at
 // its last whole line, instead of the program killed with the terminal raw.
 TEST(PackageEndings, AFileSizeLimitInTheRoutePassIsAFullDisk) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   hand_over_nile(dir);
   dir.write("MAIN.EXE", "#!/bin/sh\necho started > MAIN_RAN.TXT\n", true);
   dir.write("limited", "#!/bin/sh\nulimit -f 2\nexec " + kBin + "/statplot\n", true);
@@ -119,7 +119,7 @@ TEST(PackageEndings, AFileSizeLimitInTheRoutePassIsAFullDisk) {
 // route pass waits, says so on the bottom line, and goes on once the file
 // is free; its report follows the other's lines whole.
 TEST(PackageEndings, TheRoutePassWaitsForAReportFileAnotherProgramIsWriting) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   hand_over_nile(dir);
   dir.write("REPORT.TXT", "the other program's first line\r\n");
   const int other = ::open(dir.file("REPORT.TXT").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -146,7 +146,7 @@ TEST(PackageEndings, TheRoutePassWaitsForAReportFileAnotherProgramIsWriting) {
 // while the user looks at the map or the high-resolution offer, another
 // program may write its report.
 TEST(PackageEndings, AThreeDimensionalMapLetsTheRouteFileGoAfterItsPass) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.copy_in(kData + "/permap/CARS.DPM");
   dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
   PtyScreen s(kBin + "/permap", dir.path());
@@ -180,7 +180,7 @@ TEST(PackageEndings, AThreeDimensionalMapLetsTheRouteFileGoAfterItsPass) {
 // In the menu, an arrow key whose bytes come 30 ms apart (a remote link)
 // moves the highlight; a lone Esc still leaves the menu.
 TEST(PackageEndings, TheMenuTakesASlowArrowKeyAndALoneEsc) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   PtyScreen s(kBin + "/varlen", dir.path());
   ASSERT_TRUE(s.shows("PACKAGE MENU"));
   ASSERT_TRUE(s.settled());

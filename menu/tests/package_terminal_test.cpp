@@ -18,8 +18,8 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace keys = ptytest::keys;
+using testkit::PtyScreen;
+namespace keys = testkit::keys;
 namespace fs = std::filesystem;
 
 const std::string kBin = VARLEN_BIN_DIR;
@@ -83,7 +83,7 @@ pid_t start_the_advisor(PtyScreen& s, pid_t menu) {
 class Package : public ::testing::Test {
  protected:
   void with_cars() { dir_.copy_in(kData + "/permap/CARS.DPM"); }
-  testsupport::TempDir dir_;
+  testkit::TempDir dir_;
 };
 
 TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
@@ -212,7 +212,7 @@ TEST_F(Package, AnImportedCsvIsMappedByPermap) {
       "fruit.csv",
       "fruit;SWEET;SOUR\r\nAPPLE;6,5;4\r\nLEMON;1;9\r\nBANANA;8;1\r\n\"KIWI, GOLD\";5;6\r\n");
   // A name with a comma is kept, in quotes, as permap's reader reads it.
-  auto made = ptytest::run_without_terminal(
+  auto made = testkit::run_without_terminal(
       {kBin + "/varlen", "import", "--matrix", "fruit.csv", "FRUIT"}, dir_.path());
   ASSERT_EQ(made.status, 0) << made.output;
 
@@ -242,7 +242,7 @@ TEST_F(Package, AnImportedCsvIsMappedByPermap) {
 
 TEST_F(Package, AMatrixWithAMissingCellIsRefusedNamingItsRowAndColumn) {
   dir_.write("gap.csv", "car,PRICE,SIZE\nFORD,1,2\nFIAT,NA,3\n");
-  const auto result = ptytest::run_without_terminal(
+  const auto result = testkit::run_without_terminal(
       {kBin + "/varlen", "import", "--matrix", "gap.csv", "GAP"}, dir_.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output,
@@ -253,24 +253,24 @@ TEST_F(Package, AMatrixWithAMissingCellIsRefusedNamingItsRowAndColumn) {
 
 TEST_F(Package, EveryProgramAnswersHelpAndVersionWithoutATerminal) {
   for (const std::string program : {"varlen", "permap", "statplot", "varlenex", "vizo"}) {
-    const auto help = ptytest::run_without_terminal({kBin + "/" + program, "--help"}, dir_.path());
+    const auto help = testkit::run_without_terminal({kBin + "/" + program, "--help"}, dir_.path());
     EXPECT_EQ(help.status, 0) << program;
     EXPECT_EQ(help.output.rfind("Usage: " + program, 0), 0u) << help.output;
     for (const char* part : {"Keys:", "Environment:", "Exit status"})
       EXPECT_NE(help.output.find(part), std::string::npos) << program << " lacks " << part;
     const auto version =
-        ptytest::run_without_terminal({kBin + "/" + program, "--version"}, dir_.path());
+        testkit::run_without_terminal({kBin + "/" + program, "--version"}, dir_.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind(program + " (Varlen-Stat) ", 0), 0u) << version.output;
-    const auto bad = ptytest::run_without_terminal({kBin + "/" + program, "--bogus"}, dir_.path());
+    const auto bad = testkit::run_without_terminal({kBin + "/" + program, "--bogus"}, dir_.path());
     EXPECT_EQ(bad.status, 2) << program;
     EXPECT_NE(bad.output.find("--bogus"), std::string::npos) << program << ": " << bad.output;
     const auto short_help =
-        ptytest::run_without_terminal({kBin + "/" + program, "-h"}, dir_.path());
+        testkit::run_without_terminal({kBin + "/" + program, "-h"}, dir_.path());
     EXPECT_EQ(short_help.status, 0) << program;
     EXPECT_EQ(short_help.output, help.output) << program;
     const auto extra =
-        ptytest::run_without_terminal({kBin + "/" + program, "--help", "extra"}, dir_.path());
+        testkit::run_without_terminal({kBin + "/" + program, "--help", "extra"}, dir_.path());
     EXPECT_EQ(extra.status, 2) << program;
     EXPECT_NE(extra.output.find("extra"), std::string::npos) << program << ": " << extra.output;
   }
@@ -515,7 +515,7 @@ TEST_F(Package, EscGivesUpTheWaitForABusyFolder) {
 }
 
 TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
-  testsupport::TempDir destdir;
+  testkit::TempDir destdir;
   const std::string command = "DESTDIR='" + destdir.path() + "' cmake --install '" +
                               VARLEN_BUILD_DIR + "' --prefix /opt/varlen >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -527,7 +527,7 @@ TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
     EXPECT_TRUE(fs::exists(destdir.path() + "/opt/varlen/share/man/man1/" + page + ".1")) << page;
   EXPECT_TRUE(fs::exists(destdir.path() + "/opt/varlen/share/varlen/VARLEN.DBA"));
 
-  testsupport::TempDir empty;
+  testkit::TempDir empty;
   PtyScreen s(bin + "/varlen", empty.path());
   ASSERT_TRUE(s.shows("Or choose COPY THE SAMPLES HERE."));
   press(s, keys::kDown, 9);  // after ROUTE
@@ -551,9 +551,9 @@ TEST_F(Package, InstalledIntoAFolderTheMenuFindsItsFilesFromAnEmptyFolder) {
   EXPECT_EQ(s.wait_exit(), 0);
 
   // The advisor alone, where there is no knowledge base at all.
-  testsupport::TempDir nowhere;
+  testkit::TempDir nowhere;
   fs::copy_file(kBin + "/varlenex", nowhere.file("varlenex"));
-  const auto lost = ptytest::run_without_terminal({nowhere.file("varlenex")}, nowhere.path());
+  const auto lost = testkit::run_without_terminal({nowhere.file("varlenex")}, nowhere.path());
   EXPECT_EQ(lost.status, 1);
   EXPECT_NE(lost.output.find("varlenex: no VARLEN.DBA in " + nowhere.path()), std::string::npos)
       << lost.output;
@@ -591,10 +591,10 @@ TEST_F(Package, AJobEndingOnAnErrorIsReportedAsFailedInTheErrorColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::TempDir dir;
+    testkit::TempDir dir;
     // A third field that holds no number: its report divides by zero.
     dir.write("nile.csv", "year,volume,note\r\n1871,1120,high\r\n1872,1160,high\r\n");
-    ASSERT_EQ(ptytest::run_without_terminal(
+    ASSERT_EQ(testkit::run_without_terminal(
                   {kBin + "/varlen", "import", "--dataset", "nile.csv", "NILE"}, dir.path())
                   .status,
               0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using testsupport::failure_code;
+using testkit::failure_code;
 
 TEST(DataMatrixFile, ReadsTitleNamesAndValuesFreeFormWithoutARunState) {
   const package::MatrixData m = package::read_data_matrix(

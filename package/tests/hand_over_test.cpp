@@ -12,7 +12,7 @@
 namespace {
 
 using package::HandOver;
-using testsupport::failure_code;
+using testkit::failure_code;
 
 std::vector<std::string> items(const HandOver& h) {
   return {h.program, h.data_set, h.subject, h.title, h.route};

@@ -28,7 +28,7 @@
 
 namespace {
 
-namespace key = ptytest::keys;
+namespace key = testkit::keys;
 using platform::TextScreen;
 
 constexpr const char* kRenderVariable = "PERMAP_FRAME_BENCH_SCREENS";
@@ -77,7 +77,7 @@ class WaitRecorder : public platform::HeadlessConsole {
   TextScreen last_;
 };
 
-std::vector<TextScreen> headless_waits(const testsupport::TempDir& dir) {
+std::vector<TextScreen> headless_waits(const testkit::TempDir& dir) {
   const std::string here = dir.path();
   char previous[4096];
   if (::getcwd(previous, sizeof previous) == nullptr || ::chdir(here.c_str()) != 0) return {};
@@ -151,7 +151,7 @@ int render(const std::string& path) {
 }
 
 // Bytes written for each step's key, until the output has settled.
-std::vector<size_t> bytes_per_key(ptytest::PtyScreen& term, const std::vector<Step>& steps) {
+std::vector<size_t> bytes_per_key(testkit::PtyScreen& term, const std::vector<Step>& steps) {
   std::vector<size_t> sizes;
   (void)term.settled();
   for (const Step& step : steps) {
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--permap")
       permap_binary = std::filesystem::absolute(argv[i + 1]).string();  // runs in another folder
   }
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write(package::kHandOverFile, kHandOver);
   dir.write("SHOPS.DPM", kMatrix);
   const std::vector<TextScreen> waits = headless_waits(dir);
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  ptytest::PtyScreen real(permap_binary, dir.path());
+  testkit::PtyScreen real(permap_binary, dir.path());
   if (!real.shows("Select 2 VARIABLES.")) {
     std::printf("permap did not reach its pick list:\n%s\n", real.screen_text().c_str());
     return 1;
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return 1;
   self[length] = '\0';
-  ptytest::PtyScreen baseline(self, dir.path(),
+  testkit::PtyScreen baseline(self, dir.path(),
                               {std::string(kRenderVariable) + "=" + screens_file});
   const std::vector<size_t> one_refresh = bytes_per_key(baseline, steps);
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace key = ptytest::keys;
+namespace key = testkit::keys;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaps = 15;
@@ -58,7 +58,7 @@ struct Picture {
   size_t images = 0;
 };
 
-Picture picture_after(const ptytest::PtyScreen& term, Answer answer, size_t from) {
+Picture picture_after(const testkit::PtyScreen& term, Answer answer, size_t from) {
   const std::string& out = term.all_output();
   Picture p;
   if (answer == Answer::kSixel) {
@@ -102,12 +102,12 @@ struct Result {
   std::string failure;
 };
 
-Result measure(const std::string& permap, const testsupport::TempDir& dir, const Terminal& t) {
+Result measure(const std::string& permap, const testkit::TempDir& dir, const Terminal& t) {
   Result result;
   std::vector<std::string> environment{"VARLEN_SAVE_MAPS"};
   // The inline image protocol is known from the environment alone.
   if (t.answer == Answer::kIterm2) environment.push_back("TERM_PROGRAM=iTerm.app");
-  ptytest::PtyScreen term(permap, dir.path(), environment);
+  testkit::PtyScreen term(permap, dir.path(), environment);
   if (t.answer == Answer::kSixel) term.answer("\x1b[c", "\x1b[?62;4;22c");
   if (t.answer == Answer::kKitty) term.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
   if (!term.shows("Select 2 VARIABLES.")) {
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--permap")
       permap_binary = std::filesystem::absolute(argv[i + 1]).string();  // runs in another folder
   }
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write(package::kHandOverFile, hand_over());
   dir.write("BRANDS.DPM", matrix());
 

@@ -340,7 +340,7 @@ TEST_F(HelpPages, AMissingDocumentFailsWithFileNotFound) {
 }
 
 TEST_F(HelpPages, ADocumentMissingHereComesFromThePackagesFolder) {
-  testsupport::TempDir share;
+  testkit::TempDir share;
   share.write("hires.asc", "FROM THE PACKAGE\r\n");
   ::setenv("VARLEN_SHARE", share.path().c_str(), 1);
   EXPECT_EQ(permap::read_help_document("hires.asc"), "FROM THE PACKAGE\r\n");

@@ -503,7 +503,7 @@ class SavedMapsFolder {
 };
 
 TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
-  testsupport::TempDir folder;
+  testkit::TempDir folder;
   SavedMapsFolder saving(folder.path());
   run(kYes + testkit::mark_items({1, 2}) + kYes + kYes + kNo + testkit::mark_items({1, 2, 3}) +
       kNo + kNo);
@@ -532,7 +532,7 @@ TEST_F(HiresStage, ASavedMapHoldsTheMapAndItsLabelsWithoutThePrompt) {
   testkit::for_each_case(
       cases, [](const Case& c) { return c.what; },
       [&](const Case& c) {
-        testsupport::TempDir folder;
+        testkit::TempDir folder;
         SavedMapsFolder saving(folder.path());
         platform::Headless machine;
         toolkit::ProgramShell own_shell{machine.platform, toolkit::Look::permap()};
@@ -570,7 +570,7 @@ TEST_F(HiresStage, ASavedMapHoldsTheMapAndItsLabelsWithoutThePrompt) {
 }
 
 TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
-  testsupport::TempDir folder;
+  testkit::TempDir folder;
   SavedMapsFolder saving(folder.file("no-such-folder"));
   run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
   // The platform's one-line notice, on the bottom row under the map.
@@ -580,7 +580,7 @@ TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {
 }
 
 TEST_F(HiresStage, TextOnlyMapsAreNotSaved) {
-  testsupport::TempDir folder;
+  testkit::TempDir folder;
   SavedMapsFolder saving(folder.path());
   h.console.set_display("none");
   run(kYes + testkit::mark_items({1, 2}) + keys({"x"}) + kYes + kNo);

@@ -17,8 +17,8 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace key = ptytest::keys;
+using testkit::PtyScreen;
+namespace key = testkit::keys;
 
 const char* const kHandOver = "MAP\r\nSHOPS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n";
 
@@ -30,7 +30,7 @@ std::string shops() {
 // The picture the headless console holds when the run waits at
 // "Show labels? ", in the CGA mode that a terminal without pixels shows.
 platform::Framebuffer headless_map() {
-  testsupport::InTempDir in;
+  testkit::InTempDir in;
   in.dir().write("PASALONG.FNM", kHandOver);
   in.dir().write("SHOPS.DPM", shops());
   platform::Headless h;
@@ -62,7 +62,7 @@ TEST(PermapHiresTerminal, TheCgaMapShowsAsBrailleWithItsTextsAndLabels) {
   ASSERT_EQ(fb.mode, platform::DisplayMode::kCga);
   const platform::BraillePicture cells = braille_picture(fb, platform::DotStyle::kMonochrome);
 
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", kHandOver);
   dir.write("SHOPS.DPM", shops());
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);
@@ -111,7 +111,7 @@ TEST(PermapHiresTerminal, AnEightyByTwentyFourTerminalShowsTheMap) {
   const platform::Framebuffer fb = headless_map();
   const platform::BraillePicture cells = braille_picture(fb, platform::DotStyle::kMonochrome, 24);
 
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", kHandOver);
   dir.write("SHOPS.DPM", shops());
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);

@@ -13,11 +13,11 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace key = ptytest::keys;
+using testkit::PtyScreen;
+namespace key = testkit::keys;
 
 TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nSHOPS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
   dir.write("SHOPS.DPM", map_test::dpm("Five shops", map_test::kFiveShops,
                                        {"SIZE", "QUALITY", "PRICE"}, map_test::kFiveRows));

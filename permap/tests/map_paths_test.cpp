@@ -278,9 +278,9 @@ TEST_F(PermapMapPaths, AFullDiskLeavesTheRouteFileCutAtAWholeLine) {
     EXPECT_EQ(map_test::run_to_hand_off(machine), "MAIN.EXE");
     return disk_full_shown;
   };
-  for (const auto kind : testsupport::full_disk_kinds()) {
-    SCOPED_TRACE(testsupport::name_of(kind));
-    testsupport::FullDisk disk(kind);
+  for (const auto kind : testkit::full_disk_kinds()) {
+    SCOPED_TRACE(testkit::name_of(kind));
+    testkit::FullDisk disk(kind);
     hand_over("LABELED 2-D MAP");
     write_file("SHOPS.DPM", dpm("Five shops", kFiveShops, {"SIZE", "QUALITY", "PRICE"}, kFiveRows));
     EXPECT_FALSE(print_once());

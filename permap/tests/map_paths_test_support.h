@@ -38,7 +38,7 @@ inline permap::DataMatrix working_matrix(const std::vector<std::string>& objects
   return m;
 }
 
-using testsupport::failure_code;
+using testkit::failure_code;
 
 // Runs permap to its hand-off and returns the program it hands off to.
 inline std::string run_to_hand_off(platform::Headless& h) {

@@ -10,11 +10,11 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace key = ptytest::keys;
+using testkit::PtyScreen;
+namespace key = testkit::keys;
 
 TEST(PermapNamesTerminal, Utf8NamesShowAsTypedInTheListAndOnTheMap) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
   dir.write("CARS.DPM",
             map_test::dpm("Autos", {"ALPHA", "BRAVO", "Citro\xC3\xABn", "DELTA", "\xC5\xA0koda"},

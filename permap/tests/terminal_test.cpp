@@ -8,19 +8,19 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace key = ptytest::keys;
+using testkit::PtyScreen;
+namespace key = testkit::keys;
 
 const char* const kMatrix =
     "Terminal check\r\n3 3\r\nALPHA\r\nBETA\r\nGAMMA\r\nTASTE\r\nPRICE\r\nLOOK\r\n"
     "1 2 3\r\n4 5 6\r\n7 8 9\r\n";
 
-void write_stand_in(const testsupport::TempDir& dir, const std::string& name) {
+void write_stand_in(const testkit::TempDir& dir, const std::string& name) {
   dir.write(name, "#!/bin/sh\necho \"" + name + " started\" > " + name + ".ran\n", true);
 }
 
 TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nSHOPDATA\r\nVIEW EXPORT\r\n\r\nREPORT.TXT\r\n");
   dir.write("SHOPDATA.DPM", kMatrix);
   write_stand_in(dir, "VIZO.EXE");
@@ -65,7 +65,7 @@ TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
 }
 
 TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
   write_stand_in(dir, "MAIN.EXE");
   // No help document here nor in the package's folder: F1 fails quietly.
@@ -85,8 +85,8 @@ TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
 }
 
 TEST(PermapTerminal, NoTerminalIsRefused) {
-  testsupport::TempDir dir;
-  auto result = ptytest::run_without_terminal({PERMAP_BINARY}, dir.path());
+  testkit::TempDir dir;
+  auto result = testkit::run_without_terminal({PERMAP_BINARY}, dir.path());
   EXPECT_EQ(result.status, 2);
   EXPECT_FALSE(result.output.empty());
 }
@@ -95,7 +95,7 @@ TEST(PermapTerminal, NoTerminalIsRefused) {
 // the first frame it stands on the current item of the pick list, the map
 // menu's bar and the YES/NO answer, and follows the keys.
 TEST(PermapTerminal, TheCursorStandsOnTheCurrentItemFromTheFirstFrame) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("PASALONG.FNM", "MAP\r\nSHOPDATA\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
   dir.write("SHOPDATA.DPM", kMatrix);
   write_stand_in(dir, "MAIN.EXE");

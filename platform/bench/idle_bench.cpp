@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace keys = ptytest::keys;
+namespace keys = testkit::keys;
 
 struct SchedStat {
   long long cpu_ns = 0;
@@ -39,14 +39,14 @@ SchedStat sched_stat(pid_t pid) {
   return stat;
 }
 
-void write_permap_files(const testsupport::TempDir& dir) {
+void write_permap_files(const testkit::TempDir& dir) {
   dir.write("PASALONG.FNM", "MAP\r\nSHOP\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
   dir.write("SHOP.DPM",
             "Idle check\r\n3 3\r\nALPHA\r\nBETA\r\nGAMMA\r\nTASTE\r\nPRICE\r\nLOOK\r\n"
             "1 2 3\r\n4 5 6\r\n7 8 9\r\n");
 }
 
-void write_statplot_files(const testsupport::TempDir& dir) {
+void write_statplot_files(const testkit::TempDir& dir) {
   dir.write("PASALONG.FNM", "MAIN\r\nSAMPLE\r\nSAMPLE\r\nHISTOGRAM\r\nREPORT.TXT\r\n");
   dir.write("SAMPLE.HDG", "1\r\n4\r\n0\r\n0\r\n14\r\nNAME\r\n6\r\nSCORE\r\n6\r\n");
   dir.write("SAMPLE.DAT", "A     10    \r\nB     12    \r\nC     15    \r\nD     21    \r\n");
@@ -59,7 +59,7 @@ void write_statplot_files(const testsupport::TempDir& dir) {
 struct Case {
   const char* name;
   const char* binary;
-  std::function<void(const testsupport::TempDir&)> write_files;
+  std::function<void(const testkit::TempDir&)> write_files;
   std::vector<std::string_view> keys;  // typed before the wait that is measured
   const char* waiting_text;
 };
@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
   std::printf("%-24s %10s %12s\n", "key wait", "wake-ups", "CPU ms");
   int failures = 0;
   for (const Case& c : cases) {
-    testsupport::TempDir dir;
+    testkit::TempDir dir;
     c.write_files(dir);
-    ptytest::PtyScreen screen(c.binary, dir.path());
+    testkit::PtyScreen screen(c.binary, dir.path());
     for (std::string_view key : c.keys) {
       (void)screen.settled();
       screen.send(key);

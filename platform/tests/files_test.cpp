@@ -36,10 +36,10 @@ class PlatformFiles : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& bytes) { here_.dir().write(name, bytes); }
   std::string read(const std::string& name) { return here_.dir().read(name); }
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
 };
 
-using testsupport::failure_code;
+using testkit::failure_code;
 
 mode_t current_umask() {
   const mode_t mask = ::umask(0);
@@ -356,9 +356,9 @@ int write_lines_until_failure(OutputFile& out) {
 }
 
 TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
-  for (const auto kind : testsupport::full_disk_kinds()) {
-    SCOPED_TRACE(testsupport::name_of(kind));
-    testsupport::FullDisk disk(kind);
+  for (const auto kind : testkit::full_disk_kinds()) {
+    SCOPED_TRACE(testkit::name_of(kind));
+    testkit::FullDisk disk(kind);
     const std::string earlier = "earlier report, its last line cut\r\nhalf";
     std::FILE* f = std::fopen("ROUTE.TXT", "wb");
     std::fputs(earlier.c_str(), f);
@@ -368,7 +368,7 @@ TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
       OutputFile out("ROUTE.TXT", OutputFile::Mode::kAppend);
       EXPECT_EQ(write_lines_until_failure(out), kDiskFull);
     }
-    const std::string kept = testsupport::read_whole_file("ROUTE.TXT");
+    const std::string kept = testkit::read_whole_file("ROUTE.TXT");
     ASSERT_GT(kept.size(), earlier.size() + 99);
     EXPECT_EQ(kept.substr(0, earlier.size()), earlier);  // what was there stays as it was
     EXPECT_EQ((kept.size() - earlier.size()) % 99, 0u);
@@ -376,7 +376,7 @@ TEST(PlatformOutputFile, AFailedWriteLeavesOnlyWholeLines) {
     disk.make_room();
     OutputFile next("ROUTE.TXT", OutputFile::Mode::kAppend);
     next.write("next report\r\n");
-    EXPECT_EQ(testsupport::read_whole_file("ROUTE.TXT"), kept + "next report\r\n");
+    EXPECT_EQ(testkit::read_whole_file("ROUTE.TXT"), kept + "next report\r\n");
   }
 }
 
@@ -443,7 +443,7 @@ TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
     testkit::for_each_case(
         makers, [&](const Maker& m) { return m.what + ", umask " + octal; },
         [&](const Maker& m) {
-          testsupport::InTempDir fresh;
+          testkit::InTempDir fresh;
           ::umask(mask);
           const std::string path = m.make();
           ::umask(0);
@@ -458,7 +458,7 @@ TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
 // until the first has let the file go, so nothing interleaves and the
 // first one's cut reaches only its own unfinished line.
 TEST(PlatformOutputFile, TwoProgramsAppendingToOneFileNeverMixOrCutEachOther) {
-  testsupport::InTempDir here;
+  testkit::InTempDir here;
   int started[2];
   ASSERT_EQ(::pipe(started), 0);
   const pid_t first = ::fork();
@@ -509,7 +509,7 @@ TEST(PlatformOutputFile, TwoProgramsAppendingToOneFileNeverMixOrCutEachOther) {
   EXPECT_EQ(WEXITSTATUS(second_status), 0);
 
   std::vector<std::string> lines;
-  const std::string kept = testsupport::read_whole_file("REPORT.TXT");
+  const std::string kept = testkit::read_whole_file("REPORT.TXT");
   for (auto line : split_lines(kept)) lines.emplace_back(line);
   ASSERT_GT(lines.size(), 50u);
   // The first's whole lines, then all of the second's, each line whole.
@@ -521,7 +521,7 @@ TEST(PlatformOutputFile, TwoProgramsAppendingToOneFileNeverMixOrCutEachOther) {
 }
 
 TEST(PlatformOutputFile, ASignalsCutLeavesEachOpenFileItsWholeLines) {
-  testsupport::InTempDir here;
+  testkit::InTempDir here;
   here.dir().write("REPORT.TXT", "earlier\r\n");
   OutputFile route("REPORT.TXT", OutputFile::Mode::kAppend);
   route.write("whole\r\nhalf");

@@ -201,7 +201,7 @@ std::vector<std::string> files_in(const std::string& folder) {
 
 TEST(SavedMaps, APngHoldsTheColourNumbersWithTheEgaPaletteAtFourByThree) {
   for (DisplayMode mode : {DisplayMode::kEgaVga, DisplayMode::kHercules}) {
-    testsupport::TempDir dir;
+    testkit::TempDir dir;
     Framebuffer fb = blank(mode);
     // Every pixel a colour that tells where it is.
     for (int y = 0; y < fb.height; ++y)
@@ -236,7 +236,7 @@ TEST(SavedMaps, APngHoldsTheColourNumbersWithTheEgaPaletteAtFourByThree) {
 }
 
 TEST(SavedMaps, TheNextFreeNumberIsTakenAndNothingIsOverwritten) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("permap-001.png", "keep me");
   dir.write("permap-003.png", "and me");
   Framebuffer fb = blank(DisplayMode::kCga);
@@ -257,7 +257,7 @@ TEST(SavedMaps, TheNextFreeNumberIsTakenAndNothingIsOverwritten) {
 }
 
 TEST(SavedMaps, AMapThatCannotBeSavedGivesAOneLineNotice) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   Framebuffer fb = blank(DisplayMode::kEgaVga);
   const std::string missing = "/no-such-folder-for-maps";
   SavedMap saved = save_map_png(fb, missing);
@@ -424,7 +424,7 @@ TEST(ConsoleFonts, Psf1GlyphsArePutInCodePageOrderThroughTheUnicodeTable) {
   psf += std::string{0x00, 0x25, char(0xFF), char(0xFF)};  // glyph 0: U+2500
   psf += std::string{0x41, 0x00, char(0xFF), char(0xFF)};  // glyph 1: 'A'
   for (int g = 2; g < 256; ++g) psf += std::string{char(0xFF), char(0xFF)};
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   write_gzip(dir.file("t.psf.gz"), psf);
   const auto font = load_psf(dir.file("t.psf.gz"));
   ASSERT_TRUE(font.has_value());
@@ -453,7 +453,7 @@ TEST(ConsoleFonts, Psf2IsReadAndBadFilesAreRefused) {
   std::string wide = psf;
   wide.replace(28, 4, le(12));  // 12 pixels wide
   EXPECT_FALSE(parse_psf(wide).has_value());
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   EXPECT_FALSE(load_psf(dir.file("missing.psf.gz")).has_value());
 }
 

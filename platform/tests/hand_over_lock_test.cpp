@@ -110,7 +110,7 @@ class HandOverLockTest : public ::testing::Test {
  protected:
   void SetUp() override { ::unsetenv(kHandOverLockVariable); }
   void TearDown() override { ::unsetenv(kHandOverLockVariable); }
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
 };
 
 TEST_F(HandOverLockTest, TheMenusHoldGoesWithTheExecAndEndsWithTheProgram) {

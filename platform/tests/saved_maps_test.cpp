@@ -106,7 +106,7 @@ TEST(MapEncoder, GivesTheBytesOfTheMapsSavedBefore) {
         EXPECT_TRUE(encode_map_png(pinned_picture(g.mode)) == bytes) << "the same every time";
 
         // The store writes the encoder's bytes as they are.
-        testsupport::TempDir dir;
+        testkit::TempDir dir;
         const SavedMap saved = save_map_png(pinned_picture(g.mode), dir.path());
         ASSERT_TRUE(saved.saved) << saved.notice;
         const std::string written = testkit::read_file(saved.path);
@@ -133,7 +133,7 @@ constexpr MapFormat kTextMaps{".txt", encode_as_text};
 constexpr MapFormat kFailingMaps{".bad", encode_failing};
 
 TEST(MapStore, ANewFormatIsAnEncoderAndOneCallNumberedOfItsOwn) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("permap-001.png", "a map from before");
   const Framebuffer picture = pinned_picture(DisplayMode::kCga);
   const SavedMap as_text = save_map(picture, dir.path(), kTextMaps);
@@ -147,7 +147,7 @@ TEST(MapStore, ANewFormatIsAnEncoderAndOneCallNumberedOfItsOwn) {
 }
 
 TEST(MapStore, AnEncoderThatFailsLeavesANoticeAndNoFile) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   const SavedMap saved = save_map(pinned_picture(DisplayMode::kCga), dir.path(), kFailingMaps);
   EXPECT_FALSE(saved.saved);
   EXPECT_EQ(saved.notice, "Map not saved: no room for the picture - " + dir.path());
@@ -155,7 +155,7 @@ TEST(MapStore, AnEncoderThatFailsLeavesANoticeAndNoFile) {
 }
 
 TEST(MapStore, NoNameIsEverTakenFromAnotherFileOrALink) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("kept.png", "the user's");
   ASSERT_EQ(::symlink("kept.png", dir.file("permap-001.png").c_str()), 0);
   ASSERT_EQ(::symlink("nowhere.png", dir.file("permap-002.png").c_str()), 0);
@@ -191,7 +191,7 @@ TEST(MapStore, TheNumberOfAMapIsInItsNameAsTheStoreGivesIt) {
 }
 
 TEST(MapStore, OnlyTheNumberedMapsCount) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   for (const char* name : {"permap-001.png", "permap-002.png", "permap-007.svg", "notes.txt",
                            "permap-01.png", "permap-003.png~", ".permap.png.a1B2c3", "photo.png"})
     dir.write(name, "x");
@@ -199,12 +199,12 @@ TEST(MapStore, OnlyTheNumberedMapsCount) {
   ASSERT_EQ(::symlink("nowhere", dir.file("permap-005.png").c_str()), 0);
   EXPECT_EQ(count_saved_maps(dir.path()), 3);
   EXPECT_EQ(count_saved_maps(dir.file("no-such-folder")), -1);
-  testsupport::TempDir empty;
+  testkit::TempDir empty;
   EXPECT_EQ(count_saved_maps(empty.path()), 0);
 }
 
 TEST(NewFile, IsWrittenWholeThenTakesOnlyANameNothingHas) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   dir.write("taken", "old");
   {
     NewFile file(dir.path(), "map", "new bytes");
@@ -226,7 +226,7 @@ TEST(NewFile, IsWrittenWholeThenTakesOnlyANameNothingHas) {
 }
 
 TEST(NewFile, IsListedForTheSignalPathUntilItIsNamed) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   NewFile file(dir.path(), "map", "bytes");
   ASSERT_EQ(names_in(dir.path()).size(), 1u);
   remove_temporaries_being_written();  // as a signal that ends the program does
@@ -237,7 +237,7 @@ TEST(NewFile, IsListedForTheSignalPathUntilItIsNamed) {
 // A program that a signal ends while it saves a map leaves no hidden
 // temporary in the user's folder of maps.
 TEST(MapStore, SigtermWhileAMapIsWrittenLeavesNoTemporary) {
-  testsupport::TempDir dir;
+  testkit::TempDir dir;
   const int watch = ::inotify_init1(IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);

@@ -21,7 +21,7 @@ using namespace platform;
 class PlatformTemporaries : public ::testing::Test {
  protected:
   void write(const std::string& name) { here_.dir().write(name, "bytes"); }
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
 };
 
 TEST_F(PlatformTemporaries, OnlyTheListedOnesAreRemoved) {

@@ -44,7 +44,7 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
-using testsupport::failure_code;
+using testkit::failure_code;
 
 const auto kHere = std::source_location::current();
 
@@ -67,8 +67,8 @@ class TerminalPrinterJobs : public ::testing::Test {
   // PATH is the tools folder, then the system's for the fake's own tools.
   TerminalPrinterJobs()
       : path_("PATH", tools_.path() + ":/usr/bin:/bin"), lpt1_("VARLEN_LPT1", std::nullopt) {}
-  testsupport::InTempDir here_;
-  testsupport::TempDir tools_;
+  testkit::InTempDir here_;
+  testkit::TempDir tools_;
   ScopedEnv path_;
   ScopedEnv lpt1_;
 };
@@ -85,9 +85,9 @@ TEST_F(TerminalPrinterJobs, AppendsEachJobToTheFileNamedByVarlenLpt1) {
 TEST_F(TerminalPrinterJobs, AJobThatFailsPartWayLeavesWholeLinesInTheFile) {
   std::string job;
   for (int line = 0; line < 200; ++line) job += std::string(97, 'a' + line % 26) + "\r\n";
-  for (const auto kind : testsupport::full_disk_kinds()) {
-    SCOPED_TRACE(testsupport::name_of(kind));
-    testsupport::FullDisk disk(kind);
+  for (const auto kind : testkit::full_disk_kinds()) {
+    SCOPED_TRACE(testkit::name_of(kind));
+    testkit::FullDisk disk(kind);
     const std::string file = std::filesystem::current_path().string() + "/printed.txt";
     ScopedEnv lpt1("VARLEN_LPT1", file);
     { std::ofstream("printed.txt", std::ios::binary) << "before\r\n"; }
@@ -96,7 +96,7 @@ TEST_F(TerminalPrinterJobs, AJobThatFailsPartWayLeavesWholeLinesInTheFile) {
     printer.open(std::source_location::current());
     printer.write(job, std::source_location::current());
     EXPECT_EQ(failure_code([&] { printer.close(std::source_location::current()); }), kDiskFull);
-    const std::string kept = testsupport::read_whole_file("printed.txt");
+    const std::string kept = testkit::read_whole_file("printed.txt");
     ASSERT_GT(kept.size(), 8u + 99u);
     EXPECT_EQ(kept, "before\r\n" + job.substr(0, kept.size() - 8));
     EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n");
@@ -162,7 +162,7 @@ struct Planted {
   std::string link_to;
 };
 
-void plant(const testsupport::TempDir& folder, const Planted& p) {
+void plant(const testkit::TempDir& folder, const Planted& p) {
   const std::string path = folder.file(p.name);
   if (!p.link_to.empty()) {
     ASSERT_EQ(::symlink(p.link_to.c_str(), path.c_str()), 0) << path;
@@ -229,8 +229,8 @@ TEST(TerminalProgramLookup, RunsFromTheDataFolderOnlyAnExactNameOwnedAndWritable
         for (const auto& p : c.here) {
           if (p.someone_elses && !can_give_away) return;  // not possible as this user
         }
-        testsupport::InTempDir here;
-        testsupport::TempDir beside, tools;
+        testkit::InTempDir here;
+        testkit::TempDir beside, tools;
         std::string before = c.path_before;
         if (before == "HERE") before = here.dir().path() + ":";
         ScopedEnv path("PATH", before + tools.path());
@@ -248,7 +248,7 @@ TEST(TerminalProgramLookup, RunsFromTheDataFolderOnlyAnExactNameOwnedAndWritable
 // The programs run from the data folder never look beside themselves there
 // with the looser rule.
 TEST(TerminalProgramLookup, AProgramBesideItselfInTheDataFolderIsHeldToTheDataFolderRule) {
-  testsupport::InTempDir here;
+  testkit::InTempDir here;
   ScopedEnv path("PATH", here.dir().path() + "/none");
   here.dir().write("main", "#!/bin/sh\n", true);
   EXPECT_EQ(find_program("MAIN.EXE", here.dir().path()), std::nullopt);
@@ -256,7 +256,7 @@ TEST(TerminalProgramLookup, AProgramBesideItselfInTheDataFolderIsHeldToTheDataFo
 }
 
 TEST(TerminalProgramLookup, AFolderOfTheNameIsNoProgram) {
-  testsupport::InTempDir here;
+  testkit::InTempDir here;
   ScopedEnv path("PATH", here.dir().path() + "/none");
   ASSERT_EQ(::mkdir("MAIN.EXE", 0755), 0);
   EXPECT_EQ(find_program("MAIN.EXE", here.dir().path() + "/none"), std::nullopt);

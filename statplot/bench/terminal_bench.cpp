@@ -28,7 +28,7 @@
 
 namespace {
 
-namespace keys = ptytest::keys;
+namespace keys = testkit::keys;
 using Clock = std::chrono::steady_clock;
 
 struct Case {
@@ -53,7 +53,7 @@ struct Watch {
 
 Watch watch(const std::string& binary, const std::string& folder, const Case& c) {
   Watch w;
-  ptytest::PtyScreen term(binary, folder);
+  testkit::PtyScreen term(binary, folder);
   for (const auto& [text, key] : c.keys_before) {
     if (!term.shows(text)) return w;
     term.send(key);
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       binary = std::filesystem::absolute(argv[++i]).string();  // runs in another folder
     if (std::string(argv[i]) == "--show") show = true;
   }
-  testsupport::TempDir folder;
+  testkit::TempDir folder;
   if (::chdir(folder.path().c_str()) != 0) return 1;
   statplot_bench::write_data_set();
   const Case cases[] = {

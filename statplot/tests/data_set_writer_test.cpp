@@ -129,7 +129,7 @@ TEST(DataSetWriter, WritesAndReadsNumbersInTheCFormUnderAnyLocale) {
   EXPECT_NE(under_c.find("\r\nW,3,1,3.749,7.312501,1.5,2.25,-0.001,2.251,1.31375033,"),
             std::string::npos)
       << under_c;
-  testsupport::DecimalCommaLocale comma;
+  testkit::DecimalCommaLocale comma;
   ASSERT_TRUE(comma.active());
   EXPECT_EQ(files_of(), under_c);
   EXPECT_EQ(number_in_full("2.5"), 2.5);

@@ -70,7 +70,7 @@ class StatplotFlow : public ::testing::Test {
     return std::string(STATPLOT_GOLDEN_DIR) + "/" + name;
   }
 
-  testsupport::InTempDir folder_;
+  testkit::InTempDir folder_;
   Machine machine_;
 };
 
@@ -511,9 +511,9 @@ TEST_F(StatplotFlow, ACellOfManyPointsKeepsTheReportWhole) {
 }
 
 TEST(StatplotRoutePass, AFullDiskLeavesTheReportCutAtAWholeLine) {
-  for (const auto kind : testsupport::full_disk_kinds()) {
-    SCOPED_TRACE(testsupport::name_of(kind));
-    testsupport::FullDisk disk(kind);
+  for (const auto kind : testkit::full_disk_kinds()) {
+    SCOPED_TRACE(testkit::name_of(kind));
+    testkit::FullDisk disk(kind);
     write_data_set("SAMPLE", kPupilFields, kPupils);
     write_hand_over("HISTOGRAM");
     Machine whole;

@@ -29,7 +29,7 @@ const std::vector<std::vector<std::string>> kCars = {{"A", "360", "160", "6"},
                                                      {"D", "420", "180", "9"}};
 
 TEST(StatplotNames, Utf8FieldNamesShowAsTypedAndTheRouteKeepsTheirBytes) {
-  testsupport::InTempDir folder;
+  testkit::InTempDir folder;
   write_data_set("SAMPLE", kCarFields, kCars);
   write_hand_over("SCATTERPLOT", "LPT1:");
   Machine machine;
@@ -54,7 +54,7 @@ TEST(StatplotNames, Utf8FieldNamesShowAsTypedAndTheRouteKeepsTheirBytes) {
 }
 
 TEST(StatplotNames, TheReadingScreenShowsAUtf8TitleAsTyped) {
-  testsupport::InTempDir folder;
+  testkit::InTempDir folder;
   write_data_set("SAMPLE", kCarFields, kCars);
   write_hand_over(kSize);
   Machine machine;

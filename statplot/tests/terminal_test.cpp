@@ -14,7 +14,7 @@
 namespace statplot_test {
 namespace {
 
-namespace keys = ptytest::keys;
+namespace keys = testkit::keys;
 
 class StatplotTerminal : public ::testing::Test {
  protected:
@@ -37,11 +37,11 @@ class StatplotTerminal : public ::testing::Test {
     folder_.dir().write("MAIN.EXE", "#!/bin/sh\necho started > MAIN_RAN.TXT\n", true);
   }
 
-  testsupport::InTempDir folder_;
+  testkit::InTempDir folder_;
 };
 
 TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
-  ptytest::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
+  testkit::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
   ASSERT_TRUE(s.shows("Locate Row[Y] field"));
   EXPECT_EQ(s.row(1),
             "│        Locate Row[Y] field by pressing DOWN ARROW. ENTER to select.         │");
@@ -77,7 +77,7 @@ TEST_F(StatplotTerminal, ChoosesAFieldWritesTheReportAndStartsMain) {
 }
 
 TEST_F(StatplotTerminal, F1AtTheFieldChoiceGoesToTheReturnScreen) {
-  ptytest::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
+  testkit::PtyScreen s(STATPLOT_BINARY, folder_.dir().path());
   ASSERT_TRUE(s.shows("Locate Row[Y] field"));
   s.send(keys::kF1);
   ASSERT_TRUE(s.shows("Press any key to return to MAIN"));

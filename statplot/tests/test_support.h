@@ -8,10 +8,10 @@
 
 namespace statplot_test {
 
-using testsupport::failure_code;
+using testkit::failure_code;
 // Expectations write '·' for a blank so that leading and trailing blanks show.
 inline std::string dots(std::string_view text) {
-  return testsupport::blanks(text);
+  return testkit::blanks(text);
 }
 
 inline std::string repeat(std::string_view piece, int times) {

@@ -20,9 +20,9 @@
 
 namespace {
 
-using ptytest::PtyScreen;
+using testkit::PtyScreen;
 using testkit::screen_is;
-namespace keys = ptytest::keys;
+namespace keys = testkit::keys;
 
 // The demo's first page.
 constexpr std::string_view kFirstPage = R"(
@@ -89,7 +89,7 @@ class TerminalConsolePty : public ::testing::Test {
   }
   // Waits for the first page to be drawn in full.
   static void wait_for_page(PtyScreen& s) { ASSERT_TRUE(s.shows("Esc: end")); }
-  testsupport::TempDir dir_;
+  testkit::TempDir dir_;
 };
 
 TEST_F(TerminalConsolePty, DrawsTheBoxAsUtf8BoxDrawingAndPlacesTheCursor) {
@@ -125,12 +125,12 @@ void expect_colours(const PtyScreen& s, const std::vector<ColourCase>& cases,
 // Cells: box corner (0x07), yellow on blue, reverse (0 on 7), white on red,
 // light green on black, black on bright white (the last of the 256 pairs).
 TEST_F(TerminalConsolePty, ShowsPcColoursInEachColourMode) {
-  testsupport::TempDir terminfo;
+  testkit::TempDir terminfo;
   // A 16-colour terminal with exactly 256 pairs: 0x07 takes pair 0.
   terminfo.write(
       "xterm-16.src",
       "xterm-16test|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n");
-  auto tic = ptytest::run_without_terminal(
+  auto tic = testkit::run_without_terminal(
       {"tic", "-x", "-o", terminfo.path(), terminfo.file("xterm-16.src")}, terminfo.path());
   ASSERT_EQ(tic.status, 0) << tic.output;
 
@@ -354,7 +354,7 @@ TEST_F(TerminalConsolePty, EndsOnSignalsWithTheTerminalRestored) {
   testkit::for_each_case(
       cases, [](const SignalCase& c) { return std::string(strsignal(c.sig)); },
       [&](const SignalCase& c) {
-        testsupport::TempDir dir;
+        testkit::TempDir dir;
         PtyScreen s(CONSOLE_DEMO, dir.path());
         wait_for_page(s);
         s.send("r");
@@ -398,7 +398,7 @@ TEST_F(TerminalConsolePty, EndsWhenTheTerminalHangsUpWithoutASignal) {
   testkit::for_each_case(
       cases, [](const HangUpCase& c) { return c.name; },
       [&](const HangUpCase& c) {
-        testsupport::TempDir dir;
+        testkit::TempDir dir;
         dir.write("leader",
                   std::string("#!/bin/sh\ntrap '' HUP\n") + CONSOLE_DEMO +
                       "\nstatus=$?\necho $status > STATUS\nexit $status\n",
@@ -678,7 +678,7 @@ TEST_F(TerminalConsolePty, AWaitEndsOnlyOnceTheOutputHasSettled) {
 }
 
 TEST_F(TerminalConsolePty, RefusesToRunWithoutATerminal) {
-  auto result = ptytest::run_without_terminal({CONSOLE_DEMO}, dir_.path());
+  auto result = testkit::run_without_terminal({CONSOLE_DEMO}, dir_.path());
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.output, "console_demo: standard input and output must be a terminal\n");
 }

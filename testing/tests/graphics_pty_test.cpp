@@ -18,7 +18,7 @@
 namespace {
 
 using namespace platform;
-using ptytest::PtyScreen;
+using testkit::PtyScreen;
 
 Framebuffer expected_picture(const char* display) {
   Headless h;
@@ -30,7 +30,7 @@ Framebuffer expected_picture(const char* display) {
 
 class GraphicsTerminal : public ::testing::Test {
  protected:
-  testsupport::TempDir dir_;
+  testkit::TempDir dir_;
 };
 
 TEST_F(GraphicsTerminal, AUtf8TerminalWithoutPixelsShowsTheCgaModeAsBrailleWithItsTexts) {

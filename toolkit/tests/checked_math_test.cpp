@@ -12,7 +12,7 @@
 
 namespace {
 
-using testsupport::failure_code;
+using testkit::failure_code;
 
 constexpr double kFloatMax = std::numeric_limits<float>::max();
 

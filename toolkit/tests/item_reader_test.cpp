@@ -17,8 +17,8 @@ using toolkit::ItemReader;
 using Texts = std::vector<std::string>;
 using Numbers = std::vector<float>;
 
-using testsupport::blanks;
-using testsupport::failure_code;
+using testkit::blanks;
+using testkit::failure_code;
 
 Texts text_items(ItemReader& r, std::size_t n) {
   Texts out;

@@ -18,8 +18,8 @@
 
 namespace {
 
-using testsupport::blanks;
-using testsupport::failure_code;
+using testkit::blanks;
+using testkit::failure_code;
 
 struct StandardCase {
   float value;

@@ -69,7 +69,7 @@ const std::string kKnowledgeBase = crlf({
 
 class VarlenexAdvisor : public ::testing::Test {
  protected:
-  testsupport::InTempDir directory;
+  testkit::InTempDir directory;
   std::unique_ptr<Headless> machine_ = std::make_unique<Headless>();
   Headless& machine = *machine_;
 

@@ -257,7 +257,7 @@ TEST_F(VarlenexViewer, ExpandsTabsAndScrollsSideways) {
 
 class VarlenexFiles : public VarlenexViewer {
  protected:
-  testsupport::InTempDir directory;
+  testkit::InTempDir directory;
 };
 
 TEST_F(VarlenexFiles, DocumentEndsAtItsEndOfFileMark) {

@@ -217,7 +217,7 @@ TEST(VarlenexKnowledgeBaseLookups, FollowFileOrder) {
 
 class VarlenexLoadFile : public ::testing::Test {
  protected:
-  testsupport::InTempDir directory;
+  testkit::InTempDir directory;
   platform::Headless machine;
   Windows windows{machine.platform};
   KnowledgeBase kb;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using ptytest::PtyScreen;
-namespace keys = ptytest::keys;
+using testkit::PtyScreen;
+namespace keys = testkit::keys;
 
 class VarlenexTerminal : public ::testing::Test {
  protected:
@@ -27,7 +27,7 @@ class VarlenexTerminal : public ::testing::Test {
     s.send(bytes);
     ASSERT_TRUE(s.shows(text));
   }
-  testsupport::TempDir dir_;
+  testkit::TempDir dir_;
 };
 
 // Screen readers and braille displays follow the terminal's cursor: on the

@@ -43,12 +43,12 @@ class Viewer : public ::testing::Test {
     return false;
   }
 
-  testsupport::InTempDir here_;
+  testkit::InTempDir here_;
   platform::Headless h_;
 };
 
 TEST_F(Viewer, SavesTheExportAsCsvWithDecimalPointsUnderAnyLocale) {
-  testsupport::DecimalCommaLocale comma;
+  testkit::DecimalCommaLocale comma;
   ASSERT_TRUE(comma.active());
   EXPECT_EQ(run_vizo({"Enter", "Enter", "Enter"}), "MAIN.EXE");
   EXPECT_TRUE(screen_has("EXPORT.CSV saved in"));

@@ -37,7 +37,7 @@ TEST(VizoRun, TheHandBackTellsTheMenuWhatFailed) {
   testkit::for_each_case(
       cases, [](const Case& c) { return std::string(c.what); },
       [](const Case& c) {
-        testsupport::InTempDir here;
+        testkit::InTempDir here;
         if (c.with_export)
           here.dir().write("zzzzzzzz.dpm", "T\r\n2 1\r\nA\r\nB\r\nV\r\n1\r\n2\r\n");
         ::setenv(toolkit::kRunEndVariable, "99\tfrom before\tstale", 1);
