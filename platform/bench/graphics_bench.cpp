@@ -101,11 +101,8 @@ class PlainLoop {
       }
     }
   }
-  uint8_t checksum() const {
-    uint8_t sum = 0;
-    for (uint8_t p : pixels_) sum = uint8_t(sum * 31 + p);
-    return sum;
-  }
+  // One pixel, so that the drawing is not left out as unused.
+  uint8_t pixel(size_t at) const { return pixels_[at % pixels_.size()]; }
 
  private:
   void put(int x, int y, uint8_t c) {
@@ -293,7 +290,7 @@ int main() {
                             [&] { p.draw(two_d); },
                             [&] {
                               plain.draw(calls);
-                              sink = uint8_t(sink + plain.checksum());
+                              sink = plain.pixel(sink + 92u * 640u + 313u);
                             }));
     // The same drawing with its calls recorded (a map to be saved) against
     // the drawing without: what the recording costs when it is on.
