@@ -748,6 +748,31 @@ TEST_F(HiresStage, ASavedMapIsAlsoADrawingOfItsOwnCalls) {
       });
 }
 
+// Names typed in UTF-8 are in the drawing as the picture shows them: in
+// the code page's glyphs (ë), or their stand-ins (S for Š), as UTF-8.
+TEST_F(HiresStage, TheDrawingsNamesAreThoseThePictureShows) {
+  state.data_title = "Autos & <Co> \xE2\x80\x93 1990";
+  state.backup.object_names[1] = "Citro\xC3\xABn";
+  state.backup.object_names[2] = "\xC5\xA0koda";
+  testsupport::TempDir folder;
+  SavedMapsFolder saving(folder.path());
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
+  const testkit::SvgDrawing svg = testkit::read_svg(folder.read("permap-001.svg"));
+  ASSERT_TRUE(svg.parsed) << svg.error;
+  struct Want {
+    std::string text;
+    int row, col;  // 1-based
+  };
+  for (const Want& w : {Want{"Autos & <Co> - 1990", 1, 30}, Want{"Citro\xC3\xABn", 21, 12},
+                        Want{"Skoda", 12, 31}}) {
+    int found = 0;
+    for (const auto& e : svg.named("text"))
+      found += e.text == w.text && e.number("x") == (w.col - 1) * 8 &&
+               e.number("y") == platform::svg_text_baseline(DisplayMode::kEgaVga, w.row - 1);
+    EXPECT_EQ(found, 1) << w.text;
+  }
+}
+
 // Without a folder for maps the calls are not kept.
 TEST_F(HiresStage, NoMapToSaveNoCallsKept) {
   run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
