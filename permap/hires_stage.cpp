@@ -8,7 +8,7 @@
 #include "permap/selection.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "platform/graphics_png.h"
+#include "platform/graphics_svg.h"
 #include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
@@ -56,6 +56,9 @@ class HiresMap {
   // Returns the answer to "Go again?   ".
   bool two_dimensional();
   bool three_dimensional();
+  // The map for the variables in the slots, without the questions.
+  void draw(bool two_d);
+  void print_labels();
 
  private:
   DisplayRecord& display() { return hires_.display; }
@@ -123,6 +126,16 @@ class HiresMap {
     step([&] { target = normalised(value, min, span); });
   }
 
+  struct Ranges {
+    ValueRange y, x, z;
+  };
+  // Before the probe phase: a failure here goes to the trap.
+  Ranges two_d_ranges() const;
+  Ranges three_d_ranges() const;
+  // Inside the probe phase.
+  void draw_two_d(const Ranges& ranges);
+  void draw_three_d(const Ranges& ranges);
+
   void choose_variables(const char* title, int count);
   std::vector<std::string> backup_variable_names() const;
   void probe();
@@ -152,6 +165,9 @@ void HiresMap::choose_variables(const char* title, int count) {
 }
 
 void HiresMap::probe() {
+  // The drawing calls are kept as they are made only when the map will be
+  // saved, as an SVG drawing beside its PNG.
+  graphics_.record_drawing(platform::save_maps_folder().has_value());
   // A mode starts in its plain colours, whatever the pick list left; set
   // while still in text mode, where colour changes are always taken.
   step([&] { screen_.color(colours().plain); });
@@ -180,13 +196,56 @@ void HiresMap::probe() {
 
 bool HiresMap::two_dimensional() {
   choose_variables("Select 2 VARIABLES.", 2);
+  const Ranges ranges = two_d_ranges();
+  ProbePhase phase(shell_.trap());
+  draw_two_d(ranges);
+  return ask_and_label();
+}
+
+bool HiresMap::three_dimensional() {
+  choose_variables("Select 3 VARIABLES.", 3);
+  const Ranges ranges = three_d_ranges();
+  ProbePhase phase(shell_.trap());
+  draw_three_d(ranges);
+  return ask_and_label();
+}
+
+void HiresMap::draw(bool two_d) {
+  const Ranges ranges = two_d ? two_d_ranges() : three_d_ranges();
+  ProbePhase phase(shell_.trap());
+  if (two_d) {
+    draw_two_d(ranges);
+  } else {
+    draw_three_d(ranges);
+  }
+}
+
+HiresMap::Ranges HiresMap::two_d_ranges() const {
+  const int n = state_.copied_object_count;
+  const DataMatrix& data = state_.backup;
+  Ranges r;
+  r.y = widened(value_range(data, state_.variable_choice[1], n));
+  r.x = widened(value_range(data, state_.variable_choice[2], n));
+  return r;
+}
+
+HiresMap::Ranges HiresMap::three_d_ranges() const {
+  const int n = state_.copied_object_count;
+  const DataMatrix& data = state_.backup;
+  Ranges r;
+  r.x = value_range(data, state_.variable_choice[2], n);
+  r.y = value_range(data, state_.variable_choice[1], n);
+  r.z = value_range(data, state_.variable_choice[3], n);
+  return r;
+}
+
+void HiresMap::draw_two_d(const Ranges& ranges) {
   const int y_variable = state_.variable_choice[1], x_variable = state_.variable_choice[2];
   const int n = state_.copied_object_count;
   const DataMatrix& data = state_.backup;
-  const ValueRange y_range = widened(value_range(data, y_variable, n));
-  const ValueRange x_range = widened(value_range(data, x_variable, n));
+  const ValueRange& y_range = ranges.y;
+  const ValueRange& x_range = ranges.x;
 
-  ProbePhase phase(shell_.trap());
   probe();
 
   colours_unless_cga(colours().two_d_axes);
@@ -233,20 +292,17 @@ bool HiresMap::two_dimensional() {
     pixel(p.x, p.y, display().point_colour);
     circle(p.x, p.y, 5, colours().ring);
   }
-  return ask_and_label();
 }
 
-bool HiresMap::three_dimensional() {
-  choose_variables("Select 3 VARIABLES.", 3);
+void HiresMap::draw_three_d(const Ranges& ranges) {
   const int y_variable = state_.variable_choice[1], x_variable = state_.variable_choice[2],
             z_variable = state_.variable_choice[3];
   const int n = state_.copied_object_count;
   const DataMatrix& data = state_.backup;
-  const ValueRange x_range = value_range(data, x_variable, n);
-  const ValueRange y_range = value_range(data, y_variable, n);
-  const ValueRange z_range = value_range(data, z_variable, n);
+  const ValueRange& x_range = ranges.x;
+  const ValueRange& y_range = ranges.y;
+  const ValueRange& z_range = ranges.z;
 
-  ProbePhase phase(shell_.trap());
   probe();
   step([&] { screen_.clear(); });
   const ThreeDBox box = three_d_box(size());
@@ -291,7 +347,16 @@ bool HiresMap::three_dimensional() {
     colours_unless_cga(colours().plain);
     circle(p.x, p.point_y, 5, colours().ring);
   }
-  return ask_and_label();
+}
+
+void HiresMap::print_labels() {
+  if (ega()) screen_.color(on_black(display().label_colour));
+  for (int i = 1; i <= state_.copied_object_count; ++i) {
+    screen_.locate(hires_.label_row[static_cast<size_t>(i)],
+                   hires_.label_column[static_cast<size_t>(i)]);
+    screen_.print(platform::cp437::screen_text(state_.backup.object_names[i]));
+  }
+  if (!cga()) screen_.color(colours().plain);
 }
 
 bool HiresMap::ask_and_label() {
@@ -305,15 +370,7 @@ bool HiresMap::ask_and_label() {
   shell_.trap().set_probe_phase(false);
   const bool labels = toolkit::yes_no_toggle(screen_, kPromptRow, kToggleColumn, look);
   if (!cga()) screen_.color(colours().plain);
-  if (labels) {
-    if (ega()) screen_.color(on_black(display().label_colour));
-    for (int i = 1; i <= state_.copied_object_count; ++i) {
-      screen_.locate(hires_.label_row[static_cast<size_t>(i)],
-                     hires_.label_column[static_cast<size_t>(i)]);
-      screen_.print(platform::cp437::screen_text(state_.backup.object_names[i]));
-    }
-    if (!cga()) screen_.color(colours().plain);
-  }
+  if (labels) print_labels();
   save_map(before_prompt);
   if (ega()) screen_.color(on_black(display().prompt_colour));
   screen_.locate(kPromptRow, kPromptColumn);
@@ -323,18 +380,19 @@ bool HiresMap::ask_and_label() {
   return again;
 }
 
-// With VARLEN_SAVE_MAPS set, every pixel map is kept as a picture too: the
-// map and its labels, its prompt's cells as they were before the prompt. A
-// map that cannot be saved says so on the bottom line, and the run goes on.
+// With VARLEN_SAVE_MAPS set, every pixel map is kept as a picture too, a
+// PNG and an SVG drawing of one number: the map and its labels, its
+// prompt's cells as they were before the prompt. A map that cannot be
+// saved says so on the bottom line, and the run goes on.
 void HiresMap::save_map(const platform::Framebuffer& before_prompt) {
   if (!graphics_.framebuffer().is_graphics()) return;
   const std::optional<std::string> folder = platform::save_maps_folder();
   if (!folder) return;
-  const platform::SavedMap saved = platform::save_map_png(
+  const platform::SavedMap saved = platform::save_map_png_and_svg(
       platform::with_cells_of(graphics_.framebuffer(), before_prompt, kPromptRow - 1,
                               kPromptColumn - 1, kPromptEnd - 1),
       *folder);
-  if (saved.saved) return;
+  if (saved.notice.empty()) return;
   screen_.locate(kNoticeRow, 1);
   screen_.print(saved.notice);
 }
@@ -395,6 +453,13 @@ bool offer(toolkit::ProgramShell& shell, RunState& state) {
 toolkit::ToggleRendering toggle_rendering(toolkit::HelpContext help_context) {
   return help_context == toolkit::HelpContext::kHiresPicture ? toolkit::ToggleRendering::kMonochrome
                                                              : toolkit::ToggleRendering::kColour;
+}
+
+void draw_hires_map(toolkit::ProgramShell& shell, RunState& state, bool two_dimensional,
+                    bool labels) {
+  HiresMap map(shell, state);
+  map.draw(two_dimensional);
+  if (labels) map.print_labels();
 }
 
 void select_text_mode(toolkit::ProgramShell& shell) {

@@ -16,6 +16,14 @@ void run_hires_stage(toolkit::ProgramShell& shell, RunState& state);
 // From the map-kind screen: where the help key continues the stage.
 void run_hires_from_map_kind(toolkit::ProgramShell& shell, RunState& state);
 
+// One map as the stage draws it once its variables are chosen (the slots
+// of state.variable_choice): the probe, the texts, the frame or box and the
+// points, then with `labels` the objects' names as YES to "Show labels? "
+// prints them; nothing is asked and nothing is saved. For the graphics
+// benchmark, which times the drawing alone.
+void draw_hires_map(toolkit::ProgramShell& shell, RunState& state, bool two_dimensional,
+                    bool labels);
+
 // Text mode 0, leaving any graphics mode.
 void select_text_mode(toolkit::ProgramShell& shell);
 

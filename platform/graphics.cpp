@@ -44,6 +44,20 @@ Framebuffer with_cells_of(const Framebuffer& picture, const Framebuffer& earlier
     }
   }
   ++out.revision;
+  Drawing& drawing = out.drawing;
+  const auto& before = earlier.drawing.calls;
+  if (drawing.whole && earlier.drawing.whole && before.size() <= drawing.calls.size() &&
+      std::equal(before.begin(), before.end(), drawing.calls.begin())) {
+    DrawingCall take_back;
+    take_back.kind = DrawingCall::Kind::kTakeBack;
+    take_back.y1 = row;
+    take_back.x1 = std::max(first_col, 0);
+    take_back.x2 = std::min(last_col, 79);
+    take_back.prefix = static_cast<uint32_t>(before.size());
+    drawing.calls.push_back(take_back);
+  } else {
+    drawing = Drawing{};
+  }
   return out;
 }
 
@@ -68,6 +82,14 @@ FramebufferGraphics::~FramebufferGraphics() {
   console_.attach_framebuffer(nullptr);
 }
 
+void FramebufferGraphics::record_drawing(bool on) {
+  if (on == recording_) return;
+  recording_ = on;
+  // Switched on in the middle of a picture, the calls before are missing:
+  // the drawing is whole only from the next mode set.
+  framebuffer_.drawing = Drawing{};
+}
+
 void FramebufferGraphics::use_fonts(const Font* eight, const Font* fourteen) {
   fonts_chosen_ = true;
   eight_ = eight;
@@ -89,6 +111,11 @@ void FramebufferGraphics::set_mode(DisplayMode mode, std::source_location where)
   framebuffer_.pixels.assign(static_cast<size_t>(size.width) * size.height, 0);
   for (auto& row : framebuffer_.text) row.fill(Framebuffer::TextCell{});
   ++framebuffer_.revision;
+  framebuffer_.drawing = Drawing{};
+  if (recording_ && framebuffer_.is_graphics()) {
+    framebuffer_.drawing.whole = true;
+    record({});  // the black the mode starts in
+  }
   // A mode switch blanks the picture to black whatever the colours are.
   screen_.set_observer(nullptr);
   screen_.clear();
@@ -117,6 +144,14 @@ void FramebufferGraphics::set_pixel(int x, int y, int colour, std::source_locati
   require_graphics(colour, where);
   plot(x, y, static_cast<uint8_t>(colour));
   ++framebuffer_.revision;
+  if (recording_) {
+    DrawingCall call;
+    call.kind = DrawingCall::Kind::kPixel;
+    call.colour = static_cast<uint8_t>(colour);
+    call.x1 = x;
+    call.y1 = y;
+    record(call);
+  }
 }
 
 void FramebufferGraphics::line(int x1, int y1, int x2, int y2, int colour, LineShape shape,
@@ -160,6 +195,17 @@ void FramebufferGraphics::line(int x1, int y1, int x2, int y2, int colour, LineS
     }
   }
   ++framebuffer_.revision;
+  if (recording_) {
+    DrawingCall call;
+    call.kind = shape == LineShape::kLine ? DrawingCall::Kind::kLine : DrawingCall::Kind::kBox;
+    call.colour = c;
+    call.pattern = pattern;
+    call.x1 = x1;
+    call.y1 = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    record(call);
+  }
 }
 
 void FramebufferGraphics::circle(int x, int y, int radius, int colour, std::source_location where) {
@@ -207,6 +253,16 @@ void FramebufferGraphics::circle(int x, int y, int radius, int colour, std::sour
     }
   }
   ++framebuffer_.revision;
+  if (recording_) {
+    DrawingCall call;
+    call.kind = DrawingCall::Kind::kEllipse;
+    call.colour = c;
+    call.x1 = x;
+    call.y1 = y;
+    call.x2 = a;
+    call.y2 = b;
+    record(call);
+  }
 }
 
 void FramebufferGraphics::draw_cell(int row, int col, const Framebuffer::TextCell& cell) {
@@ -234,6 +290,16 @@ void FramebufferGraphics::cell_written(int row, int col, Cell cell) {
           true};
   draw_cell(row, col, text);
   ++framebuffer_.revision;
+  if (recording_) {
+    DrawingCall call;
+    call.kind = DrawingCall::Kind::kCell;
+    call.ch = text.ch;
+    call.colour = text.foreground;
+    call.background = text.background;
+    call.x1 = col;
+    call.y1 = row;
+    record(call);
+  }
 }
 
 void FramebufferGraphics::scrolled(uint8_t attr) {
@@ -250,6 +316,14 @@ void FramebufferGraphics::scrolled(uint8_t attr) {
     framebuffer_.text[r] = framebuffer_.text[r + 1];
   framebuffer_.text[TextScreen::kScrollBottom].fill(Framebuffer::TextCell{});
   ++framebuffer_.revision;
+  if (recording_) {
+    DrawingCall call;
+    call.kind = DrawingCall::Kind::kScroll;
+    call.background = static_cast<uint8_t>(attr >> 4);
+    call.y1 = cell_height;
+    call.y2 = bottom;
+    record(call);
+  }
 }
 
 void FramebufferGraphics::cleared(uint8_t attr) {
@@ -258,6 +332,11 @@ void FramebufferGraphics::cleared(uint8_t attr) {
             static_cast<uint8_t>(attr >> 4));
   for (auto& row : framebuffer_.text) row.fill(Framebuffer::TextCell{});
   ++framebuffer_.revision;
+  if (recording_) {
+    DrawingCall call;
+    call.colour = static_cast<uint8_t>(attr >> 4);
+    record(call);
+  }
 }
 
 }  // namespace platform

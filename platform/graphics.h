@@ -21,6 +21,40 @@ struct ModeSize {
 };
 ModeSize mode_size(DisplayMode mode);
 
+// One drawing call of a graphics mode as it was made, kept so that the
+// picture can also be written as a vector drawing (graphics_svg.h). Pixel
+// coordinates as the call had them; text by its 0-based cell.
+struct DrawingCall {
+  enum class Kind : uint8_t {
+    kFill,      // the whole picture in `colour` (a mode set, a clear)
+    kLine,      // (x1, y1) to (x2, y2), dashed by `pattern`
+    kBox,       // the outline of the rectangle with these corners
+    kEllipse,   // centre (x1, y1), radii x2 across and y2 down
+    kPixel,     // (x1, y1)
+    kCell,      // text cell: row y1, column x1, `ch` in `colour` on `background`
+    kScroll,    // the pixel rows above row y2 moved up by y1 rows, the
+                // rows freed filled with `background`
+    kTakeBack,  // the cells of text row y1, columns x1 to x2, as the first
+                // `prefix` calls drew them (with_cells_of)
+  };
+  Kind kind = Kind::kFill;
+  uint8_t colour = 0;
+  uint8_t background = 0;
+  uint8_t ch = 0;
+  uint16_t pattern = 0xFFFF;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  uint32_t prefix = 0;
+  bool operator==(const DrawingCall&) const = default;
+};
+
+// The calls that made a picture, kept only while the graphics record them
+// (Graphics::record_drawing). `whole` when every call since the mode was
+// set is here, so that replaying them gives the picture.
+struct Drawing {
+  bool whole = false;
+  std::vector<DrawingCall> calls;
+};
+
 // The picture of one graphics mode: colour numbers 0-15, (0, 0) top left,
 // plus the 80 x 25 text cells printed over it since the mode was set (a cell
 // that holds text is drawn whole in its font, foreground on background).
@@ -44,6 +78,9 @@ struct Framebuffer {
   // picture already.
   uint64_t revision = 0;
 
+  // The calls that drew it, when they were recorded.
+  Drawing drawing;
+
   uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   bool is_graphics() const { return mode != DisplayMode::kText; }
 };
@@ -55,7 +92,9 @@ ModeSize text_cell_size(DisplayMode mode);
 // `picture` with the text cells `first_col` to `last_col` (0-based) of text
 // row `row` as they were in `earlier`, a picture of the same mode: their
 // text and their pixels. So a picture can be kept without what was printed
-// over it since (a prompt). Otherwise `picture` as it is.
+// over it since (a prompt). Otherwise `picture` as it is. A recorded
+// drawing gets the taking back as its last call when `earlier`'s calls are
+// the first of `picture`'s; otherwise it is no longer whole.
 Framebuffer with_cells_of(const Framebuffer& picture, const Framebuffer& earlier, int row,
                           int first_col, int last_col);
 
@@ -92,6 +131,10 @@ class Graphics {
   virtual void set_pixel(int x, int y, int colour,
                          std::source_location where = std::source_location::current()) = 0;
   virtual const Framebuffer& framebuffer() const = 0;
+  // From the next mode set on, every call that draws (and every text cell
+  // printed over the graphics) is kept in framebuffer().drawing, until the
+  // recording is switched off. Off, nothing is kept and nothing is paid.
+  virtual void record_drawing(bool on) { (void)on; }
 };
 
 }  // namespace platform

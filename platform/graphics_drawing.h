@@ -28,6 +28,7 @@ class FramebufferGraphics : public Graphics, private CellObserver {
   void set_pixel(int x, int y, int colour,
                  std::source_location where = std::source_location::current()) override;
   const Framebuffer& framebuffer() const override { return framebuffer_; }
+  void record_drawing(bool on) override;
 
   // The fonts of the 8- and 14-pixel cells, in place of the system's; nullptr
   // draws that mode's text cells blank.
@@ -46,10 +47,15 @@ class FramebufferGraphics : public Graphics, private CellObserver {
   void plot(int x, int y, uint8_t colour);
   void draw_cell(int row, int col, const Framebuffer::TextCell& cell);
   const Font* font() const;
+  // Keeps `call` in the drawing when the calls are recorded.
+  void record(const DrawingCall& call) {
+    if (recording_) framebuffer_.drawing.calls.push_back(call);
+  }
 
   TextScreen& screen_;
   Console& console_;
   Framebuffer framebuffer_;
+  bool recording_ = false;
   bool fonts_chosen_ = false;
   const Font* eight_ = nullptr;
   const Font* fourteen_ = nullptr;

@@ -36,8 +36,8 @@ inline constexpr VariableHelp kLpt1{
     "a file that printer (LPT1:) output is appended to instead of going to lp or lpr"};
 inline constexpr VariableHelp kSaveMaps{
     "VARLEN_SAVE_MAPS",
-    "a folder where permap saves every high-resolution map as permap-NNN.png; the menu counts the "
-    "new ones after a run"};
+    "a folder where permap saves every high-resolution map as permap-NNN.png and its drawing as "
+    "permap-NNN.svg; the menu counts the new ones after a run"};
 inline constexpr VariableHelp kDisplay{
     "VARLEN_DISPLAY",
     "ega, hercules, cga or none: which high-resolution mode works, whatever the terminal says"};

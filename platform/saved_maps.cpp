@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <set>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -21,9 +24,10 @@ namespace {
 constexpr std::string_view kStem = "permap-";
 constexpr int kMaxNumber = 99999;
 
-std::string notice_of(const std::string& folder, const std::string& reason) {
+std::string notice_of(const std::string& folder, const std::string& reason,
+                      const std::string& head = "Map not saved") {
   // The reason first, so that a long folder name cannot push it off the line.
-  std::string notice = "Map not saved: " + reason + " - " + folder;
+  std::string notice = head + ": " + reason + " - " + folder;
   if (notice.size() > 79) notice.resize(79);
   // One screen line: no control characters from a folder name.
   for (char& c : notice) {
@@ -36,6 +40,64 @@ SavedMap not_saved(const std::string& folder, const std::string& reason) {
   SavedMap result;
   result.notice = notice_of(folder, reason);
   return result;
+}
+
+// What one format's encoder gave: the bytes, or why there are none.
+struct Encoded {
+  std::string_view extension;
+  std::string bytes;
+  std::string reason;
+};
+
+Encoded encode(const Framebuffer& picture, const MapFormat& format) {
+  Encoded e{format.extension, {}, {}};
+  try {
+    e.bytes = format.encode(picture);
+  } catch (const Failure& failure) {
+    e.reason = failure.detail().empty() ? "cannot encode" : failure.detail();
+  } catch (const std::bad_alloc&) {
+    e.reason = std::strerror(ENOMEM);
+  }
+  if (e.reason.empty() && e.bytes.empty()) e.reason = "no graphics mode is set";
+  return e;
+}
+
+// ".svg" as "SVG", for a notice.
+std::string format_name(std::string_view extension) {
+  std::string name(extension.substr(extension.starts_with('.') ? 1 : 0));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// Something has this name: a file, a folder, a link (even one to nothing).
+bool name_in_use(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A name the store has just given one of its files.
+struct Named {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+Named named(const std::string& path) {
+  Named n{path, 0, 0};
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    n.device = st.st_dev;
+    n.inode = st.st_ino;
+  }
+  return n;
+}
+
+// Takes the name back from the store's own file, and only from it.
+void give_back(const Named& n) {
+  struct stat st {};
+  if (n.inode != 0 && ::lstat(n.path.c_str(), &st) == 0 && st.st_dev == n.device &&
+      st.st_ino == n.inode && S_ISREG(st.st_mode))
+    ::unlink(n.path.c_str());
 }
 
 }  // namespace
@@ -102,17 +164,106 @@ SavedMap save_map(const Framebuffer& picture, const std::string& folder, const M
   return not_saved(folder, "no free file number");
 }
 
+SavedMap save_maps(const Framebuffer& picture, const std::string& folder,
+                   std::span<const MapFormat> formats) {
+  if (!picture.is_graphics() || picture.width <= 0 || formats.empty())
+    return not_saved(folder, "no graphics mode is set");
+  std::vector<Encoded> encoded;
+  std::vector<Encoded> failed;
+  for (const MapFormat& format : formats) {
+    Encoded e = encode(picture, format);
+    (e.reason.empty() ? encoded : failed).push_back(std::move(e));
+  }
+  if (encoded.empty()) return not_saved(folder, failed.front().reason);
+
+  SavedMap result;
+  auto finish = [&] {
+    result.saved = !result.paths.empty();
+    if (result.saved) result.path = result.paths.front();
+    if (!failed.empty()) {
+      const Encoded& first = failed.front();
+      result.notice = result.saved ? notice_of(folder, first.reason,
+                                               "Map not saved as " + format_name(first.extension))
+                                   : notice_of(folder, first.reason);
+    }
+    return result;
+  };
+
+  int number = 1;
+  while (number <= kMaxNumber) {
+    // Every file is written whole before any is named.
+    std::vector<std::unique_ptr<NewFile>> files;
+    for (size_t i = 0; i < encoded.size();) {
+      auto file = std::make_unique<NewFile>(folder, "permap" + std::string(encoded[i].extension),
+                                            encoded[i].bytes);
+      if (file->error() != 0) {
+        encoded[i].reason = std::strerror(file->error());
+        failed.push_back(std::move(encoded[i]));
+        encoded.erase(encoded.begin() + static_cast<long>(i));
+        continue;
+      }
+      files.push_back(std::move(file));
+      ++i;
+    }
+    if (encoded.empty()) return finish();
+    for (; number <= kMaxNumber; ++number) {
+      // A number any of the formats has is no one's to take, the failed
+      // ones' too.
+      bool in_use = false;
+      for (const MapFormat& format : formats)
+        in_use = in_use || name_in_use(folder + "/" + saved_map_name(number, format.extension));
+      if (in_use) continue;
+      std::vector<Named> taken;
+      int error = 0;
+      size_t i = 0;
+      for (; i < files.size(); ++i) {
+        const std::string name = saved_map_name(number, encoded[i].extension);
+        error = files[i]->take_name(name);
+        if (error != 0) break;
+        taken.push_back(named(folder + "/" + name));
+      }
+      if (error == 0) {
+        for (const Named& n : taken) result.paths.push_back(n.path);
+        return finish();
+      }
+      if (error == EEXIST) {
+        // Another program took one of the names since it was looked at:
+        // the names taken go back, and the next number is tried with
+        // files written afresh.
+        for (const Named& n : taken) give_back(n);
+        ++number;
+        break;
+      }
+      // The folder will not take the file: what is named stays, the rest
+      // is said.
+      for (const Named& n : taken) result.paths.push_back(n.path);
+      for (; i < encoded.size(); ++i) {
+        encoded[i].reason = std::strerror(error);
+        failed.insert(failed.begin(), std::move(encoded[i]));
+      }
+      return finish();
+    }
+  }
+  for (Encoded& e : encoded) {
+    e.reason = "no free file number";
+    failed.insert(failed.begin(), std::move(e));
+  }
+  return finish();
+}
+
 long count_saved_maps(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return -1;
-  long count = 0;
+  std::set<int> numbers;
   while (const dirent* entry = ::readdir(dir)) {
-    if (!saved_map_number(entry->d_name)) continue;
+    const std::optional<int> number = saved_map_number(entry->d_name);
+    if (!number) continue;
     struct stat st {};
-    if (::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ++count;
+    if (::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      numbers.insert(*number);
   }
   ::closedir(dir);
-  return count;
+  return static_cast<long>(numbers.size());
 }
 
 }  // namespace platform

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "map_paths_test_support.h"
+#include "platform/graphics_drawing.h"
+#include "platform/graphics_svg.h"
 #include "platform/headless.h"
 #include "testing/png_file.h"
+#include "testing/svg_drawing.h"
 #include "testing/table_cases.h"
 
 namespace {
@@ -510,6 +513,9 @@ TEST_F(HiresStage, EveryPixelMapIsSavedWhenAFolderIsNamed) {
   EXPECT_EQ(folder.read("permap-001.png").substr(1, 3), "PNG") << "the 2-D map";
   EXPECT_EQ(folder.read("permap-002.png").substr(1, 3), "PNG") << "the 3-D map";
   EXPECT_EQ(folder.read("permap-003.png"), "");
+  EXPECT_NE(folder.read("permap-001.svg").find("<svg "), std::string::npos) << "its drawing";
+  EXPECT_NE(folder.read("permap-002.svg").find("<svg "), std::string::npos) << "its drawing";
+  EXPECT_EQ(folder.read("permap-003.svg"), "");
   EXPECT_EQ(text_row(25), "") << "no notice";
 }
 
@@ -567,6 +573,211 @@ TEST_F(HiresStage, ASavedMapHoldsTheMapAndItsLabelsWithoutThePrompt) {
         }
         EXPECT_EQ(fb.text[20][c.label_column - 1].ch, 'A') << "a label, in the picture too";
       });
+}
+
+// The SVG drawing beside each saved PNG, read back with an XML parser: the
+// frame or box, the grid, the points and the texts where the pixel tests
+// above find them, in the colours the pixels have.
+TEST_F(HiresStage, ASavedMapIsAlsoADrawingOfItsOwnCalls) {
+  struct Line {
+    int x1, y1, x2, y2, colour;
+    bool dashed;
+  };
+  struct Ellipse {
+    int x, y, radius, colour;
+  };
+  struct Text {
+    const char* text;
+    int row, col, colour;  // 1-based, as on the screen
+  };
+  struct Case {
+    std::string what;
+    const char* display;
+    std::vector<ScriptedKey> script;
+    const char* file;
+    std::vector<int> frame;  // the outline: left, top, right, bottom, colour
+    std::vector<Line> lines;
+    std::vector<Ellipse> ellipses;
+    std::vector<Text> texts;
+  };
+  const std::vector<ScriptedKey> three_d = kYes + testkit::mark_items({1, 2}) + kNo + kYes + kNo +
+                                           testkit::mark_items({1, 2, 3}) + kYes + kNo;
+  const std::vector<Case> cases = {
+      {"2-D, EGA",
+       "ega",
+       kYes + testkit::mark_items({1, 2}) + kYes + kNo,
+       "permap-001.svg",
+       {44, 11, 575, 172, 10},
+       {{44, 11, 44, 172, 13, true},
+        {178, 11, 178, 172, 13, true},
+        {446, 11, 446, 172, 13, true},
+        {44, 11, 575, 11, 13, true},
+        {44, 51, 575, 51, 13, true},
+        {44, 131, 575, 131, 13, true},
+        {313, 11, 313, 172, 10, false},
+        {44, 92, 575, 92, 10, false}},
+       {{70, 163, 3, 4},
+        {70, 163, 5, 7},
+        {215, 94, 3, 4},
+        {215, 94, 5, 7},
+        {542, 21, 3, 4},
+        {542, 21, 5, 7}},
+       {{"Shops", 1, 30, 13},
+        {"  31.50", 2, 74, 13},
+        {"   9.50", 23, 3, 13},
+        {"WIDTH", 24, 37, 13},
+        {"H", 10, 1, 13},
+        {"A", 21, 12, 11},
+        {"B", 12, 31, 11},
+        {"C", 3, 63, 11}}},
+      {"3-D, EGA",
+       "ega",
+       three_d,
+       "permap-002.svg",
+       {223, 11, 575, 117, 10},
+       {{223, 11, 44, 62, 10, false},
+        {44, 62, 44, 172, 10, false},
+        {44, 172, 396, 172, 10, false},
+        {399, 11, 399, 117, 7, true},
+        {549, 120, 549, 22, 3, false},
+        {251, 145, 251, 95, 3, false}},
+       {{549, 120, 3, 7}, {549, 17, 3, 4}, {549, 17, 5, 7}, {251, 90, 3, 4}, {71, 163, 3, 4}},
+       {{"Shops", 1, 42, 11},
+        {"X= WIDTH", 23, 22, 11},
+        {"Y= HEIGHT", 19, 65, 11},
+        {"A", 21, 11, 11},
+        {"C", 3, 71, 11}}},
+      {"2-D, Hercules",
+       "hercules",
+       kYes + testkit::mark_items({1, 2}) + kYes + kNo,
+       "permap-001.svg",
+       {50, 20, 647, 299, 7},
+       {{50, 20, 50, 299, 7, true},
+        {202, 20, 202, 299, 7, true},
+        {506, 20, 506, 299, 7, true},
+        {50, 90, 647, 90, 7, true},
+        {50, 230, 647, 230, 7, true},
+        {352, 20, 352, 299, 7, false},
+        {50, 160, 647, 160, 7, false}},
+       {},
+       {{"Shops", 1, 30, 7}, {"WIDTH", 24, 37, 7}}},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [&](const Case& c) {
+        testkit::TempDir folder;
+        SavedMapsFolder saving(folder.path());
+        platform::Headless machine;
+        machine.console.set_display(c.display);
+        toolkit::ProgramShell own_shell{machine.platform, toolkit::Look::permap()};
+        permap::RunState own_state = state;
+        machine.console.push(c.script);
+        permap::run_hires_stage(own_shell, own_state);
+        const platform::DisplayMode mode = machine.platform.graphics().framebuffer().mode;
+        const platform::ModeSize cell = platform::text_cell_size(mode);
+        EXPECT_EQ(folder.read(std::string(c.file).replace(11, 3, "png")).substr(1, 3), "PNG")
+            << "the PNG of the same number";
+        const testkit::SvgDrawing svg = testkit::read_svg(folder.read(c.file));
+        ASSERT_TRUE(svg.parsed) << svg.error;
+        const platform::ModeSize size = platform::mode_size(mode);
+        EXPECT_EQ(svg.root.at("viewBox"),
+                  "0 0 " + std::to_string(size.width) + " " + std::to_string(size.height));
+        auto colour = [](int number) {
+          char text[8];
+          std::snprintf(text, sizeof text, "#%06X", platform::kEgaPalette[size_t(number)]);
+          return std::string(text);
+        };
+
+        int frames = 0;
+        for (const auto& rect : svg.named("rect")) {
+          frames += rect.has("stroke") && rect.number("x") + rect.dx == c.frame[0] + 0.5 &&
+                    rect.number("y") + rect.dy == c.frame[1] + 0.5 &&
+                    rect.number("width") == c.frame[2] - c.frame[0] &&
+                    rect.number("height") == c.frame[3] - c.frame[1] &&
+                    rect.at("stroke") == colour(c.frame[4]);
+        }
+        EXPECT_EQ(frames, 1) << "the outline";
+        for (const Line& l : c.lines) {
+          int found = 0;
+          for (const auto& e : svg.named("line")) {
+            found += e.dx == 0.5 && e.dy == 0.5 && e.number("x1") == l.x1 &&
+                     e.number("y1") == l.y1 && e.number("x2") == l.x2 && e.number("y2") == l.y2 &&
+                     e.at("stroke") == colour(l.colour) &&
+                     (l.dashed ? e.at("stroke-dasharray") == "3 5" : !e.has("stroke-dasharray"));
+          }
+          EXPECT_EQ(found, 1) << "line " << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2;
+        }
+        for (const Ellipse& o : c.ellipses) {
+          int found = 0;
+          for (const auto& e : svg.named("ellipse")) {
+            found +=
+                e.number("cx") == o.x && e.number("cy") == o.y && e.number("rx") == o.radius &&
+                e.number("ry") == platform::FramebufferGraphics::vertical_radius(mode, o.radius) &&
+                e.at("stroke") == colour(o.colour);
+          }
+          EXPECT_EQ(found, 1) << "circle of " << o.radius << " at " << o.x << "," << o.y;
+        }
+        for (const Text& t : c.texts) {
+          int found = 0;
+          for (const auto& e : svg.named("text")) {
+            const std::vector<double> xs = e.numbers("x");
+            for (size_t at = e.text.find(t.text); at != std::string::npos && at < xs.size();
+                 at = e.text.find(t.text, at + 1)) {
+              found += xs[at] == (t.col - 1) * cell.width &&
+                       e.number("y") == platform::svg_text_baseline(mode, t.row - 1) &&
+                       e.at("fill") == colour(t.colour);
+            }
+          }
+          EXPECT_EQ(found, 1) << "\"" << t.text << "\" at row " << t.row << ", column " << t.col;
+        }
+        // The prompt's cells are taken back: drawn again, over the prompt, as
+        // the calls before it drew them.
+        const auto uses = svg.named("use");
+        ASSERT_FALSE(uses.empty());
+        const testkit::SvgElement& take_back = uses.back();
+        ASSERT_EQ(svg.clip_rects.count(take_back.clip), 1u);
+        const std::vector<double> area = svg.clip_rects.at(take_back.clip);
+        EXPECT_EQ(area, (std::vector<double>{double(cell.width), 23.0 * cell.height,
+                                             27.0 * cell.width, double(cell.height)}));
+        bool prompt_before_its_take_back = false;
+        for (const auto& e : svg.named("text")) {
+          if (e.text.rfind("Show labels?", 0) == 0)
+            prompt_before_its_take_back = e.group != take_back.at("xlink:href").substr(1);
+        }
+        EXPECT_TRUE(prompt_before_its_take_back) << "the prompt is not in what is taken back";
+      });
+}
+
+// Names typed in UTF-8 are in the drawing as the picture shows them: in
+// the code page's glyphs (ë), or their stand-ins (S for Š), as UTF-8.
+TEST_F(HiresStage, TheDrawingsNamesAreThoseThePictureShows) {
+  state.data_title = "Autos & <Co> \xE2\x80\x93 1990";
+  state.backup.object_names[1] = "Citro\xC3\xABn";
+  state.backup.object_names[2] = "\xC5\xA0koda";
+  testkit::TempDir folder;
+  SavedMapsFolder saving(folder.path());
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
+  const testkit::SvgDrawing svg = testkit::read_svg(folder.read("permap-001.svg"));
+  ASSERT_TRUE(svg.parsed) << svg.error;
+  struct Want {
+    std::string text;
+    int row, col;  // 1-based
+  };
+  for (const Want& w : {Want{"Autos & <Co> - 1990", 1, 30}, Want{"Citro\xC3\xABn", 21, 12},
+                        Want{"Skoda", 12, 31}}) {
+    int found = 0;
+    for (const auto& e : svg.named("text"))
+      found += e.text == w.text && e.number("x") == (w.col - 1) * 8 &&
+               e.number("y") == platform::svg_text_baseline(DisplayMode::kEgaVga, w.row - 1);
+    EXPECT_EQ(found, 1) << w.text;
+  }
+}
+
+// Without a folder for maps the calls are not kept.
+TEST_F(HiresStage, NoMapToSaveNoCallsKept) {
+  run(kYes + testkit::mark_items({1, 2}) + kYes + kNo);
+  EXPECT_TRUE(picture().drawing.calls.empty());
+  EXPECT_FALSE(picture().drawing.whole);
 }
 
 TEST_F(HiresStage, AMapThatCannotBeSavedSaysSoAndTheRunGoesOn) {

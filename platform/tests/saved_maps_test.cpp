@@ -143,7 +143,7 @@ TEST(MapStore, ANewFormatIsAnEncoderAndOneCallNumberedOfItsOwn) {
   const SavedMap as_png = save_map(picture, dir.path(), kPngMaps);
   EXPECT_EQ(as_png.path, dir.file("permap-002.png"));
   EXPECT_EQ(dir.read("permap-001.png"), "a map from before");
-  EXPECT_EQ(count_saved_maps(dir.path()), 3);
+  EXPECT_EQ(count_saved_maps(dir.path()), 2) << "maps are counted by their numbers";
 }
 
 TEST(MapStore, AnEncoderThatFailsLeavesANoticeAndNoFile) {
@@ -192,8 +192,10 @@ TEST(MapStore, TheNumberOfAMapIsInItsNameAsTheStoreGivesIt) {
 
 TEST(MapStore, OnlyTheNumberedMapsCount) {
   testkit::TempDir dir;
-  for (const char* name : {"permap-001.png", "permap-002.png", "permap-007.svg", "notes.txt",
-                           "permap-01.png", "permap-003.png~", ".permap.png.a1B2c3", "photo.png"})
+  // permap-002.svg is the drawing of map 2, not a map of its own.
+  for (const char* name :
+       {"permap-001.png", "permap-002.png", "permap-002.svg", "permap-007.svg", "notes.txt",
+        "permap-01.png", "permap-003.png~", ".permap.png.a1B2c3", "photo.png"})
     dir.write(name, "x");
   ASSERT_EQ(::mkdir(dir.file("permap-004.png").c_str(), 0755), 0);
   ASSERT_EQ(::symlink("nowhere", dir.file("permap-005.png").c_str()), 0);
