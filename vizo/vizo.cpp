@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "menu/import.h"
 #include "package/export_file.h"
+#include "package/matrix_csv.h"
 #include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -109,13 +109,13 @@ class Viewer {
         return {"Not saved: " + platform::find_file(name) + " kept as it was."};
     }
     try {
-      platform::replace_file(name, menu::csv_from_matrix(bytes, menu::MatrixFile::kExport));
+      platform::replace_file(name, package::csv_from_matrix(bytes, package::MatrixFile::kExport));
       return {name + " saved in " + platform::current_directory() + "."};
     } catch (const platform::Failure& failure) {
       failed_ = toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
                                 platform::failure_words(failure.code())};
       return {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."};
-    } catch (const menu::ImportError& error) {
+    } catch (const package::DataError& error) {
       failed_ = toolkit::RunEnd{0, "VIZO could not save " + name, error.what()};
       return {"Cannot save " + name + ": " + error.what() + "."};
     }
