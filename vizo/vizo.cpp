@@ -13,6 +13,8 @@
 #include "platform/keys.h"
 #include "platform/package.h"
 #include "textview/screen_viewer.h"
+#include "toolkit/help_context.h"
+#include "toolkit/program_shell.h"
 #include "toolkit/run_end.h"
 #include "toolkit/screen_kit.h"
 #include "vizo/user_guide.h"
@@ -39,56 +41,47 @@ std::string report_text(const Matrix& matrix) {
 
 namespace {
 
+constexpr const char* kHelpTitle = "VIZO HELP";
+
+// One run: the export shown, then the questions of the CSV file; what they
+// come to is the shell's closing lines above the return prompt.
 class Viewer {
  public:
-  explicit Viewer(platform::Platform& platform)
-      : platform_(platform), screen_(platform, toolkit::Look::menu()) {}
+  explicit Viewer(toolkit::ProgramShell& shell) : shell_(shell), screen_(shell.screen()) {}
 
-  [[noreturn]] void run() {
-    std::string bytes;
-    std::vector<std::string> said;
+  // The view, with F1 its own key: the help and back to the same place.
+  void show_export() {
+    shell_.platform().arm_f1(false);
     try {
-      bytes = platform::read_text_file(kExportFile);
-      const Matrix matrix = matrix_from_file_text(bytes);
+      bytes_ = platform::read_text_file(kExportFile);
+      const Matrix matrix = matrix_from_file_text(bytes_);
       // The names stay as the export has them; the screen shows them in its glyphs.
       textview::FullScreenOptions options;
       options.help_title = kHelpTitle;
       options.help_text = kHelp;
-      textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
+      textview::view_text_full_screen(shell_.platform(), std::string("VIZO  ") + kExportFile,
                                       platform::cp437::screen_lines(report_text(matrix)),
                                       screen_.look(), options);
-      said = offer_csv_with_help(bytes);
+      read_ = true;
     } catch (const platform::Failure& failure) {
-      said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
-              platform::current_directory()};
-      failed_ = toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
-                                platform::failure_words(failure.code())};
+      close_on_failure({std::string(kExportFile) + ": " + platform::failure_words(failure.code()) +
+                        " in " + platform::current_directory()},
+                       toolkit::RunEnd{failure.code(),
+                                       std::string("VIZO could not read ") + kExportFile,
+                                       platform::failure_words(failure.code())});
     }
-    return_to_main(said);
+  }
+  bool export_read() const { return read_; }
+
+  // F1 is the shell's event while the questions run: the help, and the
+  // questions start again.
+  void ask_about_csv() {
+    shell_.platform().arm_f1(true);
+    close(offer_csv());
   }
 
  private:
-  static constexpr const char* kHelpTitle = "VIZO HELP";
-
-  // F1 at a question shows the help, and the questions start again.
-  std::vector<std::string> offer_csv_with_help(const std::string& bytes) {
-    // F1 is an event while the questions run, and a key again after them.
-    struct F1Armed {
-      platform::Platform& platform;
-      explicit F1Armed(platform::Platform& p) : platform(p) { platform.arm_f1(true); }
-      ~F1Armed() { platform.arm_f1(false); }
-    };
-    for (;;) {
-      try {
-        const F1Armed armed(platform_);
-        return offer_csv(bytes);
-      } catch (const platform::F1Pressed&) {
-        textview::view_text_full_screen(platform_, kHelpTitle, kHelp, screen_.look());
-      }
-    }
-  }
-
-  std::vector<std::string> offer_csv(const std::string& bytes) {
+  std::vector<std::string> offer_csv() {
     screen_.normal_page();
     screen_.clear();
     screen_.locate(8, 10);
@@ -109,45 +102,60 @@ class Viewer {
         return {"Not saved: " + platform::find_file(name) + " kept as it was."};
     }
     try {
-      platform::replace_file(name, package::csv_from_matrix(bytes, package::MatrixFile::kExport));
+      platform::replace_file(name, package::csv_from_matrix(bytes_, package::MatrixFile::kExport));
       return {name + " saved in " + platform::current_directory() + "."};
     } catch (const platform::Failure& failure) {
-      failed_ = toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
-                                platform::failure_words(failure.code())};
-      return {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."};
+      close_on_failure({"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."},
+                       toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
+                                       platform::failure_words(failure.code())});
     } catch (const package::DataError& error) {
-      failed_ = toolkit::RunEnd{0, "VIZO could not save " + name, error.what()};
-      return {"Cannot save " + name + ": " + error.what() + "."};
+      close_on_failure({"Cannot save " + name + ": " + error.what() + "."},
+                       toolkit::RunEnd{0, "VIZO could not save " + name, error.what()});
     }
+    return said_;
   }
 
-  [[noreturn]] void return_to_main(const std::vector<std::string>& said) {
-    screen_.normal_page();
-    screen_.clear();
-    int row = 10;
-    for (const auto& line : said) {
-      screen_.locate(row++, 10);
-      screen_.print(platform::cp437::screen_text(line).substr(0, 70));
-    }
-    screen_.locate(14, 28);
-    screen_.color(screen_.look().colours.prompt);
-    screen_.print(" Press any key to return to MAIN ");
-    screen_.normal_colors();
-    toolkit::wait_any_key(screen_);
-    platform::put_program_directory_on_path();
-    toolkit::tell_how_the_run_ended(failed_);
-    platform_.hand_off(package::kMainProgram);
+  // The lines above the return prompt, in the page's glyphs.
+  static std::vector<std::string> shown(const std::vector<std::string>& lines) {
+    std::vector<std::string> on_screen;
+    for (const auto& line : lines) on_screen.push_back(platform::cp437::screen_text(line));
+    return on_screen;
+  }
+  void close(const std::vector<std::string>& lines) {
+    if (!said_.empty()) return;  // a failure, said already
+    shell_.close_with({.lines = shown(lines)});
+  }
+  // A failure the run met: said in the error colours, and told to the menu.
+  void close_on_failure(const std::vector<std::string>& lines, toolkit::RunEnd failed) {
+    said_ = lines;
+    shell_.close_with({.lines = shown(lines), .error_lines = lines.size()}, std::move(failed));
   }
 
-  platform::Platform& platform_;
-  toolkit::Screen screen_;
-  std::optional<toolkit::RunEnd> failed_;  // what the menu is told the run failed on
+  toolkit::ProgramShell& shell_;
+  toolkit::Screen& screen_;
+  std::string bytes_;
+  bool read_ = false;
+  std::vector<std::string> said_;  // a failure's lines
 };
 
 }  // namespace
 
 int run(platform::Platform& platform) {
-  Viewer(platform).run();
+  // F1 at the questions: the help, in a viewer whose F1 is an ordinary
+  // key, and the questions again.
+  toolkit::ProgramShell shell(platform, toolkit::Look::menu(), [&platform] {
+    platform.arm_f1(false);
+    textview::view_text_full_screen(platform, kHelpTitle, kHelp, toolkit::Look::menu());
+    return toolkit::AfterHelp::kResumeStage;
+  });
+  Viewer run(shell);
+  // MAIN.EXE is looked for beside vizo too.
+  platform::put_program_directory_on_path();
+  shell.run({
+      {toolkit::HelpContext::kNone, [&] { run.show_export(); }},
+      {toolkit::HelpContext::kSaveQuestions, [&] { run.ask_about_csv(); }, {},
+       [&] { return run.export_read(); }},
+  });
 }
 
 }  // namespace vizo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -520,6 +521,56 @@ TEST_F(MenuFlow, TheReportViewersF1ShowsTheMenuHelp) {
       keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter", "F1", "q", "q", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(help_title.rfind(" VARLEN MENU HELP   line 1 of ", 0), 0u) << help_title;
+}
+
+}  // namespace
+}  // namespace menu
+
+namespace menu {
+namespace {
+
+// What a command fails on is said in the error colours, and the menu stays.
+TEST_F(MenuFlow, AFailedCommandIsSaidInTheErrorColoursAndTheMenuStays) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  // The hand-over cannot be written where a folder has its name.
+  std::filesystem::create_directory(here_.dir().path() + "/PASALONG.FNM");
+  here_.dir().write("PASALONG.FNM/kept", "");
+  h_.console.push(keys({"Enter", "Enter", "F10"}));  // 2-D MAP of CARS, then quit
+  EXPECT_EQ(run_menu(), "quit 0");
+  std::string picture = R"(
+┌─────────────────────────────────────────────────────────────────────────────┐
+│                         VARLEN-STAT   PACKAGE MENU                          │
+└─────────────────────────────────────────────────────────────────────────────┘
+  Folder: FOLDER
+  Route:  REPORT.TXT (reports are added at its end)
+
+  ┌─ JOBS ───────────────────────┐  ┌─ DATA SETS HERE ───────────────────────┐
+  │  2-D MAP                     │  │ CARS.DPM       matrix for permap       │
+  │  3-D MAP                     │  │                                        │
+  │  EXPORT FOR VIZO             │  │                                        │
+  │  ONE-FIELD REPORT            │  │                                        │
+  │  SCATTERPLOT                 │  │                                        │
+  │  ADVISOR                     │  │                                        │
+  │  READ THE REPORT             │  │                                        │
+  │  IMPORT A CSV FILE           │  │                                        │
+  │  ROUTE: REPORT.TXT           │  │                                        │
+  │  QUIT                        │  │                                        │
+  └──────────────────────────────┘  └────────────────────────────────────────┘
+ Cannot write PASALONG.FNM in FOLDER: a bad file name.
+
+
+
+
+ Enter:Choose   Esc:Back   F1:Help   F10:Quit
+)";
+  picture.replace(picture.find("FOLDER"), 6, here_.dir().path());
+  picture.replace(picture.find("FOLDER"), 6, here_.dir().path());
+  EXPECT_TRUE(testkit::screen_is(h_, picture));
+  // The message rows: e the error colours, n the normal ones.
+  EXPECT_TRUE(testkit::attributes_are(
+      h_.platform.screen(), {{'e', kColours.error.attribute()}, {'n', kColours.normal.attribute()}},
+      std::string(19, '\n') + " " + std::string(77, 'e') + "\n " + std::string(77, 'n') + "\n"));
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM/kept"), "");
 }
 
 }  // namespace
