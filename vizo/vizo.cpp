@@ -64,11 +64,11 @@ class Viewer {
                                       screen_.look(), options);
       read_ = true;
     } catch (const platform::Failure& failure) {
-      close_on_failure({std::string(kExportFile) + ": " + platform::failure_words(failure.code()) +
-                        " in " + platform::current_directory()},
-                       toolkit::RunEnd{failure.code(),
-                                       std::string("VIZO could not read ") + kExportFile,
-                                       platform::failure_words(failure.code())});
+      close_on_failure(
+          {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
+           platform::current_directory()},
+          toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
+                          platform::failure_words(failure.code())});
     }
   }
   bool export_read() const { return read_; }
@@ -105,9 +105,10 @@ class Viewer {
       platform::replace_file(name, package::csv_from_matrix(bytes_, package::MatrixFile::kExport));
       return {name + " saved in " + platform::current_directory() + "."};
     } catch (const platform::Failure& failure) {
-      close_on_failure({"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."},
-                       toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
-                                       platform::failure_words(failure.code())});
+      close_on_failure(
+          {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."},
+          toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
+                          platform::failure_words(failure.code())});
     } catch (const package::DataError& error) {
       close_on_failure({"Cannot save " + name + ": " + error.what() + "."},
                        toolkit::RunEnd{0, "VIZO could not save " + name, error.what()});
@@ -153,7 +154,9 @@ int run(platform::Platform& platform) {
   platform::put_program_directory_on_path();
   shell.run({
       {toolkit::HelpContext::kNone, [&] { run.show_export(); }},
-      {toolkit::HelpContext::kSaveQuestions, [&] { run.ask_about_csv(); }, {},
+      {toolkit::HelpContext::kSaveQuestions,
+       [&] { run.ask_about_csv(); },
+       {},
        [&] { return run.export_read(); }},
   });
 }

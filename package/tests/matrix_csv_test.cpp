@@ -20,12 +20,14 @@ TEST(MatrixCsv, WritesEachReadersMatrixWithItsNamesWhole) {
     std::string csv;
   };
   const Case cases[] = {
-      {"a data matrix, names in quotes", "\"Cars, 1990\"\r\n2 1\r\n\"Golf, GTI\"\r\nPOLO\r\nPRICE\r\n"
-       " 6.8 \r\n-.25 \r\n", MatrixFile::kDataMatrix,
-       "OBJECT,PRICE\r\n\"Golf, GTI\",6.8\r\nPOLO,-0.25\r\n"},
-      {"the export, names one a line", "Cars, 1990\r\n 2             1 \r\nGolf, GTI\r\nPOLO\r\n"
-       "PRICE; EUR\r\n 11605818 \r\n 1E+10 \r\n", MatrixFile::kExport,
-       "OBJECT,\"PRICE; EUR\"\r\n\"Golf, GTI\",11605818\r\nPOLO,1e+10\r\n"},
+      {"a data matrix, names in quotes",
+       "\"Cars, 1990\"\r\n2 1\r\n\"Golf, GTI\"\r\nPOLO\r\nPRICE\r\n"
+       " 6.8 \r\n-.25 \r\n",
+       MatrixFile::kDataMatrix, "OBJECT,PRICE\r\n\"Golf, GTI\",6.8\r\nPOLO,-0.25\r\n"},
+      {"the export, names one a line",
+       "Cars, 1990\r\n 2             1 \r\nGolf, GTI\r\nPOLO\r\n"
+       "PRICE; EUR\r\n 11605818 \r\n 1E+10 \r\n",
+       MatrixFile::kExport, "OBJECT,\"PRICE; EUR\"\r\n\"Golf, GTI\",11605818\r\nPOLO,1e+10\r\n"},
       {"a blank at a name's end, a quote in it", "T\r\n1 1\r\nA \"B\" \r\nV\tW\r\n 0 \r\n",
        MatrixFile::kExport, "OBJECT,\"V\tW\"\r\n\"A \"\"B\"\" \",0\r\n"},
   };
