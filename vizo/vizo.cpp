@@ -1,6 +1,8 @@
 #include "vizo/vizo.h"
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "package/export_file.h"
@@ -64,11 +66,10 @@ class Viewer {
                                       screen_.look(), options);
       read_ = true;
     } catch (const platform::Failure& failure) {
-      close_on_failure(
-          {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
-           platform::current_directory()},
-          toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
-                          platform::failure_words(failure.code())});
+      close({{std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
+              platform::current_directory()},
+             toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
+                             platform::failure_words(failure.code())}});
     }
   }
   bool export_read() const { return read_; }
@@ -81,7 +82,14 @@ class Viewer {
   }
 
  private:
-  std::vector<std::string> offer_csv() {
+  // What the run comes to: the lines said at its end, and the failure the
+  // menu is told, if it met one.
+  struct Outcome {
+    std::vector<std::string> lines;
+    std::optional<toolkit::RunEnd> failed = std::nullopt;
+  };
+
+  Outcome offer_csv() {
     screen_.normal_page();
     screen_.clear();
     screen_.locate(8, 10);
@@ -93,50 +101,40 @@ class Viewer {
     if (typed.empty()) typed = kDefaultCsv;
     // Keys come in as the page's characters; the folder's names are UTF-8.
     const std::string name = platform::cp437::to_utf8(typed);
-    if (package::is_export_file(name)) return {"Not saved: " + name + " is the export itself."};
+    if (package::is_export_file(name)) return {{"Not saved: " + name + " is the export itself."}};
     if (platform::file_exists(name)) {
       screen_.locate(14, 10);
       screen_.print(platform::cp437::screen_text(platform::find_file(name)) +
                     " is here already. Replace it? ");
       if (toolkit::yes_no_toggle(screen_, 16, 10) == 0)
-        return {"Not saved: " + platform::find_file(name) + " kept as it was."};
+        return {{"Not saved: " + platform::find_file(name) + " kept as it was."}};
     }
     try {
       platform::replace_file(name, package::csv_from_matrix(bytes_, package::MatrixFile::kExport));
-      return {name + " saved in " + platform::current_directory() + "."};
+      return {{name + " saved in " + platform::current_directory() + "."}};
     } catch (const platform::Failure& failure) {
-      close_on_failure(
-          {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."},
-          toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
-                          platform::failure_words(failure.code())});
+      return {{"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."},
+              toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
+                              platform::failure_words(failure.code())}};
     } catch (const package::DataError& error) {
-      close_on_failure({"Cannot save " + name + ": " + error.what() + "."},
-                       toolkit::RunEnd{0, "VIZO could not save " + name, error.what()});
+      return {{"Cannot save " + name + ": " + error.what() + "."},
+              toolkit::RunEnd{0, "VIZO could not save " + name, error.what()}};
     }
-    return said_;
   }
 
-  // The lines above the return prompt, in the page's glyphs.
-  static std::vector<std::string> shown(const std::vector<std::string>& lines) {
-    std::vector<std::string> on_screen;
-    for (const auto& line : lines) on_screen.push_back(platform::cp437::screen_text(line));
-    return on_screen;
-  }
-  void close(const std::vector<std::string>& lines) {
-    if (!said_.empty()) return;  // a failure, said already
-    shell_.close_with({.lines = shown(lines)});
-  }
-  // A failure the run met: said in the error colours, and told to the menu.
-  void close_on_failure(const std::vector<std::string>& lines, toolkit::RunEnd failed) {
-    said_ = lines;
-    shell_.close_with({.lines = shown(lines), .error_lines = lines.size()}, std::move(failed));
+  // The lines above the return prompt, in the page's glyphs; a failure's
+  // in the error colours, and told to the menu.
+  void close(const Outcome& outcome) {
+    std::vector<std::string> shown;
+    for (const auto& line : outcome.lines) shown.push_back(platform::cp437::screen_text(line));
+    const std::size_t error_lines = outcome.failed ? shown.size() : 0;
+    shell_.close_with({.lines = std::move(shown), .error_lines = error_lines}, outcome.failed);
   }
 
   toolkit::ProgramShell& shell_;
   toolkit::Screen& screen_;
   std::string bytes_;
   bool read_ = false;
-  std::vector<std::string> said_;  // a failure's lines
 };
 
 }  // namespace
