@@ -192,19 +192,6 @@ bool number_in_another_dialect(std::string_view cell, const CsvTable& table) {
   return false;
 }
 
-std::string csv_cell(std::string_view cell, char delimiter) {
-  const bool needs_quotes =
-      cell.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos ||
-      (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
-  if (!needs_quotes) return std::string(cell);
-  std::string quoted = "\"";
-  for (char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string csv_row(const std::vector<std::string>& cells, char delimiter) {
   std::string line;
   for (size_t i = 0; i < cells.size(); ++i) {

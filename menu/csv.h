@@ -5,18 +5,17 @@
 // UTF-8 byte-order mark or none. Numbers in cells are read in the C form
 // (a point, or the decimal comma the dialect names), whatever the locale.
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "package/matrix_csv.h"
+
 namespace menu {
 
-// Input that cannot be brought in; the text says why in plain words.
-class ImportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Input that cannot be brought in; the text says why in plain words. The
+// package's data error, which its matrix CSV writer fails with too.
+using ImportError = package::DataError;
 
 // How a file writes its cells, as the user gives it; what is not given is
 // found from the file (read_csv).
@@ -67,9 +66,8 @@ std::optional<double> number_cell(std::string_view cell);
 // "1,120.5"), or split at another delimiter: the sign of a wrong dialect.
 bool number_in_another_dialect(std::string_view cell, const CsvTable& table);
 
-// One cell as a CSV writer writes it: quoted when it holds the delimiter,
-// a quote, a line end, or blanks at either end.
-std::string csv_cell(std::string_view cell, char delimiter = ',');
+// One cell as a CSV writer writes it (package/matrix_csv.h).
+using package::csv_cell;
 // A row of cells and CR LF.
 std::string csv_row(const std::vector<std::string>& cells, char delimiter = ',');
 

@@ -7,6 +7,7 @@
 
 #include "package/data_matrix_file.h"
 #include "package/export_file.h"
+#include "package/matrix_csv.h"
 #include "platform/failure.h"
 #include "platform/failure_text.h"
 #include "toolkit/number_text.h"
@@ -82,28 +83,13 @@ float matrix_value(const std::string& cell, const CsvTable& table, const std::st
   return value;
 }
 
-// The shortest "%g"-like text of the fewest digits, from 6, that reads back
-// as the same single; in the C form (std::to_chars), whatever the locale.
-std::string shortest_text(float v) {
-  char text[32];
-  std::to_chars_result written{};
-  for (int digits = 6; digits <= 9; ++digits) {
-    written = std::to_chars(text, text + sizeof text, static_cast<double>(v),
-                            std::chars_format::general, digits);
-    float back = 0;
-    std::from_chars(text, written.ptr, back);
-    if (back == v) break;
-  }
-  return std::string(text, written.ptr);
-}
-
 // A value of the matrix file: the standard number text when it reads back
 // as the same single (" 6.1 ", " .5 "), else the shortest text that does,
 // in the same frame of a sign or blank before and a blank after.
 std::string matrix_value_text(float v) {
   const std::string standard = toolkit::standard_number_text(v);
   if (toolkit::parse_number(standard) == v) return standard;
-  std::string text = shortest_text(v);
+  std::string text = package::shortest_single_text(v);
   if (const size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';
   return (text.starts_with('-') ? "" : " ") + text + " ";
 }
@@ -123,21 +109,6 @@ std::string matrix_file_text(const std::string& title, const std::vector<std::st
     for (float v : row) text += matrix_value_text(v) + "\r\n";
   }
   return text;
-}
-
-// A row of the CSV of a matrix. A cell with a semicolon or a tab is quoted
-// as one with a comma is: a reader that finds the delimiter from the first
-// line (the import's, a spreadsheet's) would else take the one it sees most.
-std::string matrix_csv_row(const std::vector<std::string>& cells) {
-  std::string line;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) line += ',';
-    // Unquoted, the cell holds no double quote to double.
-    const std::string cell = csv_cell(cells[i]);
-    const bool quoted = cell.starts_with('"');
-    line += !quoted && cell.find_first_of(";\t") != std::string::npos ? '"' + cell + '"' : cell;
-  }
-  return line + "\r\n";
 }
 
 // "row 4", "rows 2-4, 7", "rows 2, 4, 6 and 9 more".
@@ -291,34 +262,6 @@ ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect)
 
 statplot::DataSetFiles data_set_from_csv(std::string_view csv, const CsvDialect& dialect) {
   return import_data_set(csv, dialect).files;
-}
-
-std::string csv_from_matrix(std::string_view dpm, MatrixFile kind) {
-  package::MatrixData matrix;
-  try {
-    matrix = kind == MatrixFile::kExport ? package::read_export(dpm)
-                                         : package::read_data_matrix(std::string(dpm));
-  } catch (const platform::Failure& failure) {
-    switch (failure.code()) {
-      case platform::kInputPastEnd:
-        throw ImportError("the matrix file ends before all its names and values");
-      case platform::kSubscriptOutOfRange:
-        throw ImportError("the matrix has more than " + std::to_string(kMostObjects) +
-                          " objects or " + std::to_string(kMostVariables) + " variables");
-      default:
-        throw ImportError("the matrix file cannot be read (error " +
-                          std::to_string(failure.code()) + ")");
-    }
-  }
-  std::vector<std::string> header{"OBJECT"};
-  header.insert(header.end(), matrix.variables.begin(), matrix.variables.end());
-  std::string csv = matrix_csv_row(header);
-  for (size_t i = 0; i < matrix.objects.size(); ++i) {
-    std::vector<std::string> row{matrix.objects[i]};
-    for (float v : matrix.values[i]) row.push_back(shortest_text(v));
-    csv += matrix_csv_row(row);
-  }
-  return csv;
 }
 
 void check_data_set_name(const std::string& name) {

@@ -1,5 +1,5 @@
 #pragma once
-// Bringing a CSV file into the package, and a data matrix back out to CSV.
+// Bringing a CSV file into the package.
 // Pure: bytes in, bytes out; the caller reads and writes the files. Every
 // number is read and written in the C form, whatever the locale.
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "menu/csv.h"
 #include "package/data_matrix_file.h"
+#include "package/matrix_csv.h"
 #include "statplot/data_set_writer.h"
 
 namespace menu {
@@ -51,16 +52,10 @@ ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect 
 // The files alone.
 statplot::DataSetFiles data_set_from_csv(std::string_view csv, const CsvDialect& dialect = {});
 
-// Which reader a matrix file takes: an ordinary data matrix (free-format
-// items, names in quotes where they hold commas) or permap's export, whose
-// names are written one a line without quotes (package/export_file.h).
-enum class MatrixFile { kDataMatrix, kExport };
-
-// The CSV text of a data matrix file's bytes: a header row ("OBJECT" and
-// the variable names), then one row per object, each value in the shortest
-// text that reads back as the same single. Cells with a comma, a semicolon
-// or a tab are quoted, so that the import finds the comma again.
-std::string csv_from_matrix(std::string_view dpm, MatrixFile kind = MatrixFile::kDataMatrix);
+// The CSV writer of a matrix file is the package's (package/matrix_csv.h),
+// shared with vizo.
+using package::csv_from_matrix;
+using package::MatrixFile;
 
 // A name the package can take for NAME.DPM or NAME.HDG: 1 to 32 letters,
 // digits, '_' or '-'. Fails with ImportError saying why.

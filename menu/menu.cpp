@@ -22,6 +22,8 @@
 #include "platform/saved_maps.h"
 #include "platform/scroll_list.h"
 #include "textview/screen_viewer.h"
+#include "toolkit/help_context.h"
+#include "toolkit/program_shell.h"
 #include "toolkit/screen_kit.h"
 
 namespace menu {
@@ -98,32 +100,43 @@ std::vector<DataSet> data_sets() {
   return found;
 }
 
+// The menu's run on the program shell: its start, then its loop as the
+// shell's stages. The menu is MAIN: quitting ends the run, and a failure
+// that gets past a command shows on the trap's screen and the key brings
+// the menu back.
 class Menu {
  public:
-  explicit Menu(platform::Platform& platform)
-      : platform_(platform), screen_(platform, toolkit::Look::menu()) {}
+  explicit Menu(toolkit::ProgramShell& shell)
+      : platform_(shell.platform()), screen_(shell.screen()) {}
 
-  int run() {
+  void start() {
     platform::release_hand_over_lock();  // a menu reads no hand-over
     route_ = starting_route();
     come_back_from_run();
+  }
+
+  // Until the user quits.
+  void choose_until_quit() {
     for (;;) {
       draw_page();
       const std::vector<std::string> items = top_items();
       const Choice choice = choose(items, kJobsLeft, kJobsRight, current_job_, kJobsCaption);
       current_job_ = choice.index;
-      if (choice.outcome == Outcome::kQuit) return 0;  // F10
+      if (choice.outcome == Outcome::kQuit) return;  // F10
       if (choice.outcome == Outcome::kBack) {
-        if (quit_confirmed()) return 0;  // Esc at the top, and the user says so
+        if (quit_confirmed()) return;  // Esc at the top, and the user says so
         continue;
       }
       const std::string& item = items[static_cast<size_t>(current_job_)];
-      if (item == kQuitItem) return 0;
-      // What runs out of memory is given up; the menu stays.
+      if (item == kQuitItem) return;
+      // A command that fails is given up, said in the error colours; the
+      // menu stays.
       try {
-        if (act_on(item) == Outcome::kQuit) return 0;
+        if (act_on(item) == Outcome::kQuit) return;
       } catch (const std::bad_alloc&) {
-        say({"Not enough memory for " + item + "."});
+        say({"Not enough memory for " + item + "."}, 1);
+      } catch (const platform::Failure& failure) {
+        say({item + " failed: " + platform::failure_words(failure.code()) + "."}, 1);
       }
     }
   }
@@ -423,7 +436,8 @@ class Menu {
         platform::replace_file(kHandOverFile, hand_over_text(job, name, route_));
       } catch (const platform::Failure& failure) {
         say({std::string("Cannot write ") + kHandOverFile + " in " + platform::current_directory() +
-             ": " + platform::failure_words(failure.code()) + "."});
+             ": " + platform::failure_words(failure.code()) + "."},
+            1);
         return;
       }
     }
@@ -517,7 +531,7 @@ class Menu {
         platform::replace_file(name, platform::read_file_at(samples_folder() + "/" + name));
         ++copied;
       } catch (const platform::Failure& failure) {
-        say({"Cannot copy " + name + " here: " + platform::failure_words(failure.code()) + "."});
+        say({"Cannot copy " + name + " here: " + platform::failure_words(failure.code()) + "."}, 1);
         return;
       }
     }
@@ -547,9 +561,9 @@ class Menu {
       textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text),
                                       screen_.look(), options);
     } catch (const platform::Failure& failure) {
-      say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."});
+      say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."}, 1);
     } catch (const std::bad_alloc&) {
-      say({"Cannot show " + route_ + ": there is not enough memory for a file this large."});
+      say({"Cannot show " + route_ + ": there is not enough memory for a file this large."}, 1);
     }
   }
 
@@ -700,7 +714,7 @@ class Menu {
   const toolkit::Palette& colours() const { return screen_.look().colours; }
 
   platform::Platform& platform_;
-  toolkit::Screen screen_;
+  toolkit::Screen& screen_;
   std::string route_;
   std::vector<std::string> messages_;
   int error_rows_ = 0;   // the first message rows, in the error colour
@@ -715,7 +729,13 @@ class Menu {
 }  // namespace
 
 int run(platform::Platform& platform) {
-  return Menu(platform).run();
+  toolkit::ProgramShell shell(platform, toolkit::Look::menu());
+  Menu menu(shell);
+  shell.run_as_main({
+      {toolkit::HelpContext::kNone, [&] { menu.start(); }},
+      {toolkit::HelpContext::kNone, [&] { menu.choose_until_quit(); }},
+  });
+  return 0;
 }
 
 }  // namespace menu

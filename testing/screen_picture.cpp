@@ -79,6 +79,12 @@ Rows rows_of(const platform::TextScreen& screen, Glyphs glyphs) {
   return rows;
 }
 
+Rows in_utf8(const Rows& cp437_rows) {
+  Rows rows;
+  for (const auto& row : cp437_rows) rows.push_back(platform::cp437::to_utf8(row));
+  return rows;
+}
+
 Rows rows_of(const platform::Headless& machine, Glyphs glyphs) {
   return rows_of(machine.platform.screen(), glyphs);
 }

@@ -40,6 +40,9 @@ Rows picture_rows(std::string_view picture);
 // The 25 rows of the screen, trailing blanks trimmed.
 Rows rows_of(const platform::TextScreen& screen, Glyphs glyphs = Glyphs::kUtf8);
 Rows rows_of(const platform::Headless& machine, Glyphs glyphs = Glyphs::kUtf8);
+// Rows written as the screen holds them (code page 437 bytes) in the glyphs
+// a terminal shows, to compare with rows_of.
+Rows in_utf8(const Rows& cp437_rows);
 
 // The shown rows against the picture; rows past the end of either are blank.
 ::testing::AssertionResult screen_is(const Rows& shown, std::string_view picture);

@@ -17,6 +17,9 @@ enum class HelpContext : int16_t {
   kThreeDMap = 3,     // the three-dimensional map's output
   kHiresScreens = 4,  // the high-resolution stage's text screens, up to a map
   kHiresPicture = 5,  // a high-resolution map on the screen: labels, "Go again?"
+  // vizo: the questions after the view (save as CSV? its name, replace?);
+  // F1 there shows vizo's help and asks them again.
+  kSaveQuestions = 6,
 };
 
 constexpr int16_t number(HelpContext context) {

@@ -31,6 +31,42 @@ void ProgramShell::switch_report_channel(const std::string& route_device, Where 
   toolkit::switch_report_channel(report_switch_, channel_, route_device, where);
 }
 
+void ProgramShell::close_with(ClosingLines lines, std::optional<RunEnd> failed) {
+  closing_ = std::move(lines);
+  failed_ = std::move(failed);
+}
+
+void ProgramShell::run_as_main(const std::vector<Stage>& stages) {
+  platform_.arm_f1(static_cast<bool>(help_));
+  Resume from{0, false};
+  for (;;) {
+    Ending ending = Ending::kFinished;
+    try {
+      try {
+        run_stages(stages, from);
+        return;
+      } catch (const std::bad_alloc&) {
+        throw platform::Failure(platform::kOutOfMemory);
+      }
+    } catch (const platform::F1Pressed&) {
+      if (const auto resume = help_then_resume(stages, ending)) {
+        from = *resume;
+        continue;
+      }
+    } catch (const Abandoned&) {
+      ending = Ending::kTrapMessageShown;
+    } catch (const platform::Failure& failure) {
+      trap_.handle(failure);
+      ending = Ending::kTrapMessageShown;
+    }
+    // MAIN has no MAIN to hand back to: the key goes back into its stage.
+    platform_.arm_f1(false);
+    wait_at_return_prompt(ending);
+    platform_.arm_f1(static_cast<bool>(help_));
+    from = Resume{stage_index_, false};
+  }
+}
+
 void ProgramShell::run(const std::vector<Stage>& stages) {
   platform_.arm_f1(static_cast<bool>(help_));
   Resume from{0, false};
@@ -89,6 +125,7 @@ void ProgramShell::run_stages(const std::vector<Stage>& stages, Resume from) {
   for (std::size_t i = from.index; i < stages.size(); ++i) {
     const Stage& stage = stages[i];
     if (!belongs(stage)) continue;
+    stage_index_ = i;
     help_context_ = stage.help_context;
     const bool restart = i == from.index && from.at_restart && stage.restart;
     if (restart) {
@@ -116,7 +153,7 @@ std::optional<ProgramShell::Resume> ProgramShell::after_help(const std::vector<S
   return Resume{*found, true};
 }
 
-void ProgramShell::return_to_main(Ending ending) {
+ProgramShell::Ending ProgramShell::wait_at_return_prompt(Ending ending) {
   const ReturnPromptLook& look = screen_.look().return_prompt;
   // A printer job reaches its spooler only now; its failure is the trap's
   // message above the prompt.
@@ -125,6 +162,7 @@ void ProgramShell::return_to_main(Ending ending) {
   if (ending == Ending::kFinished) {
     if (look.normal_page_before_clear) screen_.normal_page();
     screen_.clear();
+    show_closing_lines();
   }
   screen_.locate(look.row, look.column);
   screen_.color(screen_.look().colours.prompt);
@@ -137,10 +175,28 @@ void ProgramShell::return_to_main(Ending ending) {
     while (platform_.wait_key() == platform::Key::extended(platform::scan::kF1)) {
     }
   }
+  return ending;
+}
+
+void ProgramShell::show_closing_lines() {
+  int row = closing_.row;
+  for (std::size_t i = 0; i < closing_.lines.size(); ++i) {
+    const bool error = i < closing_.error_lines;
+    screen_.locate(row++, closing_.column);
+    if (error) screen_.color(screen_.look().colours.error);
+    screen_.print(std::string_view(closing_.lines[i]).substr(0, closing_.width));
+    if (error) screen_.normal_colors();
+  }
+}
+
+void ProgramShell::return_to_main(Ending ending) {
+  const ReturnPromptLook& look = screen_.look().return_prompt;
+  ending = wait_at_return_prompt(ending);
   screen_.page_color(look.leaving);
   if (look.clear_on_leaving) screen_.clear();
-  // The menu says a failed run failed, with the words of the trap's screen.
-  tell_how_the_run_ended(ending == Ending::kTrapMessageShown ? trap_.abandoned() : std::nullopt);
+  // The menu says a failed run failed, with the words of the trap's screen
+  // or the program's own.
+  tell_how_the_run_ended(ending == Ending::kTrapMessageShown ? trap_.abandoned() : failed_);
   platform_.hand_off(package::kMainProgram);
 }
 

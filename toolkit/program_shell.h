@@ -4,7 +4,8 @@
 // program's stages in order, and is the one place that the run's non-local
 // exits reach: the F1 event, the trap's abandon, a failure and running out
 // of memory. It ends every run with the return-to-MAIN prompt and the
-// hand-off to MAIN.EXE.
+// hand-off to MAIN.EXE; the package's menu, which is MAIN itself, runs on it
+// to its quit (run_as_main).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "toolkit/help_context.h"
 #include "toolkit/look.h"
 #include "toolkit/report_channel.h"
+#include "toolkit/run_end.h"
 #include "toolkit/screen_kit.h"
 
 namespace toolkit {
@@ -43,6 +45,18 @@ enum class AfterHelp {
 // Called when F1 is pressed; empty: F1 is not trapped and reaches the
 // program as an ordinary key.
 using HelpHandler = std::function<AfterHelp()>;
+
+// The lines a run leaves on its last screen above the return prompt, the
+// program's own account of how it went, in the page's glyphs: from `row`
+// down at `column`, each cut to `width` characters, the first
+// `error_lines` of them in the error colours.
+struct ClosingLines {
+  std::vector<std::string> lines;
+  std::size_t error_lines = 0;
+  int row = 10;
+  int column = 10;
+  std::size_t width = 70;
+};
 
 class ProgramShell {
  public:
@@ -71,6 +85,18 @@ class ProgramShell {
   // the first stage that has one.
   [[noreturn]] void run(const std::vector<Stage>& stages);
 
+  // The run of the package's menu, which is MAIN itself: the stages run as
+  // in `run`, and the run ends when they do, with no prompt and no
+  // hand-off. A failure that reaches the shell (out of memory included)
+  // shows on the trap's screen with the return prompt below it, and its
+  // key returns to MAIN: the stage it came from runs again.
+  void run_as_main(const std::vector<Stage>& stages);
+
+  // What the return to MAIN shows above its prompt when the run ends
+  // without the trap's message, and the failure the menu is told then: one
+  // the program met and said in its own words (none: the run ended well).
+  void close_with(ClosingLines lines, std::optional<RunEnd> failed = std::nullopt);
+
  private:
   // Where the stage loop goes on: stage `index`, at its restart point or
   // at its beginning.
@@ -91,6 +117,10 @@ class ProgramShell {
   // none, and `ending` says the trap's message is on the screen.
   std::optional<Resume> help_then_resume(const std::vector<Stage>& stages, Ending& ending);
   [[noreturn]] void return_to_main(Ending ending);
+  // The last screen up to the prompt's key: the trap's message or the
+  // closing lines, the prompt. The ending, a printer job's failure included.
+  Ending wait_at_return_prompt(Ending ending);
+  void show_closing_lines();
 
   platform::Platform& platform_;
   Screen screen_;
@@ -100,6 +130,9 @@ class ProgramShell {
   ReportSwitch report_switch_{1};
   HelpHandler help_;
   HelpContext help_context_ = HelpContext::kNone;
+  std::size_t stage_index_ = 0;  // the stage running, or the last one run
+  ClosingLines closing_;
+  std::optional<RunEnd> failed_;
 };
 
 }  // namespace toolkit

@@ -1,10 +1,12 @@
 #include "vizo/vizo.h"
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "menu/import.h"
 #include "package/export_file.h"
+#include "package/matrix_csv.h"
 #include "package/names.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -13,6 +15,8 @@
 #include "platform/keys.h"
 #include "platform/package.h"
 #include "textview/screen_viewer.h"
+#include "toolkit/help_context.h"
+#include "toolkit/program_shell.h"
 #include "toolkit/run_end.h"
 #include "toolkit/screen_kit.h"
 #include "vizo/user_guide.h"
@@ -39,56 +43,53 @@ std::string report_text(const Matrix& matrix) {
 
 namespace {
 
+constexpr const char* kHelpTitle = "VIZO HELP";
+
+// One run: the export shown, then the questions of the CSV file; what they
+// come to is the shell's closing lines above the return prompt.
 class Viewer {
  public:
-  explicit Viewer(platform::Platform& platform)
-      : platform_(platform), screen_(platform, toolkit::Look::menu()) {}
+  explicit Viewer(toolkit::ProgramShell& shell) : shell_(shell), screen_(shell.screen()) {}
 
-  [[noreturn]] void run() {
-    std::string bytes;
-    std::vector<std::string> said;
+  // The view, with F1 its own key: the help and back to the same place.
+  void show_export() {
+    shell_.platform().arm_f1(false);
     try {
-      bytes = platform::read_text_file(kExportFile);
-      const Matrix matrix = matrix_from_file_text(bytes);
+      bytes_ = platform::read_text_file(kExportFile);
+      const Matrix matrix = matrix_from_file_text(bytes_);
       // The names stay as the export has them; the screen shows them in its glyphs.
       textview::FullScreenOptions options;
       options.help_title = kHelpTitle;
       options.help_text = kHelp;
-      textview::view_text_full_screen(platform_, std::string("VIZO  ") + kExportFile,
+      textview::view_text_full_screen(shell_.platform(), std::string("VIZO  ") + kExportFile,
                                       platform::cp437::screen_lines(report_text(matrix)),
                                       screen_.look(), options);
-      said = offer_csv_with_help(bytes);
+      read_ = true;
     } catch (const platform::Failure& failure) {
-      said = {std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
-              platform::current_directory()};
-      failed_ = toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
-                                platform::failure_words(failure.code())};
+      close({{std::string(kExportFile) + ": " + platform::failure_words(failure.code()) + " in " +
+              platform::current_directory()},
+             toolkit::RunEnd{failure.code(), std::string("VIZO could not read ") + kExportFile,
+                             platform::failure_words(failure.code())}});
     }
-    return_to_main(said);
+  }
+  bool export_read() const { return read_; }
+
+  // F1 is the shell's event while the questions run: the help, and the
+  // questions start again.
+  void ask_about_csv() {
+    shell_.platform().arm_f1(true);
+    close(offer_csv());
   }
 
  private:
-  static constexpr const char* kHelpTitle = "VIZO HELP";
+  // What the run comes to: the lines said at its end, and the failure the
+  // menu is told, if it met one.
+  struct Outcome {
+    std::vector<std::string> lines;
+    std::optional<toolkit::RunEnd> failed = std::nullopt;
+  };
 
-  // F1 at a question shows the help, and the questions start again.
-  std::vector<std::string> offer_csv_with_help(const std::string& bytes) {
-    // F1 is an event while the questions run, and a key again after them.
-    struct F1Armed {
-      platform::Platform& platform;
-      explicit F1Armed(platform::Platform& p) : platform(p) { platform.arm_f1(true); }
-      ~F1Armed() { platform.arm_f1(false); }
-    };
-    for (;;) {
-      try {
-        const F1Armed armed(platform_);
-        return offer_csv(bytes);
-      } catch (const platform::F1Pressed&) {
-        textview::view_text_full_screen(platform_, kHelpTitle, kHelp, screen_.look());
-      }
-    }
-  }
-
-  std::vector<std::string> offer_csv(const std::string& bytes) {
+  Outcome offer_csv() {
     screen_.normal_page();
     screen_.clear();
     screen_.locate(8, 10);
@@ -100,54 +101,62 @@ class Viewer {
     if (typed.empty()) typed = kDefaultCsv;
     // Keys come in as the page's characters; the folder's names are UTF-8.
     const std::string name = platform::cp437::to_utf8(typed);
-    if (package::is_export_file(name)) return {"Not saved: " + name + " is the export itself."};
+    if (package::is_export_file(name)) return {{"Not saved: " + name + " is the export itself."}};
     if (platform::file_exists(name)) {
       screen_.locate(14, 10);
       screen_.print(platform::cp437::screen_text(platform::find_file(name)) +
                     " is here already. Replace it? ");
       if (!toolkit::yes_no_toggle(screen_, 16, 10))
-        return {"Not saved: " + platform::find_file(name) + " kept as it was."};
+        return {{"Not saved: " + platform::find_file(name) + " kept as it was."}};
     }
     try {
-      platform::replace_file(name, menu::csv_from_matrix(bytes, menu::MatrixFile::kExport));
-      return {name + " saved in " + platform::current_directory() + "."};
+      platform::replace_file(name, package::csv_from_matrix(bytes_, package::MatrixFile::kExport));
+      return {{name + " saved in " + platform::current_directory() + "."}};
     } catch (const platform::Failure& failure) {
-      failed_ = toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
-                                platform::failure_words(failure.code())};
-      return {"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."};
-    } catch (const menu::ImportError& error) {
-      failed_ = toolkit::RunEnd{0, "VIZO could not save " + name, error.what()};
-      return {"Cannot save " + name + ": " + error.what() + "."};
+      return {{"Cannot save " + name + ": " + platform::failure_words(failure.code()) + "."},
+              toolkit::RunEnd{failure.code(), "VIZO could not save " + name,
+                              platform::failure_words(failure.code())}};
+    } catch (const package::DataError& error) {
+      return {{"Cannot save " + name + ": " + error.what() + "."},
+              toolkit::RunEnd{0, "VIZO could not save " + name, error.what()}};
     }
   }
 
-  [[noreturn]] void return_to_main(const std::vector<std::string>& said) {
-    screen_.normal_page();
-    screen_.clear();
-    int row = 10;
-    for (const auto& line : said) {
-      screen_.locate(row++, 10);
-      screen_.print(platform::cp437::screen_text(line).substr(0, 70));
-    }
-    screen_.locate(14, 28);
-    screen_.color(screen_.look().colours.prompt);
-    screen_.print(" Press any key to return to MAIN ");
-    screen_.normal_colors();
-    toolkit::wait_any_key(screen_);
-    platform::put_program_directory_on_path();
-    toolkit::tell_how_the_run_ended(failed_);
-    platform_.hand_off(package::kMainProgram);
+  // The lines above the return prompt, in the page's glyphs; a failure's
+  // in the error colours, and told to the menu.
+  void close(const Outcome& outcome) {
+    std::vector<std::string> shown;
+    for (const auto& line : outcome.lines) shown.push_back(platform::cp437::screen_text(line));
+    const std::size_t error_lines = outcome.failed ? shown.size() : 0;
+    shell_.close_with({.lines = std::move(shown), .error_lines = error_lines}, outcome.failed);
   }
 
-  platform::Platform& platform_;
-  toolkit::Screen screen_;
-  std::optional<toolkit::RunEnd> failed_;  // what the menu is told the run failed on
+  toolkit::ProgramShell& shell_;
+  toolkit::Screen& screen_;
+  std::string bytes_;
+  bool read_ = false;
 };
 
 }  // namespace
 
 int run(platform::Platform& platform) {
-  Viewer(platform).run();
+  // F1 at the questions: the help, in a viewer whose F1 is an ordinary
+  // key, and the questions again.
+  toolkit::ProgramShell shell(platform, toolkit::Look::menu(), [&platform] {
+    platform.arm_f1(false);
+    textview::view_text_full_screen(platform, kHelpTitle, kHelp, toolkit::Look::menu());
+    return toolkit::AfterHelp::kResumeStage;
+  });
+  Viewer run(shell);
+  // MAIN.EXE is looked for beside vizo too.
+  platform::put_program_directory_on_path();
+  shell.run({
+      {toolkit::HelpContext::kNone, [&] { run.show_export(); }},
+      {toolkit::HelpContext::kSaveQuestions,
+       [&] { run.ask_about_csv(); },
+       {},
+       [&] { return run.export_read(); }},
+  });
 }
 
 }  // namespace vizo

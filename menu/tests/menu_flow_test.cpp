@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ class MenuFlow : public ::testing::Test {
     }
   }
   std::string row(int r) const { return h_.row(r); }
+  // The message rows (19 to 22) and the prompt row under them against a
+  // picture of those five rows.
+  ::testing::AssertionResult messages_are(std::string_view picture) const {
+    const testkit::Rows shown = testkit::rows_of(h_);
+    return testkit::rows_are(testkit::Rows(shown.begin() + 18, shown.begin() + 23),
+                             testkit::picture_rows(picture));
+  }
   bool screen_has(const std::string& text) const {
     for (int r = 0; r < 25; ++r) {
       if (h_.row(r).find(text) != std::string::npos) return true;
@@ -68,28 +76,66 @@ TEST_F(MenuFlow, ShowsTheFolderTheJobsAndTheDataSetsHere) {
   here_.dir().write("HALF.HDG", "0");  // no .DAT or .ELS: no data set
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  const std::vector<std::string> top = {
-      "\xDA" + std::string(77, '\xC4') + "\xBF",
-      "\xB3" + std::string(25, ' ') + "VARLEN-STAT   PACKAGE MENU" + std::string(26, ' ') + "\xB3",
-  };
-  EXPECT_EQ(row(0), top[0]);
-  EXPECT_EQ(row(1).substr(0, 60), top[1].substr(0, 60));
-  EXPECT_EQ(row(3), "  Folder: " + here_.dir().path());
-  EXPECT_EQ(row(4), "  Route:  REPORT.TXT (reports are added at its end)");
-  const std::vector<std::string> jobs = {
-      "2-D MAP", "3-D MAP",         "EXPORT FOR VIZO",   "ONE-FIELD REPORT",  "SCATTERPLOT",
-      "ADVISOR", "READ THE REPORT", "IMPORT A CSV FILE", "ROUTE: REPORT.TXT", "QUIT"};
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    EXPECT_EQ(row(7 + static_cast<int>(i)).substr(3, 2 + jobs[i].size()), "  " + jobs[i]);
-  }
-  EXPECT_EQ(row(7).substr(36), "\xB3 CARS.DPM       matrix for permap       \xB3");
-  EXPECT_EQ(row(8).substr(36), "\xB3 NILE           data set for statplot   \xB3");
-  EXPECT_FALSE(screen_has("HALF"));
-  // The highlight on the first job, the others in the item colours.
-  EXPECT_EQ(h_.attribute_at(7, 5), kColours.highlight.attribute());
-  EXPECT_EQ(h_.attribute_at(8, 5), kColours.item.attribute());
-  EXPECT_EQ(row(23), " Enter:Choose   Esc:Back   F1:Help   F10:Quit");
-  EXPECT_EQ(row(24), "");
+  std::string picture = R"(
+┌─────────────────────────────────────────────────────────────────────────────┐
+│                         VARLEN-STAT   PACKAGE MENU                          │
+└─────────────────────────────────────────────────────────────────────────────┘
+  Folder: FOLDER
+  Route:  REPORT.TXT (reports are added at its end)
+
+  ┌─ JOBS ───────────────────────┐  ┌─ DATA SETS HERE ───────────────────────┐
+  │  2-D MAP                     │  │ CARS.DPM       matrix for permap       │
+  │  3-D MAP                     │  │ NILE           data set for statplot   │
+  │  EXPORT FOR VIZO             │  │                                        │
+  │  ONE-FIELD REPORT            │  │                                        │
+  │  SCATTERPLOT                 │  │                                        │
+  │  ADVISOR                     │  │                                        │
+  │  READ THE REPORT             │  │                                        │
+  │  IMPORT A CSV FILE           │  │                                        │
+  │  ROUTE: REPORT.TXT           │  │                                        │
+  │  QUIT                        │  │                                        │
+  └──────────────────────────────┘  └────────────────────────────────────────┘
+
+
+
+
+
+ Enter:Choose   Esc:Back   F1:Help   F10:Quit
+)";
+  picture.replace(picture.find("FOLDER"), 6, here_.dir().path());
+  EXPECT_TRUE(testkit::screen_is(h_, picture));  // HALF, without .DAT and .ELS, is no data set
+  // The highlight on the first job, the others in the item colours; the
+  // key line in the message colours, which in the menu's look are the
+  // highlight's.
+  ASSERT_EQ(kColours.message, kColours.highlight);
+  EXPECT_TRUE(testkit::attributes_are(
+      h_.platform.screen(),
+      {{'h', kColours.highlight.attribute()}, {'i', kColours.item.attribute()}}, R"(
+
+
+
+
+
+
+
+    hhhhhhhhhhhhhhhhhhhhhhhhhhhh
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+    iiiiiiiiiiiiiiiiiiiiiiiiiiii
+
+
+
+
+
+
+hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh
+)"));
 }
 
 TEST_F(MenuFlow, EachJobWritesItsHandOverAndStartsItsProgram) {
@@ -130,7 +176,10 @@ TEST_F(MenuFlow, TheAdvisorStartsWithoutAHandOver) {
 TEST_F(MenuFlow, AJobWithoutDataHereSaysWhatToDoAndStays) {
   h_.console.push(keys({"Enter", "Down", "Down", "Down", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has("No data set (.HDG with its .DAT and .ELS) in this folder for statplot."));
+  EXPECT_TRUE(messages_are(R"(
+ No data set (.HDG with its .DAT and .ELS) in this folder for statplot.
+ Choose IMPORT A CSV FILE to make one from your data.
+)"));
   EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "");
 }
 
@@ -154,20 +203,28 @@ TEST_F(MenuFlow, ImportsACsvFromTheMenu) {
   };
   h_.console.push(import_keys("fruit.csv", "Up"));  // Up stays on MATRIX
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has("FRUIT.DPM written")) << row(18);
+  EXPECT_TRUE(messages_are(R"(
+ FRUIT.DPM written
+)"));
   EXPECT_NE(here_.dir().read("FRUIT.DPM"), "");
   EXPECT_TRUE(screen_has("FRUIT.DPM      matrix for permap"));
 
   h_.console = platform::HeadlessConsole();
   h_.console.push(import_keys("gap.csv", "Up"));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has("gap.csv: row 2 (APPLE), column 2 (SWEET): missing value;"));
+  EXPECT_TRUE(messages_are(R"(
+ gap.csv: row 2 (APPLE), column 2 (SWEET): missing value; permap would read it
+ as 0
+)"));
   EXPECT_EQ(here_.dir().read("GAP.DPM"), "");
 
   h_.console = platform::HeadlessConsole();
   h_.console.push(import_keys("fruit.csv", "Down"));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has("FRUIT.HDG, FRUIT.DAT and FRUIT.ELS written"));
+  EXPECT_TRUE(messages_are(R"(
+ FRUIT.HDG, FRUIT.DAT and FRUIT.ELS written
+ x: 0 numbers, 2 text (rows 2-3)
+)"));
 }
 
 // IMPORT A CSV FILE is the eighth item; then the file, the kind list.
@@ -184,22 +241,28 @@ TEST_F(MenuFlow, ImportAsksBeforeItReplacesWhatIsHere) {
   // Matrix, the name CARS suggested; NO to the question.
   h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Right", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has("Nothing imported: CARS.DPM is kept as before.")) << row(18);
+  EXPECT_TRUE(messages_are(R"(
+ Nothing imported: CARS.DPM is kept as before.
+)"));
   EXPECT_EQ(here_.dir().read("CARS.DPM"), "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
 
   h_.console = platform::HeadlessConsole();
-  std::vector<std::string> asked;
+  bool asked = false;
   h_.console.on_present = [&](const platform::TextScreen&) {
-    if (screen_has("Replace it with the import?") && !row(22).empty())
-      asked = {row(18), row(19), row(22)};
+    asked = asked || messages_are(R"(
+ CARS.DPM is here already.
+ Replace it with the import? Right switches, Enter takes the answer.
+
+
+ [ YES NO ]
+)");
   };
   h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_EQ(asked, (std::vector<std::string>{
-                       " CARS.DPM is here already.",
-                       " Replace it with the import? Right switches, Enter takes the answer.",
-                       " [ YES NO ]"}));
-  EXPECT_TRUE(screen_has("CARS.DPM written"));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(messages_are(R"(
+ CARS.DPM written
+)"));
   EXPECT_EQ(here_.dir().read("CARS.DPM").substr(0, 10), "cars.csv\r\n");
 }
 
@@ -209,14 +272,25 @@ TEST_F(MenuFlow, ImportTakesTheCellsChoiceAndSaysWhatWasMissing) {
   // CELLS, then SEMICOLONS, DECIMAL COMMA; back on CELLS, Up to DATA SET.
   h_.console.push(import_script({"flow.csv", "Enter", "Down", "Down", "Enter", "Down", "Down",
                                  "Enter", "Up", "Enter", "Enter", "F10"}));
-  std::string kinds;
+  // The kind list as it shows the cells chosen.
+  testkit::Rows kinds;
   h_.console.on_present = [&](const platform::TextScreen&) {
-    if (screen_has("CELLS: SEMICOLONS")) kinds = row(9);
+    if (screen_has("CELLS: SEMICOLONS")) {
+      kinds.clear();
+      for (int r = 6; r <= 9; ++r) kinds.push_back(row(r).substr(36));
+    }
   };
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_EQ(kinds.substr(36), "\xB3  CELLS: SEMICOLONS, DECIMAL COMMA      \xB3");
-  EXPECT_TRUE(screen_has(" FLOW.HDG, FLOW.DAT and FLOW.ELS written")) << row(18);
-  EXPECT_TRUE(screen_has(" FLOW, M3/S, MEAN: 1 number, 1 missing (row 3)")) << row(19);
+  EXPECT_TRUE(testkit::screen_is(testkit::in_utf8(kinds), R"(
+┌─ MAKE IT A ────────────────────────────┐
+│  MATRIX for permap (.DPM)              │
+│  DATA SET for statplot (HDG/DAT/ELS)   │
+│  CELLS: SEMICOLONS, DECIMAL COMMA      │
+)"));
+  EXPECT_TRUE(messages_are(R"(
+ FLOW.HDG, FLOW.DAT and FLOW.ELS written
+ FLOW, M3/S, MEAN: 1 number, 1 missing (row 3)
+)"));
   EXPECT_EQ(here_.dir().read("FLOW.DAT"), "1871 1120.5 \r\n1872 NA     \r\n");
 }
 
@@ -224,8 +298,10 @@ TEST_F(MenuFlow, ImportShowsAHugeCellShortInItsMessage) {
   here_.dir().write("big.csv", "x,PRICE\nFORD," + std::string(10 * 1024 * 1024, 'x') + "\n");
   h_.console.push(import_script({"big.csv", "Enter", "Enter", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_EQ(row(18), " big.csv: row 2 (FORD), column 2 (PRICE):");
-  EXPECT_EQ(row(19), " \"" + std::string(40, 'x') + "...\" is not a number");
+  EXPECT_TRUE(messages_are(R"(
+ big.csv: row 2 (FORD), column 2 (PRICE):
+ "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..." is not a number
+)"));
 }
 
 TEST_F(MenuFlow, ComingBackItCountsAnExportWithCommasInItsNames) {
@@ -237,7 +313,12 @@ TEST_F(MenuFlow, ComingBackItCountsAnExportWithCommasInItsNames) {
   ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has(" Export zzzzzzzz.dpm: 2 objects, 1 variable.")) << row(20);
+  EXPECT_TRUE(messages_are(R"(
+ Last run: EXPORT FOR VIZO of CARS.
+ REPORT.TXT: nothing was written to it.
+ Export zzzzzzzz.dpm: 2 objects, 1 variable.
+ Also written: CARS.DPM
+)"));
 }
 
 TEST_F(MenuFlow, ComingBackItCountsTheMapsSavedByTheirNumbersOnly) {
@@ -255,8 +336,13 @@ TEST_F(MenuFlow, ComingBackItCountsTheMapsSavedByTheirNumbersOnly) {
   h_.console = platform::HeadlessConsole();
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_TRUE(screen_has(" Saved maps: 1 new in " + maps.path() + ".")) << row(19) << "\n"
-                                                                        << row(20);
+  std::string messages = R"(
+ Last run: 2-D MAP of CARS.
+ REPORT.TXT: nothing was written to it.
+ Saved maps: 1 new in FOLDER.
+)";
+  messages.replace(messages.find("FOLDER"), 6, maps.path());
+  EXPECT_TRUE(messages_are(messages));
 }
 
 TEST_F(MenuFlow, TheRouteCanBeThePrinterOrAnotherFileAndCarriesOver) {
@@ -295,8 +381,11 @@ TEST_F(MenuFlow, ComingBackItSaysWhatTheRunLeft) {
   h_.console.push(keys({"Enter", "Esc", "F10"}));  // Enter reads the report
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(std::getenv(kRunRecordVariable), nullptr);  // taken once
-  EXPECT_EQ(row(18), " Last run: 2-D MAP of CARS.");
-  EXPECT_EQ(row(19), " REPORT.TXT gained 2 lines, now 3 lines. Choose READ THE REPORT.");
+  EXPECT_TRUE(messages_are(R"(
+ Last run: 2-D MAP of CARS.
+ REPORT.TXT gained 2 lines, now 3 lines. Choose READ THE REPORT.
+ Also written: CARS.DPM
+)"));
 }
 
 TEST_F(MenuFlow, ComingBackFromAFailedRunItSaysSoFirstInTheErrorColour) {
@@ -309,12 +398,17 @@ TEST_F(MenuFlow, ComingBackFromAFailedRunItSaysSoFirstInTheErrorColour) {
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(std::getenv(toolkit::kRunEndVariable), nullptr);  // not left for the next job
-  EXPECT_EQ(row(18), " The run failed: COMPUTATION ERROR!!  11 (division by zero).");
-  EXPECT_EQ(row(19), " Last run: ONE-FIELD REPORT of NILE.");
-  EXPECT_EQ(row(20), " REPORT.TXT: no new lines (2 lines).");
-  const uint8_t error = kColours.error.attribute(), normal = kColours.normal.attribute();
-  for (int col : {1, 20, 77}) EXPECT_EQ(h_.attribute_at(18, col), error) << col;
-  for (int row_index : {19, 20}) EXPECT_EQ(h_.attribute_at(row_index, 1), normal) << row_index;
+  EXPECT_TRUE(messages_are(R"(
+ The run failed: COMPUTATION ERROR!!  11 (division by zero).
+ Last run: ONE-FIELD REPORT of NILE.
+ REPORT.TXT: no new lines (2 lines).
+ Also written: NILE.DAT NILE.ELS NILE.HDG
+)"));
+  EXPECT_TRUE(testkit::attributes_are(
+      h_.platform.screen(),
+      {{'e', kColours.error.attribute()}, {'n', kColours.normal.attribute()}},
+      std::string(19, '\n') + " " + std::string(77, 'e') + "\n " + std::string(77, 'n') + "\n " +
+          std::string(77, 'n') + "\n"));
 }
 
 TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
@@ -328,14 +422,17 @@ TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
            1);
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
-  EXPECT_EQ(row(18), " The run failed: COMPUTATION ERROR!!  24 (no printer answers (no lp or lpr,");
-  EXPECT_EQ(row(19), " and VARLEN_LPT1 not set)).");
-  EXPECT_EQ(row(20), " Last run: 2-D MAP of CARS.");
-  EXPECT_EQ(row(21), " The report to the printer (LPT1:) is missing or incomplete.");
-  const uint8_t error = kColours.error.attribute(), normal = kColours.normal.attribute();
-  EXPECT_EQ(h_.attribute_at(18, 1), error);
-  EXPECT_EQ(h_.attribute_at(19, 1), error);
-  EXPECT_EQ(h_.attribute_at(20, 1), normal);
+  EXPECT_TRUE(messages_are(R"(
+ The run failed: COMPUTATION ERROR!!  24 (no printer answers (no lp or lpr,
+ and VARLEN_LPT1 not set)).
+ Last run: 2-D MAP of CARS.
+ The report to the printer (LPT1:) is missing or incomplete.
+)"));
+  EXPECT_TRUE(testkit::attributes_are(
+      h_.platform.screen(),
+      {{'e', kColours.error.attribute()}, {'n', kColours.normal.attribute()}},
+      std::string(19, '\n') + " " + std::string(77, 'e') + "\n " + std::string(77, 'e') + "\n " +
+          std::string(77, 'n') + "\n"));
 }
 
 TEST_F(MenuFlow, ComingBackItKeepsItsOwnRouteWhateverAnotherMenuHandedOverSince) {
@@ -346,7 +443,11 @@ TEST_F(MenuFlow, ComingBackItKeepsItsOwnRouteWhateverAnotherMenuHandedOverSince)
   h_.console.push(keys({"F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(row(4), "  Route:  MINE.TXT (reports are added at its end)");
-  EXPECT_EQ(row(18), " Last run: 2-D MAP of CARS.");
+  EXPECT_TRUE(messages_are(R"(
+ Last run: 2-D MAP of CARS.
+ MINE.TXT: nothing was written to it.
+ Also written: CARS.DPM
+)"));
 }
 
 TEST_F(MenuFlow, EscAtTheTopAsksBeforeQuitting) {
@@ -417,11 +518,20 @@ TEST_F(MenuFlow, ASuggestedNameGoesAtTheFirstCharacterTypedAndAMoveKeepsIt) {
   };
   h_.console.push(route_then({}));
   testkit::run_until_keys_run_out([&] { run_menu(); });
-  EXPECT_EQ(row(22), " Report file name: REPORT.TXT");
-  EXPECT_EQ(h_.attribute_at(22, 1), platform::make_attribute(0, 7));
-  for (int col = 19; col < 29; ++col)
-    EXPECT_EQ(h_.attribute_at(22, col), platform::make_attribute(7, 4)) << col;  // marked
-  EXPECT_EQ(h_.attribute_at(22, 29), platform::make_attribute(0, 7));
+  EXPECT_TRUE(messages_are(R"(
+ Where the programs' reports go after the screen. Enter chooses, Esc goes
+ back.
+
+
+ Report file name: REPORT.TXT
+)"));
+  // The prompt in the message colours, the offered name marked in the item
+  // colours.
+  EXPECT_TRUE(testkit::attributes_are(
+      h_.platform.screen(),
+      {{'m', kColours.message.attribute()}, {'i', kColours.item.attribute()}},
+      std::string(23, '\n') + " " + std::string(18, 'm') + std::string(10, 'i') +
+          std::string(50, 'm') + "\n"));
 
   const struct {
     std::initializer_list<std::string_view> typed;
@@ -520,6 +630,56 @@ TEST_F(MenuFlow, TheReportViewersF1ShowsTheMenuHelp) {
       keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter", "F1", "q", "q", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_EQ(help_title.rfind(" VARLEN MENU HELP   line 1 of ", 0), 0u) << help_title;
+}
+
+}  // namespace
+}  // namespace menu
+
+namespace menu {
+namespace {
+
+// What a command fails on is said in the error colours, and the menu stays.
+TEST_F(MenuFlow, AFailedCommandIsSaidInTheErrorColoursAndTheMenuStays) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  // The hand-over cannot be written where a folder has its name.
+  std::filesystem::create_directory(here_.dir().path() + "/PASALONG.FNM");
+  here_.dir().write("PASALONG.FNM/kept", "");
+  h_.console.push(keys({"Enter", "Enter", "F10"}));  // 2-D MAP of CARS, then quit
+  EXPECT_EQ(run_menu(), "quit 0");
+  std::string picture = R"(
+┌─────────────────────────────────────────────────────────────────────────────┐
+│                         VARLEN-STAT   PACKAGE MENU                          │
+└─────────────────────────────────────────────────────────────────────────────┘
+  Folder: FOLDER
+  Route:  REPORT.TXT (reports are added at its end)
+
+  ┌─ JOBS ───────────────────────┐  ┌─ DATA SETS HERE ───────────────────────┐
+  │  2-D MAP                     │  │ CARS.DPM       matrix for permap       │
+  │  3-D MAP                     │  │                                        │
+  │  EXPORT FOR VIZO             │  │                                        │
+  │  ONE-FIELD REPORT            │  │                                        │
+  │  SCATTERPLOT                 │  │                                        │
+  │  ADVISOR                     │  │                                        │
+  │  READ THE REPORT             │  │                                        │
+  │  IMPORT A CSV FILE           │  │                                        │
+  │  ROUTE: REPORT.TXT           │  │                                        │
+  │  QUIT                        │  │                                        │
+  └──────────────────────────────┘  └────────────────────────────────────────┘
+ Cannot write PASALONG.FNM in FOLDER: a bad file name.
+
+
+
+
+ Enter:Choose   Esc:Back   F1:Help   F10:Quit
+)";
+  picture.replace(picture.find("FOLDER"), 6, here_.dir().path());
+  picture.replace(picture.find("FOLDER"), 6, here_.dir().path());
+  EXPECT_TRUE(testkit::screen_is(h_, picture));
+  // The message rows: e the error colours, n the normal ones.
+  EXPECT_TRUE(testkit::attributes_are(
+      h_.platform.screen(), {{'e', kColours.error.attribute()}, {'n', kColours.normal.attribute()}},
+      std::string(19, '\n') + " " + std::string(77, 'e') + "\n " + std::string(77, 'n') + "\n"));
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM/kept"), "");
 }
 
 }  // namespace

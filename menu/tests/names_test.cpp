@@ -53,20 +53,33 @@ TEST_F(MenuNames, TheListsOfDataSetsShowUtf8FileNamesAsTyped) {
   here_.dir().write("\xC5\xA0koda.DPM", kMatrix);
   for (const char* ext : {".HDG", ".DAT", ".ELS"})
     here_.dir().write(std::string("H\xC3\xB6he") + ext, "0");
+  // The box from column 37 down to its fourth row, in the screen's glyphs.
+  const auto box_of = [](const platform::TextScreen& screen) {
+    testkit::Rows box;
+    for (int r = 6; r <= 10; ++r) box.push_back(screen.row_text(r).substr(36));
+    return testkit::in_utf8(box);
+  };
   testkit::Rows choosing;
   h_.console.on_present = [&](const platform::TextScreen& screen) {
     if (screen.row_text(6).find("CHOOSE THE DATA SET") != std::string::npos)
-      choosing = testkit::rows_of(screen);
+      choosing = box_of(screen);
   };
   h_.console.push(keys({"Enter", "Esc", "F10"}));  // 2-D MAP lists the matrices
   EXPECT_EQ(run_menu(), "quit 0");
-  // The data sets' box from column 37, in the screen's bytes.
-  EXPECT_EQ(h_.row(7).substr(36), "\xB3 Citro\x89n.DPM    matrix for permap       \xB3");
-  EXPECT_EQ(h_.row(8).substr(36), "\xB3 Skoda.DPM      matrix for permap       \xB3");
-  EXPECT_EQ(h_.row(9).substr(36), "\xB3 H\x94he           data set for statplot   \xB3");
-  ASSERT_FALSE(choosing.empty());
-  EXPECT_NE(choosing[7].find("│  Citroën.DPM                           │"), std::string::npos);
-  EXPECT_NE(choosing[8].find("│  Skoda.DPM                             │"), std::string::npos);
+  EXPECT_TRUE(testkit::screen_is(box_of(h_.platform.screen()), R"(
+┌─ DATA SETS HERE ───────────────────────┐
+│ Citroën.DPM    matrix for permap       │
+│ Skoda.DPM      matrix for permap       │
+│ Höhe           data set for statplot   │
+│                                        │
+)"));
+  EXPECT_TRUE(testkit::screen_is(choosing, R"(
+┌─ CHOOSE THE DATA SET ──────────────────┐
+│  Citroën.DPM                           │
+│  Skoda.DPM                             │
+│                                        │
+│                                        │
+)"));
 }
 
 TEST_F(MenuNames, TheReportViewerShowsEachReportInTheScreensGlyphs) {
@@ -93,9 +106,14 @@ TEST_F(MenuNames, AnImportFromTheMenuSaysWhichNamesShowWithAStandIn) {
                         "autos.csv", "Enter", "Enter", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   const testkit::Rows rows = testkit::rows_of(h_);
-  EXPECT_EQ(rows[18], " AUTOS.DPM written");
-  EXPECT_EQ(rows[19], " On the screens Skoda shows as Skoda (no glyph for U+0160); the files keep");
-  EXPECT_EQ(rows[20], " every name as typed.");
+  EXPECT_TRUE(testkit::screen_is(testkit::Rows(rows.begin() + 18, rows.end()), R"(
+ AUTOS.DPM written
+ On the screens Skoda shows as Skoda (no glyph for U+0160); the files keep
+ every name as typed.
+
+
+ Enter:Choose   Esc:Back   F1:Help   F10:Quit
+)"));
 }
 
 TEST_F(MenuNames, AnImportFromTheMenuFindsAFileNameTypedWithAccents) {

@@ -10,6 +10,7 @@
 #include "platform/failure_text.h"
 #include "platform/headless.h"
 #include "platform/package.h"
+#include "testing/screen_picture.h"
 #include "testing/table_cases.h"
 #include "toolkit/run_end.h"
 
@@ -381,6 +382,110 @@ TEST(ToolkitRunEnd, ReadsBackWhatItWrote) {
   for (const char* bad :
        {"", "53", "53\twords", "x\twords\tcause", "53\t\tcause", "53\twords\tcause\tmore"})
     EXPECT_EQ(toolkit::decode_run_end(bad), std::nullopt) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// The menu is MAIN: its run ends when its stages do, without the prompt or
+// a hand-off; a failure shows on the trap's screen with the prompt below
+// it, and the key brings back the stage it came from.
+TEST(ToolkitProgramShell, AsMainTheRunEndsWithItsStagesAndAFailureComesBackToTheStage) {
+  struct Case {
+    std::string what;
+    std::function<void()> failing;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a failure", [] { throw platform::Failure(53); }, "DISK RELATED ERROR!!  53"},
+      {"out of memory", [] { throw std::bad_alloc(); }, "OUT OF MEMORY !! 7"},
+  };
+  testkit::for_each_case(
+      cases, [](const Case& c) { return c.what; },
+      [](const Case& c) {
+        Headless h;
+        h.console.push(keys({"x"}));
+        PromptWatch watch(h);
+        ProgramShell shell(h.platform, Look::menu());
+        std::vector<std::string> log;
+        int runs = 0;
+        shell.run_as_main({{kNone, [&] { log.push_back("start"); }},
+                           {kNone, [&] {
+                              log.push_back("menu");
+                              if (++runs == 1) c.failing();
+                            }}});
+        EXPECT_EQ(log, (std::vector<std::string>{"start", "menu", "menu"}));
+        ASSERT_TRUE(watch.seen);
+        EXPECT_EQ(trimmed(watch.at_prompt, 13), std::string(34, ' ') + c.message);
+        EXPECT_EQ(watch.at_prompt.row_text(13).substr(27, 33), kPrompt);
+        EXPECT_TRUE(h.console.script_empty());
+      });
+
+  Headless quiet;
+  PromptWatch watch(quiet);
+  ProgramShell shell(quiet.platform, Look::menu());
+  int runs = 0;
+  shell.run_as_main({{kNone, [&] { ++runs; }}});
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(watch.seen);
+}
+
+// The closing lines a program leaves stand above the prompt, a failure's in
+// the error colours, and the menu is told the failure they say.
+TEST(ToolkitProgramShell, TheClosingLinesStandAboveThePromptAndTheirFailureIsTold) {
+  platform::set_environment_value(toolkit::kRunEndVariable, "99\tfrom before\tstale");
+  Headless h;
+  h.console.push(keys({"x"}));
+  PromptWatch watch(h);
+  ProgramShell shell(h.platform, Look::menu());
+  const RunEnd failed{76, "VIZO could not save no/such.csv", "no such folder"};
+  EXPECT_EQ(run_to_hand_off(shell, {{kNone, [&] {
+                                       shell.close_with({.lines = {"Cannot save: no such folder.",
+                                                                   std::string(80, 'x')},
+                                                         .error_lines = 1},
+                                                        failed);
+                                     }}}),
+            "MAIN.EXE");
+  ASSERT_TRUE(watch.seen);
+  EXPECT_TRUE(testkit::screen_is(testkit::rows_of(watch.at_prompt), R"(
+
+
+
+
+
+
+
+
+
+         Cannot save: no such folder.
+         xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
+
+
+                            Press any key to return to MAIN
+)"));
+  const toolkit::Palette colours = Look::menu().colours;
+  EXPECT_TRUE(testkit::attributes_are(
+      watch.at_prompt,
+      {{'e', colours.error.attribute()}, {'n', colours.normal.attribute()},
+       {'p', colours.prompt.attribute()}},
+      R"(
+
+
+
+
+
+
+
+
+
+         eeeeeeeeeeeeeeeeeeeeeeeeeeeen
+         nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+
+
+                           ppppppppppppppppppppppppppppppppp
+)"));
+  EXPECT_EQ(toolkit::take_how_the_run_ended(), failed);
 }
 
 }  // namespace
