@@ -2,8 +2,11 @@
 // the two-field or the one-field report with their screens in order, the
 // record pass and the two output passes. The shell ends the run with the
 // return to MAIN.
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "package/names.h"
@@ -108,13 +111,26 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
   const FieldList& fields = state.fields;
   platform::RecordFile file(state.hand_over.data_set_name + ".DAT", fields.record_length);
   const RecordLayout layout = lay_out_fields(fields);
-  std::string record;
+  // The counter as standard_number_text writes a whole number, made in
+  // place. It only grows, and nothing else is written in the pass, so only
+  // the characters that changed are written again: the screen and the
+  // cursor end as if the whole number had been.
+  char counter[16] = " ";
+  char shown[16] = {};
+  size_t shown_length = 0;
   for (int r = 1; r <= fields.record_count; ++r) {
     shell.platform().check_point();
-    file.read(r, record);
-    step(layout, record);
-    screen.locate(12, 54);
-    screen.print(toolkit::standard_number_text(static_cast<float>(r)));
+    step(layout, file.view(r));
+    char* end = std::to_chars(counter + 1, counter + sizeof counter - 1, r).ptr;
+    *end++ = ' ';
+    const auto length = static_cast<size_t>(end - counter);
+    size_t same = 0;
+    while (same < shown_length && counter[same] == shown[same]) ++same;
+    if (same == length) same = 0;  // nothing changed: written again whole
+    screen.locate(12, 54 + static_cast<int>(same));
+    screen.print(std::string_view(counter + same, length - same));
+    std::copy(counter, end, shown);
+    shown_length = length;
   }
 }
 
@@ -231,11 +247,12 @@ void one_field_report(toolkit::ProgramShell& shell, RunState& state) {
   tally.classes = build_class_table(y.mean(), y.standard_deviation());
   tally.n = 0;
   tally.below = tally.above = 0;
+  const ClassLookup lookup(tally.classes);
   record_pass(shell, state, [&](const RecordLayout& layout, std::string_view record) {
     const std::string_view word = first_word(layout.field(record, state.y_field));
-    if (is_usable(word)) value_step(tally, usable_value(word));
+    if (is_usable(word)) value_step(tally, usable_value(word), lookup);
   });
-  shell_sort(tally.values, tally.n);
+  sort_values(tally.values, tally.n);
   state.largest_count = compute_percentages(tally.classes, tally.n);
   state.quartiles = quartiles(tally.values, tally.n);
   shell.screen().clear();

@@ -1,6 +1,8 @@
 #include "statplot/histogram.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/failure.h"
@@ -67,6 +69,52 @@ void value_step(Tally& tally, float v, Where where) {
   }
 }
 
+ClassLookup::ClassLookup(const ClassTable& c) {
+  // Rising lower limits 1 .. 32 (the sentinel included), all finite.
+  rising_ = true;
+  for (int k = 1; k <= kClasses + 1; ++k) {
+    if (!std::isfinite(c.lower[k]) || (k > 1 && !(c.lower[k - 1] <= c.lower[k]))) rising_ = false;
+  }
+  if (!std::isfinite(c.upper[kClasses])) rising_ = false;
+  const double span = static_cast<double>(c.lower[kClasses]) - c.lower[1];
+  origin_ = c.lower[1];
+  per_class_ = span > 0 ? (kClasses - 1) / span : 0;
+}
+
+int ClassLookup::class_of(const ClassTable& c, float v) const {
+  if (!rising_) {
+    for (int k = 1; k <= kClasses; ++k) {
+      if (c.lower[k] <= v && v < c.lower[k + 1]) return k;
+    }
+    return 0;
+  }
+  // A first guess from the width of the classes, then the limits decide:
+  // the one class with lower(k) <= v < lower(k + 1).
+  double guess = (static_cast<double>(v) - origin_) * per_class_;
+  if (!(guess >= 0)) guess = 0;
+  if (guess > kClasses - 1) guess = kClasses - 1;
+  int k = 1 + static_cast<int>(guess);
+  while (k > 1 && !(c.lower[k] <= v)) --k;
+  while (k < kClasses && c.lower[k + 1] <= v) ++k;
+  return c.lower[k] <= v && v < c.lower[k + 1] ? k : 0;
+}
+
+void value_step(Tally& tally, float v, const ClassLookup& lookup, Where where) {
+  const int16_t next = toolkit::to_int16(tally.n + 1, where);
+  if (next >= static_cast<int>(tally.values.size()))
+    platform::fail(platform::kSubscriptOutOfRange, where);
+  tally.values[next] = v;
+  tally.n = next;
+  ClassTable& c = tally.classes;
+  if (v < c.lower[1]) {
+    tally.below = toolkit::to_int16(tally.below + 1, where);
+  } else if (v > c.upper[kClasses]) {
+    tally.above = toolkit::to_int16(tally.above + 1, where);
+  } else if (const int k = lookup.class_of(c, v); k > 0) {
+    c.count[k] += 1.0f;
+  }
+}
+
 void shell_sort(std::vector<float>& values, int n) {
   int gap = n;
   for (;;) {
@@ -80,6 +128,57 @@ void shell_sort(std::vector<float>& values, int n) {
         i -= gap;
       }
     }
+  }
+}
+
+namespace {
+
+// The value's bits turned so that they sort as unsigned numbers in the
+// order of the values.
+uint32_t sort_key(float v) {
+  const auto bits = std::bit_cast<uint32_t>(v);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+void sort_values(std::vector<float>& values, int n) {
+  constexpr int kSmall = 64;
+  if (n < kSmall) {
+    shell_sort(values, n);
+    return;
+  }
+  float* first = values.data() + 1;
+  for (int i = 0; i < n; ++i) {
+    // Equal values are the same bits except for the two zeros; equal bits
+    // end the same in any order.
+    if (std::isnan(first[i]) || std::bit_cast<uint32_t>(first[i]) == 0x80000000u) {
+      shell_sort(values, n);
+      return;
+    }
+  }
+  // Least significant digit first, 11 bits a pass, three passes.
+  constexpr int kBits = 11;
+  constexpr uint32_t kBuckets = 1u << kBits;
+  std::vector<uint32_t> keys(static_cast<size_t>(n)), spare(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = sort_key(first[i]);
+  std::vector<uint32_t> counts(kBuckets * 3, 0);
+  for (const uint32_t key : keys) {
+    ++counts[key & (kBuckets - 1)];
+    ++counts[kBuckets + ((key >> kBits) & (kBuckets - 1))];
+    ++counts[2 * kBuckets + (key >> (2 * kBits))];
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    uint32_t* count = counts.data() + pass * kBuckets;
+    uint32_t start = 0;
+    for (uint32_t b = 0; b < kBuckets; ++b) start += std::exchange(count[b], start);
+    const int shift = pass * kBits;
+    for (const uint32_t key : keys) spare[count[(key >> shift) & (kBuckets - 1)]++] = key;
+    keys.swap(spare);
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint32_t key = keys[static_cast<size_t>(i)];
+    first[i] = std::bit_cast<float>(key & 0x80000000u ? key & 0x7FFFFFFFu : ~key);
   }
 }
 
