@@ -7,6 +7,7 @@
 // included) and for the computation alone (its own loop, warm). Medians of
 // --runs N runs (11 unless told). Prints "measure<TAB>figure" lines.
 //   statplot_sizes_bench [--runs N]
+//   statplot_sizes_bench write RECORDS FOLDER   the data set alone, for a look
 //   statplot_sizes_bench run FOLDER      one report, one line of figures
 #include <spawn.h>
 #include <sys/resource.h>
@@ -141,6 +142,11 @@ std::optional<std::string> find_rscript() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "write") {
+    std::filesystem::current_path(argv[3]);
+    write_folder(std::atoi(argv[2]));
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "run") {
     std::filesystem::current_path(argv[2]);
     return run_report();

@@ -4,6 +4,7 @@
 // return to MAIN.
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,15 @@ struct RunState {
   Tally tally;
   float largest_count = 0;
   Quartiles quartiles;
+  // Its histogram and stem-and-leaf lines, made in the first output pass and
+  // written again in the second: the same lines, and the stem-and-leaf's
+  // failure after the same lines.
+  struct Made {
+    std::vector<std::string> histogram;
+    std::vector<std::string> stem_leaf;
+    std::exception_ptr stem_leaf_failure;
+  };
+  std::optional<Made> made;
 };
 
 // A set whose record or statistics file is not the heading's (replaced only
@@ -203,8 +213,8 @@ void draw_box_plot(toolkit::ProgramShell& shell, const RunState& state, const Fi
   shell.channel().write_line(indent + box);
 }
 
-void write_one_field_report(toolkit::ProgramShell& shell, const RunState& state) {
-  toolkit::ReportChannel& channel = shell.channel();
+// The lines of the report that depend on every value, made once.
+RunState::Made make_one_field_lines(const RunState& state) {
   const Tally& tally = state.tally;
   const FieldStatistics& y = state.statistics.y;
   HistogramReport report;
@@ -215,7 +225,23 @@ void write_one_field_report(toolkit::ProgramShell& shell, const RunState& state)
   report.tally = &tally;
   report.largest = state.largest_count;
   report.quartiles = state.quartiles;
-  for (const std::string& line : histogram_lines(report)) channel.write_line(line);
+  RunState::Made made;
+  made.histogram = histogram_lines(report);
+  try {
+    stem_and_leaf(tally.values, tally.n,
+                  [&](const std::string& line) { made.stem_leaf.push_back(line); });
+  } catch (...) {
+    made.stem_leaf_failure = std::current_exception();
+  }
+  return made;
+}
+
+void write_one_field_report(toolkit::ProgramShell& shell, RunState& state) {
+  toolkit::ReportChannel& channel = shell.channel();
+  const FieldStatistics& y = state.statistics.y;
+  if (!state.made) state.made = make_one_field_lines(state);
+  const RunState::Made& made = *state.made;
+  for (const std::string& line : made.histogram) channel.write_line(line);
 
   for (const std::string& line : box_plot_heading()) channel.write_line(line);
   const auto refuse_box_plot = [&] {
@@ -230,8 +256,8 @@ void write_one_field_report(toolkit::ProgramShell& shell, const RunState& state)
 
   shell.trap().run_routed(
       [&] {
-        stem_and_leaf(tally.values, tally.n,
-                      [&](const std::string& line) { channel.write_line(line); });
+        for (const std::string& line : made.stem_leaf) channel.write_line(line);
+        if (made.stem_leaf_failure) std::rethrow_exception(made.stem_leaf_failure);
       },
       [&] {
         shell.screen().clear();
@@ -253,6 +279,7 @@ void one_field_report(toolkit::ProgramShell& shell, RunState& state) {
     if (is_usable(word)) value_step(tally, usable_value(word), lookup);
   });
   sort_values(tally.values, tally.n);
+  state.made.reset();
   state.largest_count = compute_percentages(tally.classes, tally.n);
   state.quartiles = quartiles(tally.values, tally.n);
   shell.screen().clear();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/failure.h"
+#include "statplot/whole_numbers.h"
 #include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
@@ -100,16 +101,16 @@ int ClassLookup::class_of(const ClassTable& c, float v) const {
 }
 
 void value_step(Tally& tally, float v, const ClassLookup& lookup, Where where) {
-  const int16_t next = toolkit::to_int16(tally.n + 1, where);
+  const int16_t next = next_count(tally.n, where);
   if (next >= static_cast<int>(tally.values.size()))
     platform::fail(platform::kSubscriptOutOfRange, where);
   tally.values[next] = v;
   tally.n = next;
   ClassTable& c = tally.classes;
   if (v < c.lower[1]) {
-    tally.below = toolkit::to_int16(tally.below + 1, where);
+    tally.below = next_count(tally.below, where);
   } else if (v > c.upper[kClasses]) {
-    tally.above = toolkit::to_int16(tally.above + 1, where);
+    tally.above = next_count(tally.above, where);
   } else if (const int k = lookup.class_of(c, v); k > 0) {
     c.count[k] += 1.0f;
   }
@@ -157,27 +158,45 @@ void sort_values(std::vector<float>& values, int n) {
       return;
     }
   }
-  // Least significant digit first, 11 bits a pass, three passes.
-  constexpr int kBits = 11;
+  // Least significant byte first, four passes of 256 buckets (few enough
+  // for the buckets' ends to stay in the first-level cache); a pass whose
+  // byte is the same in every key is left out. The keys take the values'
+  // place, so that only one more list is needed (fresh memory costs a
+  // page fault every 4 KiB).
+  constexpr int kBits = 8;
   constexpr uint32_t kBuckets = 1u << kBits;
-  std::vector<uint32_t> keys(static_cast<size_t>(n)), spare(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = sort_key(first[i]);
-  std::vector<uint32_t> counts(kBuckets * 3, 0);
-  for (const uint32_t key : keys) {
-    ++counts[key & (kBuckets - 1)];
-    ++counts[kBuckets + ((key >> kBits) & (kBuckets - 1))];
-    ++counts[2 * kBuckets + (key >> (2 * kBits))];
+  const auto load = [](const float* at) {
+    uint32_t key;
+    std::memcpy(&key, at, sizeof key);
+    return key;
+  };
+  const auto store = [](float* at, uint32_t key) { std::memcpy(at, &key, sizeof key); };
+  std::vector<uint32_t> counts(kBuckets * 4, 0);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t key = sort_key(first[i]);
+    store(first + i, key);
+    ++counts[key & 0xFF];
+    ++counts[kBuckets + ((key >> 8) & 0xFF)];
+    ++counts[2 * kBuckets + ((key >> 16) & 0xFF)];
+    ++counts[3 * kBuckets + (key >> 24)];
   }
-  for (int pass = 0; pass < 3; ++pass) {
+  std::vector<float> spare_list(static_cast<size_t>(n));
+  float* from = first;
+  float* to = spare_list.data();
+  for (int pass = 0; pass < 4; ++pass) {
     uint32_t* count = counts.data() + pass * kBuckets;
+    const int shift = pass * kBits;
+    if (count[(load(from) >> shift) & 0xFF] == static_cast<uint32_t>(n)) continue;
     uint32_t start = 0;
     for (uint32_t b = 0; b < kBuckets; ++b) start += std::exchange(count[b], start);
-    const int shift = pass * kBits;
-    for (const uint32_t key : keys) spare[count[(key >> shift) & (kBuckets - 1)]++] = key;
-    keys.swap(spare);
+    for (int i = 0; i < n; ++i) {
+      const uint32_t key = load(from + i);
+      store(to + count[(key >> shift) & 0xFF]++, key);
+    }
+    std::swap(from, to);
   }
   for (int i = 0; i < n; ++i) {
-    const uint32_t key = keys[static_cast<size_t>(i)];
+    const uint32_t key = load(from + i);
     first[i] = std::bit_cast<float>(key & 0x80000000u ? key & 0x7FFFFFFFu : ~key);
   }
 }

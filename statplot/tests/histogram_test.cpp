@@ -11,6 +11,7 @@
 
 #include "statplot/data_set.h"
 #include "statplot/tests/test_support.h"
+#include "statplot/whole_numbers.h"
 #include "testing/table_cases.h"
 
 namespace statplot {
@@ -214,6 +215,33 @@ TEST(StatplotClassLookup, FindsTheClassTheSearchOfValueStepFinds) {
     EXPECT_EQ(looked_up.classes.count, searched.classes.count);
     EXPECT_EQ(looked_up.values, searched.values);
   });
+}
+
+TEST(StatplotWholeNumbers, QuickFormsGiveTheResultsAndFailuresOfTheToolkits) {
+  const double values[] = {0.0,      -0.0,     0.5,       -0.5,      0.9999999, -0.0000001,
+                           1.0,      -1.0,     2.5,       -2.5,      32767.0,   32767.9,
+                           32768.0,  -32768.0, -32768.1,  -32769.0,  1e15,      -1e15,
+                           4.5e15,   -4.5e15,  1e300,     -1e300,    INFINITY,  -INFINITY,
+                           std::nan("")};
+  for (const double v : values) {
+    const int16_t expected_code = failure_code([&] { toolkit::int_part(v); });
+    EXPECT_EQ(failure_code([&] { int_part_of(v, std::source_location::current()); }),
+              expected_code)
+        << v;
+    if (expected_code == 0) {
+      EXPECT_EQ(int_part_of(v, std::source_location::current()), toolkit::int_part(v)) << v;
+      EXPECT_EQ(floor_of(v), std::floor(v)) << v;
+    }
+  }
+  for (const int16_t n : {int16_t{-32768}, int16_t{-1}, int16_t{0}, int16_t{32766}, int16_t{32767}}) {
+    const int16_t expected_code = failure_code([&] { toolkit::to_int16(n + 1); });
+    EXPECT_EQ(failure_code([&] { next_count(n, std::source_location::current()); }),
+              expected_code)
+        << n;
+    if (expected_code == 0) {
+      EXPECT_EQ(next_count(n, std::source_location::current()), toolkit::to_int16(n + 1)) << n;
+    }
+  }
 }
 
 TEST(StatplotPercentages, CumulateAndFindTheLargestCount) {
