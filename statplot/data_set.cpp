@@ -158,7 +158,7 @@ float usable_value(std::string_view word, Where where) {
       return toolkit::parse_number(word, where);
     }
   }
-  constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   if (!any_digit || places > 10) return toolkit::parse_number(word, where);
   const float value = static_cast<float>(digits) / kPowers[places];
