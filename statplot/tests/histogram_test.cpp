@@ -193,10 +193,8 @@ TEST(StatplotClassLookup, FindsTheClassTheSearchOfValueStepFinds) {
     Tally searched = tally_for(c.mean, c.sd, 30000);
     Tally looked_up = searched;
     const ClassLookup lookup(looked_up.classes);
-    std::vector<float> values = spread_values(20000, 5, 10 * std::fabs(c.sd) + 1, c.mean);
-    for (float& v : spread_values(20000, 6, 10 * std::fabs(c.sd) + 1, c.mean))
-      values.push_back(2 * c.mean - v);
-    // Every limit itself and its neighbours.
+    // Every limit itself and its neighbours, then values on both sides.
+    std::vector<float> values;
     for (int k = 1; k <= kClasses + 1; ++k) {
       for (const float limit : {searched.classes.lower[k], searched.classes.upper[k]}) {
         values.push_back(limit);
@@ -204,7 +202,10 @@ TEST(StatplotClassLookup, FindsTheClassTheSearchOfValueStepFinds) {
         values.push_back(std::nextafter(limit, INFINITY));
       }
     }
-    values.resize(std::min<size_t>(values.size(), 29000));
+    for (const float v : spread_values(14000, 5, 10 * std::fabs(c.sd) + 1, c.mean)) {
+      values.push_back(v);
+      values.push_back(2 * c.mean - v);
+    }
     for (const float v : values) {
       value_step(searched, v);
       value_step(looked_up, v, lookup);
