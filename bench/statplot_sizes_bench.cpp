@@ -53,7 +53,8 @@ long peak_kib() {
 void write_folder(int records) {
   statplot_bench::write_data_set(records);
   std::string listing;
-  for (int r = 1; r <= records; ++r) listing += statplot_bench::number(statplot_bench::value_for(r, 0)) + "\n";
+  for (int r = 1; r <= records; ++r)
+    listing += statplot_bench::number(statplot_bench::value_for(r, 0)) + "\n";
   bench::write_file("values.txt", listing);
   bench::write_file(package::kHandOverFile,
                     package::hand_over_text({"MAIN", "BENCH", "BENCH", "ONE FIELD", "REPORT.TXT"}));
@@ -213,10 +214,11 @@ int main(int argc, char** argv) {
       continue;
     }
     const double rscript_ms = bench::median(user_ms);
-    bench::result("R as a user runs it on the same " + std::to_string(records) +
-                      " values (Rscript: start-up, scan, quantile type 2, hist, boxplot.stats, stem)",
-                  bench::format("%.1f ms CPU; statplot's whole process / Rscript = %.3f", rscript_ms,
-                                process_ms / rscript_ms));
+    bench::result(
+        "R as a user runs it on the same " + std::to_string(records) +
+            " values (Rscript: start-up, scan, quantile type 2, hist, boxplot.stats, stem)",
+        bench::format("%.1f ms CPU; statplot's whole process / Rscript = %.3f", rscript_ms,
+                      process_ms / rscript_ms));
     bench::result("R's computation alone on the same " + std::to_string(records) +
                       " values (warm loop of the four)",
                   bench::format("%.2f ms CPU; statplot's report / R = %.2f", per_computation_ms,

@@ -535,7 +535,8 @@ std::string_view RecordFile::view(int32_t number, Where where) {
              offset + record_length_ <= block_start_ + static_cast<off_t>(block_bytes_);
     };
     if (!inside() && !(block_reaches_end_ && offset >= block_start_)) fill_block_at(offset, where);
-    if (inside()) return {block_.data() + (offset - block_start_), static_cast<size_t>(record_length_)};
+    if (inside())
+      return {block_.data() + (offset - block_start_), static_cast<size_t>(record_length_)};
   }
   // Before the first record, or reaching past the end of the file.
   read(number, spare_, where);

@@ -234,7 +234,8 @@ TEST(StatplotWholeNumbers, QuickFormsGiveTheResultsAndFailuresOfTheToolkits) {
       EXPECT_EQ(floor_of(v), std::floor(v)) << v;
     }
   }
-  for (const int16_t n : {int16_t{-32768}, int16_t{-1}, int16_t{0}, int16_t{32766}, int16_t{32767}}) {
+  const int16_t counts[] = {-32768, -1, 0, 32766, 32767};
+  for (const int16_t n : counts) {
     const int16_t expected_code = failure_code([&] { toolkit::to_int16(n + 1); });
     EXPECT_EQ(failure_code([&] { next_count(n, std::source_location::current()); }),
               expected_code)
