@@ -1,11 +1,25 @@
-// statplot's one-field report over data sets of 1,000 to 32,767 records,
-// headless, with the route going to a file. Each size runs in a process of
-// its own, so the peak resident size is that of one report:
-//   statplot_sizes_bench write RECORDS FOLDER   writes the data set and values.txt
-//   statplot_sizes_bench run FOLDER             runs the report, prints the figures
-#include <cmath>
+// statplot's one-field report over data sets of 1,000 to 32,767 records of
+// 20 fields, headless, with the route going to a file, and R on the same
+// values. Each report runs in a fresh process of its own (this program
+// started again), so that its peak memory is that of one report; its CPU
+// time is the scheduler's (/proc/PID/schedstat), for the report's work alone
+// and for the whole process. R is timed as a user runs it (Rscript, start-up
+// included) and for the computation alone (its own loop, warm). Medians of
+// --runs N runs (11 unless told). Prints "measure<TAB>figure" lines.
+//   statplot_sizes_bench [--runs N]
+//   statplot_sizes_bench write RECORDS FOLDER   the data set alone, for a look
+//   statplot_sizes_bench run FOLDER      one report, one line of figures
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,75 +27,51 @@
 #include "package/hand_over.h"
 #include "package/names.h"
 #include "platform/headless.h"
+#include "statplot/bench/bench_data_set.h"
 #include "statplot/statplot.h"
+
+extern char** environ;
 
 namespace {
 
-constexpr int kWidth = 8;
-
-// A reproducible bell-shaped value for record r, in hundredths.
-double value_for(int r) {
-  uint32_t state = static_cast<uint32_t>(r) * 2654435761u + 1u;
-  double sum = 0;
-  for (int i = 0; i < 6; ++i) {
-    state = state * 1664525u + 1013904223u;
-    sum += (state >> 8) / 16777216.0;
-  }
-  return std::round((60 + (sum - 3) * 12) * 100) / 100;
+long long cpu_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
+long peak_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+  }
+  return -1;
 }
 
-void write_data_set(int records) {
-  std::vector<double> values;
-  std::string dat, listing;
-  for (int r = 1; r <= records; ++r) {
-    const double v = value_for(r);
-    values.push_back(v);
-    std::string text = number(v);
-    text.resize(kWidth, ' ');
-    dat += text + "\r\n";
-    listing += number(v) + "\n";
-  }
-  double sum = 0, low = 1e30, high = -1e30;
-  for (double v : values) sum += v, low = std::min(low, v), high = std::max(high, v);
-  const double mean = sum / records;
-  double squares = 0, cubes = 0;
-  for (double v : values) squares += (v - mean) * (v - mean), cubes += std::pow(v - mean, 3);
-  const double sd = std::sqrt(squares / (records - 1));
-  const double skew = records / double(records - 1) / (records - 2) * cubes / (sd * sd * sd);
-
-  bench::write_file("BENCH.HDG", "0\r\n" + std::to_string(records) + "\r\n1\r\n0\r\n" +
-                                     std::to_string(kWidth + 2) + "\r\nVALUE\r\n" +
-                                     std::to_string(kWidth) + "\r\n");
-  bench::write_file("BENCH.DAT", dat);
-  bench::write_file(
-      "BENCH.ELS",
-      "FIELD,N,MISSING,SUM,SUMSQ,MEDIAN,MAX,MIN,RANGE,VAR,MEAN,SEM,SD,KURT,SKEW,CV\r\n"
-      "VALUE," +
-          std::to_string(records) + ",0," + number(sum) + ",0,0," + number(high) + "," +
-          number(low) + "," + number(high - low) + ",0," + number(mean) + ",0," + number(sd) +
-          ",0," + number(skew) + ",0\r\n");
+// The data set, and the chosen field's values (the first field) for R.
+void write_folder(int records) {
+  statplot_bench::write_data_set(records);
+  std::string listing;
+  for (int r = 1; r <= records; ++r)
+    listing += statplot_bench::number(statplot_bench::value_for(r, 0)) + "\n";
+  bench::write_file("values.txt", listing);
   bench::write_file(package::kHandOverFile,
                     package::hand_over_text({"MAIN", "BENCH", "BENCH", "ONE FIELD", "REPORT.TXT"}));
-  bench::write_file("values.txt", listing);
 }
 
+// One report in this process: "work_ns peak_kib report_bytes".
 int run_report() {
   std::filesystem::remove("REPORT.TXT");  // the route file is appended to
   platform::Headless machine;
   machine.console.push(platform::keys({"Enter", "Enter"}));  // the field, the return prompt
-  const auto start = std::chrono::steady_clock::now();
+  const long long start = cpu_ns();
   try {
     statplot::run(machine.platform);
   } catch (const platform::ProgramEnded& ended) {
-    const double seconds = bench::seconds_since(start);
+    const long long spent = cpu_ns() - start;
     if (ended.next_program != package::kMainProgram) return 1;
-    std::printf("%.4f %ld %ju\n", seconds, bench::peak_resident_kib(),
+    std::printf("%lld %ld %ju\n", spent, peak_kib(),
                 static_cast<uintmax_t>(std::filesystem::file_size("REPORT.TXT")));
     return 0;
   } catch (const platform::ScriptExhausted&) {
@@ -91,19 +81,148 @@ int run_report() {
   return 1;
 }
 
+struct Child {
+  std::string output;
+  double process_ms = 0;  // the whole process: schedstat, or with its children
+  bool ok = false;
+};
+
+// Runs argv with its standard output read back. With `with_children` the
+// CPU time is that of the process and everything it waited for (Rscript
+// starts R through a shell script), otherwise the process's schedstat.
+Child run_child(const std::vector<std::string>& args, bool with_children) {
+  Child child;
+  int ends[2];
+  if (::pipe(ends) != 0) return child;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, ends[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[1]);
+  char buffer[512];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) child.output.append(buffer, n);
+  ::close(ends[0]);
+  if (spawned != 0) return child;
+  siginfo_t ended{};
+  if (!with_children && ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = 0;
+    stat >> ns;
+    child.process_ms = static_cast<double>(ns) / 1e6;
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  if (with_children) {
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    child.process_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+  }
+  child.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return child;
+}
+
+std::optional<std::string> find_rscript() {
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/Rscript";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "write" && argc == 4) {
+  if (argc == 4 && std::string(argv[1]) == "write") {
     std::filesystem::current_path(argv[3]);
-    write_data_set(std::atoi(argv[2]));
+    write_folder(std::atoi(argv[2]));
     return 0;
   }
-  if (mode == "run" && argc == 3) {
+  if (argc == 3 && std::string(argv[1]) == "run") {
     std::filesystem::current_path(argv[2]);
     return run_report();
   }
-  std::fprintf(stderr, "usage: %s write RECORDS FOLDER | run FOLDER\n", argv[0]);
-  return 2;
+  int runs = 11;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+  }
+  std::string self(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (length <= 0) return 1;
+  self.resize(static_cast<size_t>(length));
+  const std::optional<std::string> rscript = find_rscript();
+  if (!rscript) {
+    bench::result("R on the same values",
+                  "skipped: Rscript is not installed (apt-get install r-base-core)");
+  }
+  const int r_runs = std::min(runs, 5);  // R's start-up alone is a tenth of a second
+  int status = 0;
+  for (const int records : {1000, 4000, 16000, 32767}) {
+    bench::FreshFolder folder;
+    write_folder(records);
+    const std::string where = folder.path().string();
+    std::vector<double> work, process, peak;
+    double bytes = 0;
+    for (int run = 0; run < runs; ++run) {
+      const Child child = run_child({self, "run", where}, false);
+      long long ns = 0;
+      long kib = 0;
+      uintmax_t report = 0;
+      if (!child.ok ||
+          std::sscanf(child.output.c_str(), "%lld %ld %ju", &ns, &kib, &report) != 3) {
+        status = 1;
+        break;
+      }
+      work.push_back(static_cast<double>(ns) / 1e6);
+      process.push_back(child.process_ms);
+      peak.push_back(static_cast<double>(kib));
+      bytes = static_cast<double>(report);
+    }
+    if (work.empty()) {
+      bench::result("statplot one-field report, " + std::to_string(records) + " records",
+                    "failed");
+      continue;
+    }
+    const double work_ms = bench::median(work);
+    const double process_ms = bench::median(process);
+    bench::result(
+        "statplot one-field report, " + std::to_string(records) + " records x 20 fields, headless",
+        bench::format("report %.2f ms CPU, whole process %.2f ms CPU, peak resident %.0f KiB",
+                      work_ms, process_ms, bench::median(peak)) +
+            bench::format(", report %.0f bytes", bytes));
+    if (!rscript) continue;
+    const std::string script = ONE_FIELD_R;
+    std::vector<double> user_ms;
+    for (int run = 0; run < r_runs; ++run) {
+      const Child r = run_child({*rscript, script, where + "/values.txt", "once"}, true);
+      if (r.ok) user_ms.push_back(r.process_ms);
+    }
+    const Child loop = run_child({*rscript, script, where + "/values.txt"}, true);
+    const double per_computation_ms = loop.ok ? std::atof(loop.output.c_str()) * 1e3 : 0;
+    if (user_ms.empty() || !loop.ok) {
+      bench::result("R on the same " + std::to_string(records) + " values", "Rscript failed");
+      continue;
+    }
+    const double rscript_ms = bench::median(user_ms);
+    bench::result(
+        "R as a user runs it on the same " + std::to_string(records) +
+            " values (Rscript: start-up, scan, quantile type 2, hist, boxplot.stats, stem)",
+        bench::format("%.1f ms CPU; statplot's whole process / Rscript = %.3f", rscript_ms,
+                      process_ms / rscript_ms));
+    bench::result("R's computation alone on the same " + std::to_string(records) +
+                      " values (warm loop of the four)",
+                  bench::format("%.2f ms CPU; statplot's report / R = %.2f", per_computation_ms,
+                                work_ms / per_computation_ms));
+  }
+  return status;
 }

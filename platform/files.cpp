@@ -527,6 +527,22 @@ void RecordFile::read(int32_t number, std::string& out, Where where) {
   std::memcpy(out.data(), block_.data() + (offset - block_start_), take);
 }
 
+std::string_view RecordFile::view(int32_t number, Where where) {
+  if (number >= 1) {
+    const off_t offset = static_cast<off_t>(number - 1) * record_length_;
+    const auto inside = [&] {
+      return offset >= block_start_ &&
+             offset + record_length_ <= block_start_ + static_cast<off_t>(block_bytes_);
+    };
+    if (!inside() && !(block_reaches_end_ && offset >= block_start_)) fill_block_at(offset, where);
+    if (inside())
+      return {block_.data() + (offset - block_start_), static_cast<size_t>(record_length_)};
+  }
+  // Before the first record, or reaching past the end of the file.
+  read(number, spare_, where);
+  return spare_;
+}
+
 void RecordFile::fill_block_at(off_t offset, Where where) {
   // Whole records, about 128 KiB of them.
   constexpr size_t kBlockBytes = 128 * 1024;

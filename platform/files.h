@@ -162,6 +162,9 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
   // Record `number` (1-based) into `out`, resized to the record length.
   void read(int32_t number, std::string& out, Where where = Where::current());
+  // The same bytes without a copy: a view into the block read, valid until
+  // the next read or view.
+  std::string_view view(int32_t number, Where where = Where::current());
 
  private:
   void fill_block_at(off_t offset, Where where);
@@ -169,6 +172,7 @@ class RecordFile {
   int fd_ = -1;
   int record_length_;
   std::string block_;  // file bytes from block_start_; shorter at the end of the file
+  std::string spare_;  // a record that view() could not show in the block
   size_t block_bytes_ = 0;
   off_t block_start_ = 0;
   bool block_reaches_end_ = false;

@@ -121,8 +121,10 @@ RecordLayout lay_out_fields(const FieldList& fields, Where where) {
 }
 
 std::string_view first_word(std::string_view field) {
-  const auto blank = field.find(' ');
-  return blank == std::string_view::npos ? field : field.substr(0, blank);
+  // A plain loop: fields are a few characters, shorter than a call to memchr.
+  size_t blank = 0;
+  while (blank < field.size() && field[blank] != ' ') ++blank;
+  return field.substr(0, blank);
 }
 
 bool is_usable(std::string_view word, Where where) {
@@ -132,7 +134,35 @@ bool is_usable(std::string_view word, Where where) {
 }
 
 float usable_value(std::string_view word, Where where) {
-  return toolkit::parse_number(word, where);
+  // The usual field, digits with at most one point, read directly: the
+  // digits as a whole number of at most 2^24 and a power of ten up to 10^10
+  // are both exact in single precision, so their quotient rounds once, as
+  // the full reading does. Anything else goes to the full reading.
+  size_t i = 0;
+  const bool negative = !word.empty() && word[0] == '-';
+  if (negative) i = 1;
+  uint32_t digits = 0;
+  int places = 0;
+  bool point = false;
+  bool any_digit = false;
+  for (; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<uint32_t>(c - '0');
+      if (digits > (1u << 24)) return toolkit::parse_number(word, where);
+      any_digit = true;
+      if (point) ++places;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return toolkit::parse_number(word, where);
+    }
+  }
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                               1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  if (!any_digit || places > 10) return toolkit::parse_number(word, where);
+  const float value = static_cast<float>(digits) / kPowers[places];
+  return negative ? -value : value;
 }
 
 std::vector<float> make_value_list(int16_t record_count, Where where) {

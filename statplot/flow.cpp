@@ -2,8 +2,12 @@
 // the two-field or the one-field report with their screens in order, the
 // record pass and the two output passes. The shell ends the run with the
 // return to MAIN.
+#include <algorithm>
+#include <charconv>
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "package/names.h"
@@ -56,6 +60,15 @@ struct RunState {
   Tally tally;
   float largest_count = 0;
   Quartiles quartiles;
+  // Its histogram and stem-and-leaf lines, made in the first output pass and
+  // written again in the second: the same lines, and the stem-and-leaf's
+  // failure after the same lines.
+  struct Made {
+    std::vector<std::string> histogram;
+    std::vector<std::string> stem_leaf;
+    std::exception_ptr stem_leaf_failure;
+  };
+  std::optional<Made> made;
 };
 
 // A set whose record or statistics file is not the heading's (replaced only
@@ -108,13 +121,26 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
   const FieldList& fields = state.fields;
   platform::RecordFile file(state.hand_over.data_set_name + ".DAT", fields.record_length);
   const RecordLayout layout = lay_out_fields(fields);
-  std::string record;
+  // The counter as standard_number_text writes a whole number, made in
+  // place. It only grows, and nothing else is written in the pass, so only
+  // the characters that changed are written again: the screen and the
+  // cursor end as if the whole number had been.
+  char counter[16] = " ";
+  char shown[16] = {};
+  size_t shown_length = 0;
   for (int r = 1; r <= fields.record_count; ++r) {
     shell.platform().check_point();
-    file.read(r, record);
-    step(layout, record);
-    screen.locate(12, 54);
-    screen.print(toolkit::standard_number_text(static_cast<float>(r)));
+    step(layout, file.view(r));
+    char* end = std::to_chars(counter + 1, counter + sizeof counter - 1, r).ptr;
+    *end++ = ' ';
+    const auto length = static_cast<size_t>(end - counter);
+    size_t same = 0;
+    while (same < shown_length && counter[same] == shown[same]) ++same;
+    if (same == length) same = 0;  // nothing changed: written again whole
+    screen.locate(12, 54 + static_cast<int>(same));
+    screen.print(std::string_view(counter + same, length - same));
+    std::copy(counter, end, shown);
+    shown_length = length;
   }
 }
 
@@ -187,8 +213,8 @@ void draw_box_plot(toolkit::ProgramShell& shell, const RunState& state, const Fi
   shell.channel().write_line(indent + box);
 }
 
-void write_one_field_report(toolkit::ProgramShell& shell, const RunState& state) {
-  toolkit::ReportChannel& channel = shell.channel();
+// The lines of the report that depend on every value, made once.
+RunState::Made make_one_field_lines(const RunState& state) {
   const Tally& tally = state.tally;
   const FieldStatistics& y = state.statistics.y;
   HistogramReport report;
@@ -199,7 +225,23 @@ void write_one_field_report(toolkit::ProgramShell& shell, const RunState& state)
   report.tally = &tally;
   report.largest = state.largest_count;
   report.quartiles = state.quartiles;
-  for (const std::string& line : histogram_lines(report)) channel.write_line(line);
+  RunState::Made made;
+  made.histogram = histogram_lines(report);
+  try {
+    stem_and_leaf(tally.values, tally.n,
+                  [&](const std::string& line) { made.stem_leaf.push_back(line); });
+  } catch (...) {
+    made.stem_leaf_failure = std::current_exception();
+  }
+  return made;
+}
+
+void write_one_field_report(toolkit::ProgramShell& shell, RunState& state) {
+  toolkit::ReportChannel& channel = shell.channel();
+  const FieldStatistics& y = state.statistics.y;
+  if (!state.made) state.made = make_one_field_lines(state);
+  const RunState::Made& made = *state.made;
+  for (const std::string& line : made.histogram) channel.write_line(line);
 
   for (const std::string& line : box_plot_heading()) channel.write_line(line);
   const auto refuse_box_plot = [&] {
@@ -214,8 +256,8 @@ void write_one_field_report(toolkit::ProgramShell& shell, const RunState& state)
 
   shell.trap().run_routed(
       [&] {
-        stem_and_leaf(tally.values, tally.n,
-                      [&](const std::string& line) { channel.write_line(line); });
+        for (const std::string& line : made.stem_leaf) channel.write_line(line);
+        if (made.stem_leaf_failure) std::rethrow_exception(made.stem_leaf_failure);
       },
       [&] {
         shell.screen().clear();
@@ -231,11 +273,13 @@ void one_field_report(toolkit::ProgramShell& shell, RunState& state) {
   tally.classes = build_class_table(y.mean(), y.standard_deviation());
   tally.n = 0;
   tally.below = tally.above = 0;
+  const ClassLookup lookup(tally.classes);
   record_pass(shell, state, [&](const RecordLayout& layout, std::string_view record) {
     const std::string_view word = first_word(layout.field(record, state.y_field));
-    if (is_usable(word)) value_step(tally, usable_value(word));
+    if (is_usable(word)) value_step(tally, usable_value(word), lookup);
   });
-  shell_sort(tally.values, tally.n);
+  sort_values(tally.values, tally.n);
+  state.made.reset();
   state.largest_count = compute_percentages(tally.classes, tally.n);
   state.quartiles = quartiles(tally.values, tally.n);
   shell.screen().clear();

@@ -1,9 +1,12 @@
 #include "statplot/histogram.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/failure.h"
+#include "statplot/whole_numbers.h"
 #include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
@@ -67,6 +70,52 @@ void value_step(Tally& tally, float v, Where where) {
   }
 }
 
+ClassLookup::ClassLookup(const ClassTable& c) {
+  // Rising lower limits 1 .. 32 (the sentinel included), all finite.
+  rising_ = true;
+  for (int k = 1; k <= kClasses + 1; ++k) {
+    if (!std::isfinite(c.lower[k]) || (k > 1 && !(c.lower[k - 1] <= c.lower[k]))) rising_ = false;
+  }
+  if (!std::isfinite(c.upper[kClasses])) rising_ = false;
+  const double span = static_cast<double>(c.lower[kClasses]) - c.lower[1];
+  origin_ = c.lower[1];
+  per_class_ = span > 0 ? (kClasses - 1) / span : 0;
+}
+
+int ClassLookup::class_of(const ClassTable& c, float v) const {
+  if (!rising_) {
+    for (int k = 1; k <= kClasses; ++k) {
+      if (c.lower[k] <= v && v < c.lower[k + 1]) return k;
+    }
+    return 0;
+  }
+  // A first guess from the width of the classes, then the limits decide:
+  // the one class with lower(k) <= v < lower(k + 1).
+  double guess = (static_cast<double>(v) - origin_) * per_class_;
+  if (!(guess >= 0)) guess = 0;
+  if (guess > kClasses - 1) guess = kClasses - 1;
+  int k = 1 + static_cast<int>(guess);
+  while (k > 1 && !(c.lower[k] <= v)) --k;
+  while (k < kClasses && c.lower[k + 1] <= v) ++k;
+  return c.lower[k] <= v && v < c.lower[k + 1] ? k : 0;
+}
+
+void value_step(Tally& tally, float v, const ClassLookup& lookup, Where where) {
+  const int16_t next = next_count(tally.n, where);
+  if (next >= static_cast<int>(tally.values.size()))
+    platform::fail(platform::kSubscriptOutOfRange, where);
+  tally.values[next] = v;
+  tally.n = next;
+  ClassTable& c = tally.classes;
+  if (v < c.lower[1]) {
+    tally.below = next_count(tally.below, where);
+  } else if (v > c.upper[kClasses]) {
+    tally.above = next_count(tally.above, where);
+  } else if (const int k = lookup.class_of(c, v); k > 0) {
+    c.count[k] += 1.0f;
+  }
+}
+
 void shell_sort(std::vector<float>& values, int n) {
   int gap = n;
   for (;;) {
@@ -80,6 +129,75 @@ void shell_sort(std::vector<float>& values, int n) {
         i -= gap;
       }
     }
+  }
+}
+
+namespace {
+
+// The value's bits turned so that they sort as unsigned numbers in the
+// order of the values.
+uint32_t sort_key(float v) {
+  const auto bits = std::bit_cast<uint32_t>(v);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+void sort_values(std::vector<float>& values, int n) {
+  constexpr int kSmall = 64;
+  if (n < kSmall) {
+    shell_sort(values, n);
+    return;
+  }
+  float* first = values.data() + 1;
+  for (int i = 0; i < n; ++i) {
+    // Equal values are the same bits except for the two zeros; equal bits
+    // end the same in any order.
+    if (std::isnan(first[i]) || std::bit_cast<uint32_t>(first[i]) == 0x80000000u) {
+      shell_sort(values, n);
+      return;
+    }
+  }
+  // Least significant byte first, four passes of 256 buckets (few enough
+  // for the buckets' ends to stay in the first-level cache); a pass whose
+  // byte is the same in every key is left out. The keys take the values'
+  // place, so that only one more list is needed (fresh memory costs a
+  // page fault every 4 KiB).
+  constexpr int kBits = 8;
+  constexpr uint32_t kBuckets = 1u << kBits;
+  const auto load = [](const float* at) {
+    uint32_t key;
+    std::memcpy(&key, at, sizeof key);
+    return key;
+  };
+  const auto store = [](float* at, uint32_t key) { std::memcpy(at, &key, sizeof key); };
+  std::vector<uint32_t> counts(kBuckets * 4, 0);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t key = sort_key(first[i]);
+    store(first + i, key);
+    ++counts[key & 0xFF];
+    ++counts[kBuckets + ((key >> 8) & 0xFF)];
+    ++counts[2 * kBuckets + ((key >> 16) & 0xFF)];
+    ++counts[3 * kBuckets + (key >> 24)];
+  }
+  std::vector<float> spare_list(static_cast<size_t>(n));
+  float* from = first;
+  float* to = spare_list.data();
+  for (int pass = 0; pass < 4; ++pass) {
+    uint32_t* count = counts.data() + pass * kBuckets;
+    const int shift = pass * kBits;
+    if (count[(load(from) >> shift) & 0xFF] == static_cast<uint32_t>(n)) continue;
+    uint32_t start = 0;
+    for (uint32_t b = 0; b < kBuckets; ++b) start += std::exchange(count[b], start);
+    for (int i = 0; i < n; ++i) {
+      const uint32_t key = load(from + i);
+      store(to + count[(key >> shift) & 0xFF]++, key);
+    }
+    std::swap(from, to);
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint32_t key = load(from + i);
+    first[i] = std::bit_cast<float>(key & 0x80000000u ? key & 0x7FFFFFFFu : ~key);
   }
 }
 

@@ -44,8 +44,34 @@ struct Tally {
 // Keeps v in the value list and counts it in its class, or below, or above.
 void value_step(Tally& tally, float v, Where where = Where::current());
 
+// The class of a value found without trying the classes one by one, for a
+// table whose lower limits rise (the usual case); a table that does not
+// (a negative or undefined standard deviation) is searched class by class.
+// Either way the class is the one value_step's search finds.
+class ClassLookup {
+ public:
+  explicit ClassLookup(const ClassTable& classes);
+  // The class 1 .. 31 of a value within lower(1) .. upper(31), or 0 for one
+  // in no class.
+  int class_of(const ClassTable& classes, float v) const;
+
+ private:
+  bool rising_ = false;
+  double origin_ = 0;
+  double per_class_ = 0;  // classes per unit of value
+};
+
+// value_step with the class found through `lookup`, made from tally.classes.
+void value_step(Tally& tally, float v, const ClassLookup& lookup, Where where = Where::current());
+
 // Ascending Shell sort with halving gaps over values[1 .. n], in place.
 void shell_sort(std::vector<float>& values, int n);
+
+// values[1 .. n] in the order shell_sort leaves them, bit for bit, in time
+// proportional to n (a radix sort on the values' bits); values among which
+// the sort's order is not one order (zeros of both signs, not-a-number) are
+// left to shell_sort.
+void sort_values(std::vector<float>& values, int n);
 
 // Percentages and cumulative percentages of the classes; returns the largest
 // class count. n = 0 divides by zero (11).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/failure.h"
+#include "statplot/whole_numbers.h"
 #include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
@@ -41,10 +42,11 @@ GridCell grid_cell(const Scatter& plot, float y, float x, Where where) {
   // at its maximum lands exactly on the edge of the grid.
   const float down = toolkit::to_single(std::fabs(l.y_min - y), where);
   const float across = toolkit::to_single(std::fabs(l.x_min - x), where);
-  int16_t row = toolkit::to_int16(
-      33.0 - std::floor(toolkit::checked_divide(32.0 * down, plot.scales.y_range, where)), where);
+  // 33 - INT(...) is a whole number already: INT of it is the number.
+  int16_t row = int_part_of(
+      33.0 - floor_of(toolkit::checked_divide(32.0 * down, plot.scales.y_range, where)), where);
   int16_t column =
-      int_part(toolkit::checked_divide(60.0 * across, plot.scales.x_range, where), where);
+      int_part_of(toolkit::checked_divide(60.0 * across, plot.scales.x_range, where), where);
   if (row > kPlotRows) row = kPlotRows;
   if (row < 1) row = 1;
   if (column > kPlotColumns) column = kPlotColumns;
@@ -55,7 +57,7 @@ GridCell grid_cell(const Scatter& plot, float y, float x, Where where) {
 void pair_step(Scatter& plot, float y, float x, Where where) {
   auto single = [&](float v) { return toolkit::to_single(v, where); };
   PairSums& s = plot.sums;
-  s.n = toolkit::to_int16(s.n + 1, where);
+  s.n = next_count(s.n, where);
   s.sum_x = single(s.sum_x + x);
   s.sum_y = single(s.sum_y + y);
   s.sum_xy = single(s.sum_xy + single(y * x));
@@ -63,7 +65,7 @@ void pair_step(Scatter& plot, float y, float x, Where where) {
   s.sum_yy = single(s.sum_yy + single(y * y));
   const GridCell cell = grid_cell(plot, y, x, where);
   int16_t& count = plot.grid[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)];
-  count = toolkit::to_int16(count + 1, where);
+  count = next_count(count, where);
 }
 
 std::string_view axis_mask(float maximum, float minimum) {

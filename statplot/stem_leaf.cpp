@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "statplot/whole_numbers.h"
 #include "toolkit/checked_math.h"
 
 namespace statplot {
@@ -71,11 +72,12 @@ void stem_and_leaf(const std::vector<float>& values, int16_t n, const LineSink& 
       stem -= stems_per_line;
     }
     const float later_line_bound = static_cast<float>(sign - 1) * (b - 1.0f) + 0.5f;
+    const float line_base = 10.0f * std::floor(stem);  // the same for every leaf of the line
     int16_t k = 0;
     for (;;) {
-      k = toolkit::to_int16(k + 1, where);
+      k = next_count(k, where);
       const float v = scaled(i);
-      const int16_t leaf = int_part(std::fabs(v - 10.0f * std::floor(stem)) + 0.5f, where);
+      const int16_t leaf = int_part_of(std::fabs(v - line_base) + 0.5f, where);
       if (v - 10.0f * stem >= later_line_bound) break;
       const std::string_view digit = leaf_digit(leaf);
       if (k <= kWidth && !digit.empty()) leaves[static_cast<size_t>(k - 1)] = digit.front();

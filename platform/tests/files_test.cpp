@@ -301,6 +301,37 @@ TEST_F(PlatformFiles, RecordFileGivesEveryRecordWhateverTheOrderOfReading) {
       records.read(n, record);
       ASSERT_EQ(record, expected(n)) << "record " << n;
     }
+    // The view without a copy gives the same bytes, in the same orders,
+    // alone and between reads.
+    RecordFile viewed("BIG.DAT", length);
+    for (const int32_t n : order) {
+      ASSERT_EQ(std::string(viewed.view(n)), expected(n)) << "view of record " << n;
+      if (n % 2 == 0) {
+        viewed.read(n + 1, record);
+        ASSERT_EQ(record, expected(n + 1)) << "record " << n + 1 << " after a view";
+      }
+    }
+  }
+}
+
+TEST_F(PlatformFiles, RecordFileViewFailsBeforeTheFirstRecordAsReadDoes) {
+  write("SET.DAT", "AAAABBBB");
+  RecordFile records("SET.DAT", 4);
+  std::string record;
+  for (const int32_t number : {0, -1}) {
+    int16_t read_code = 0, view_code = 0;
+    try {
+      records.read(number, record);
+    } catch (const Failure& failure) {
+      read_code = failure.code();
+    }
+    try {
+      records.view(number);
+    } catch (const Failure& failure) {
+      view_code = failure.code();
+    }
+    EXPECT_NE(read_code, 0) << number;
+    EXPECT_EQ(view_code, read_code) << number;
   }
 }
 

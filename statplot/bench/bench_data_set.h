@@ -1,5 +1,5 @@
 #pragma once
-// The benches' data set: 32,767 records of 20 fields of 8 characters, with
+// The benches' data set: up to 32,767 records of 20 fields of 8 characters, with
 // reproducible bell-shaped values, written as BENCH.HDG, BENCH.DAT and
 // BENCH.ELS in the current directory.
 #include <cmath>
@@ -34,14 +34,14 @@ inline std::string number(double v) {
 }
 
 // Through the one writer of the data set files, with the statistics it
-// computes from the values as written.
-inline void write_data_set() {
+// computes from the values as written; `records` from 1 to kRecords.
+inline void write_data_set(int records = kRecords) {
   statplot::DataSetLayout layout;
   for (int f = 0; f < kFields; ++f)
     layout.fields.push_back({"FIELD" + std::to_string(f + 1), kWidth, ""});
   std::vector<std::vector<std::string>> columns(kFields);
-  layout.records.reserve(kRecords);
-  for (int r = 1; r <= kRecords; ++r) {
+  layout.records.reserve(static_cast<size_t>(records));
+  for (int r = 1; r <= records; ++r) {
     std::vector<std::string> record;
     for (int f = 0; f < kFields; ++f) {
       record.push_back(number(value_for(r, f)));

@@ -1,18 +1,27 @@
 // Times statplot's two reports over the largest data set it can read:
-// 32,767 records of 20 fields, run headless in a fresh folder with the
-// route going to a file, against a plain pass that reads the record file
-// and converts the same fields. Not a test: it prints a table (best of
-// several runs, read calls counted from /proc/self/io) and peak memory.
+// 32,767 records of 20 fields, run headless with the route going to a file,
+// against plain passes that read the record file in large blocks and convert
+// the chosen fields (1, 2 or all 20). Not a test: it prints a table.
+//
+// Every case runs in a fresh process of its own (this program started again),
+// so that its peak memory is its own and not that of the process that wrote
+// the data set. The CPU time is the one the kernel counts for the process
+// (/proc/self/schedstat) from just before the work to just after it; each
+// figure is the median of N paired runs, the cases taking turns, and each
+// ratio the median of the ratios within a turn.
 //
 // Usage: statplot_bench [--keep] [--runs N]
-#include <sys/resource.h>
+//        statplot_bench case NAME FOLDER      one case, one line of figures
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,13 +35,37 @@
 #include "statplot/bench/bench_data_set.h"
 #include "statplot/statplot.h"
 
+extern char** environ;
+
 namespace {
 
 using namespace statplot_bench;
 
-void write_hand_over(const std::string& title) {
-  std::ofstream(package::kHandOverFile, std::ios::binary)
-      << package::hand_over_text({"MAIN", "BENCH", "BENCH", title, "REPORT.TXT"});
+// CPU time of this process so far, in nanoseconds: the scheduler's count
+// that /proc/PID/schedstat shows, brought up to the moment of the call.
+long long cpu_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The whole CPU time of an ended child, start-up and exit included, from its
+// /proc/PID/schedstat before it is reaped.
+long long schedstat_ns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  stat >> ns;
+  return ns;
+}
+
+// Peak resident size of this process, in KiB.
+long peak_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+  }
+  return -1;
 }
 
 // Read system calls made so far by this process.
@@ -46,44 +79,37 @@ long read_calls() {
   return -1;
 }
 
-struct Timing {
-  double best_ms = 1e30;
-  long reads = 0;
-  std::string outcome;
-};
-
-template <class Run>
-Timing time_best_of(int runs, Run&& run) {
-  Timing timing;
-  for (int i = 0; i < runs; ++i) {
-    const long reads_before = read_calls();
-    const auto start = std::chrono::steady_clock::now();
-    timing.outcome = run();
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    timing.reads = read_calls() - reads_before;
-    timing.best_ms = std::min(timing.best_ms, ms);
-  }
-  return timing;
+void write_hand_over(const std::string& title) {
+  std::ofstream(package::kHandOverFile, std::ios::binary)
+      << package::hand_over_text({"MAIN", "BENCH", "BENCH", title, "REPORT.TXT"});
 }
 
-std::string run_statplot(const std::string& title, std::initializer_list<std::string_view> keys) {
-  write_hand_over(title);
-  std::filesystem::remove("REPORT.TXT");
+std::string fnv_of_report() {
+  // FNV-1a of the report, to compare runs byte for byte.
+  std::ifstream in("REPORT.TXT", std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : report) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char text[64];
+  std::snprintf(text, sizeof text, "report %zu bytes, fnv %016llx", report.size(),
+                static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The report as a user asks for it: the keys of the field choice and the
+// return prompt (for the scatterplot the default ranges, fields 1 and 2).
+std::string run_statplot(bool scatterplot) {
   platform::Headless machine;
-  machine.console.push(platform::keys(keys));
+  if (scatterplot) {
+    machine.console.push(platform::keys({"Enter", "Enter", "Down", "Enter", "Enter"}));
+  } else {
+    machine.console.push(platform::keys({"Enter", "Enter"}));
+  }
   try {
     statplot::run(machine.platform);
   } catch (const platform::ProgramEnded& ended) {
-    // FNV-1a of the report, to compare runs byte for byte.
-    std::ifstream in("REPORT.TXT", std::ios::binary);
-    const std::string report{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : report) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    char text[64];
-    std::snprintf(text, sizeof text, ", report %zu bytes, fnv %016llx", report.size(),
-                  static_cast<unsigned long long>(hash));
-    return ended.next_program + text;
+    return ended.next_program;
+  } catch (const platform::ScriptExhausted&) {
   }
   return "did not end";
 }
@@ -115,11 +141,108 @@ std::string plain_pass(int fields_used) {
   return std::to_string(used) + " values, sum " + number(sum);
 }
 
+struct CaseInfo {
+  const char* name;   // as given to "case"
+  const char* shown;  // in the table
+};
+constexpr CaseInfo kCases[] = {
+    {"one-field", "one-field report"},   {"plain-1", "plain pass, 1 field"},
+    {"scatterplot", "scatterplot"},      {"plain-2", "plain pass, 2 fields"},
+    {"plain-20", "plain pass, 20 fields"},
+};
+constexpr int kCaseCount = static_cast<int>(std::size(kCases));
+
+// One case in this process: prints "cpu_ns peak_kib read_calls outcome".
+int run_case(std::string_view name) {
+  std::string outcome;
+  long long start = 0;
+  long reads = 0;
+  if (name == "one-field" || name == "scatterplot") {
+    const bool scatterplot = name == "scatterplot";
+    write_hand_over(scatterplot ? package::kScatterplotTitle : "ONE-FIELD BENCHMARK");
+    std::filesystem::remove("REPORT.TXT");  // the route file is appended to
+    reads = read_calls();
+    start = cpu_ns();
+    outcome = run_statplot(scatterplot);
+    const long long spent = cpu_ns() - start;
+    reads = read_calls() - reads;
+    outcome += ", " + fnv_of_report();
+    start = spent;
+  } else if (name.starts_with("plain-")) {
+    int fields = 0;
+    std::from_chars(name.data() + 6, name.data() + name.size(), fields);
+    reads = read_calls();
+    start = cpu_ns();
+    outcome = plain_pass(fields);
+    start = cpu_ns() - start;
+    reads = read_calls() - reads;
+  } else {
+    std::fprintf(stderr, "statplot_bench: no case %.*s\n", static_cast<int>(name.size()),
+                 name.data());
+    return 2;
+  }
+  std::printf("%lld %ld %ld %s\n", start, peak_kib(), reads, outcome.c_str());
+  return 0;
+}
+
+struct Figures {
+  double ms = 0;          // the work
+  double process_ms = 0;  // the whole process
+  long peak = 0;
+  long reads = 0;
+  std::string outcome;
+};
+
+// Starts this program again for one case and reads its line.
+bool spawn_case(const char* self, const char* name, const char* folder, Figures& out) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  char* const argv[] = {const_cast<char*>(self), const_cast<char*>("case"),
+                        const_cast<char*>(name), const_cast<char*>(folder), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_ends[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(pipe_ends[0]);
+  if (spawned != 0) return false;
+  siginfo_t ended{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0)
+    out.process_ms = static_cast<double>(schedstat_ns(pid)) / 1e6;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  long long ns = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%lld %ld %ld %n", &ns, &out.peak, &out.reads, &used) < 3)
+    return false;
+  out.ms = static_cast<double>(ns) / 1e6;
+  out.outcome = text.substr(static_cast<size_t>(used));
+  while (!out.outcome.empty() && out.outcome.back() == '\n') out.outcome.pop_back();
+  return true;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "case") {
+    if (::chdir(argv[3]) != 0) return 2;
+    return run_case(argv[2]);
+  }
   bool keep = false;  // leaves the folder with the data set and the report for a look
-  int runs = 5;
+  int runs = 11;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--keep") keep = true;
@@ -133,44 +256,79 @@ int main(int argc, char** argv) {
   }
   write_data_set();
 
-  // Keys: the first field, then the return prompt; for the scatterplot the
-  // default ranges, fields 1 and 2, then the return prompt.
-  const Timing one_field = time_best_of(runs, [] {
-    return run_statplot("ONE-FIELD BENCHMARK", {"Enter", "Enter"});
-  });
-  const Timing scatter = time_best_of(runs, [] {
-    return run_statplot(package::kScatterplotTitle, {"Enter", "Enter", "Down", "Enter", "Enter"});
-  });
-  const Timing plain_one = time_best_of(runs, [] { return plain_pass(1); });
-  const Timing plain_two = time_best_of(runs, [] { return plain_pass(2); });
-  const Timing plain_all = time_best_of(runs, [] { return plain_pass(kFields); });
+  std::string self(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (length <= 0) return 1;
+  self.resize(static_cast<size_t>(length));
 
-  std::printf("statplot_bench: %d records x %d fields, best of %d runs\n", kRecords, kFields, runs);
-  std::printf("%-22s %10s %8s %10s  %s\n", "case", "ms", "x plain", "read calls", "outcome");
-  const auto row = [](const char* name, const Timing& t, const Timing& plain) {
-    std::printf("%-22s %10.2f %8.2f %10ld  %s\n", name, t.best_ms, t.best_ms / plain.best_ms,
-                t.reads, t.outcome.c_str());
+  // One turn runs every case once, so that a slower moment of the machine
+  // falls on the report and its reference alike.
+  std::vector<std::vector<Figures>> turns;
+  bool all_ran = true;
+  for (int run = 0; run < runs && all_ran; ++run) {
+    std::vector<Figures> turn(kCaseCount);
+    for (int c = 0; c < kCaseCount; ++c) {
+      if (!spawn_case(self.c_str(), kCases[c].name, folder, turn[static_cast<size_t>(c)])) {
+        std::fprintf(stderr, "statplot_bench: case %s failed\n", kCases[c].name);
+        all_ran = false;
+        break;
+      }
+    }
+    if (all_ran) turns.push_back(std::move(turn));
+  }
+  if (turns.empty()) return 1;
+
+  const auto median_of = [&](auto&& figure) {
+    std::vector<double> values;
+    for (const auto& turn : turns) values.push_back(figure(turn));
+    return median(values);
   };
-  row("one-field report", one_field, plain_one);
-  row("scatterplot", scatter, plain_two);
-  row("plain pass, 1 field", plain_one, plain_one);
-  row("plain pass, 2 fields", plain_two, plain_two);
-  row("plain pass, 20 fields", plain_all, plain_all);
-  std::printf("%-22s %10.2f %8.2f\n", "one-field / 20 fields", one_field.best_ms,
-              one_field.best_ms / plain_all.best_ms);
-  std::printf("%-22s %10.2f %8.2f\n", "scatterplot / 20 fields", scatter.best_ms,
-              scatter.best_ms / plain_all.best_ms);
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak resident %ld KiB\n", usage.ru_maxrss);
+  const auto ms_of = [&](int c) {
+    return median_of([c](const std::vector<Figures>& t) { return t[c].ms; });
+  };
+  std::printf(
+      "statplot_bench: %d records x %d fields, each case in a fresh process, CPU time of its "
+      "work, median of %zu turns\n",
+      kRecords, kFields, turns.size());
+  std::printf("%-24s %8s %10s %10s %9s %6s  %s\n", "case", "ms", "ns/record", "process ms",
+              "peak KiB", "reads", "outcome");
+  for (int c = 0; c < kCaseCount; ++c) {
+    const Figures& last = turns.back()[static_cast<size_t>(c)];
+    const double ms = ms_of(c);
+    const double process_ms =
+        median_of([c](const std::vector<Figures>& t) { return t[c].process_ms; });
+    const double peak = median_of([c](const std::vector<Figures>& t) { return t[c].peak; });
+    std::printf("%-24s %8.3f %10.1f %10.2f %9.0f %6ld  %s\n", kCases[c].shown, ms,
+                ms * 1e6 / kRecords, process_ms, peak, last.reads, last.outcome.c_str());
+  }
+  struct Ratio {
+    const char* shown;
+    int report, reference;
+    const char* goal;
+  };
+  const Ratio ratios[] = {
+      {"one-field / plain pass, 1 field", 0, 1, "  (goal 2.00)"},
+      {"one-field / plain pass, 20 fields", 0, 4, ""},
+      {"scatterplot / plain pass, 2 fields", 2, 3, "  (goal 1.50)"},
+      {"scatterplot / plain pass, 20 fields", 2, 4, ""},
+  };
+  std::printf("%-36s %8s\n", "ratio (median of the turns)", "x");
+  for (const Ratio& r : ratios) {
+    const double ratio = median_of([&r](const std::vector<Figures>& t) {
+      return t[r.report].ms / t[r.reference].ms;
+    });
+    std::printf("%-36s %8.2f%s\n", r.shown, ratio, r.goal);
+  }
 
   if (keep) {
     std::printf("kept %s\n", folder);
   } else if (::chdir("/") == 0) {
     std::filesystem::remove_all(folder);
   }
-  const bool ended =
-      one_field.outcome.starts_with(package::kMainProgram) &&
-      scatter.outcome.starts_with(package::kMainProgram);
+  bool ended = all_ran;
+  for (const auto& turn : turns) {
+    ended = ended && turn[0].outcome.starts_with(package::kMainProgram) &&
+            turn[2].outcome.starts_with(package::kMainProgram);
+  }
   return ended ? 0 : 1;
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "statplot/tests/test_support.h"
 #include "testing/table_cases.h"
+#include "toolkit/number_text.h"
 
 namespace statplot {
 namespace {
@@ -220,6 +224,36 @@ TEST(StatplotUsableValue, FollowsTheNumericLeadCharacterRule) {
     if (c.usable) {
       EXPECT_EQ(usable_value(word), c.value) << c.field;
     }
+  }
+}
+
+TEST(StatplotUsableValue, ReadsEveryWordAsTheFullNumberReadingDoes) {
+  // Words on both sides of the direct reading's limits: 2^24 in the
+  // digits, ten places, one point, a sign.
+  std::vector<std::string> words = {
+      "16777216",   "16777217",    "167772.16",    "1677721.7",  "0.1",        "0.3",
+      "1.0000001",  "0.0000000001", "0.00000000001", "-0",       "-0.0",       "-",
+      ".",          "-.",          "..5",          "1.2.3",      "5.",         ".5",
+      "-.5",        "007",         "00000000000012", "3.4028235", "9999999.9", "12E3",
+      "1D2",        "1e",          "-12abc",       "1/2",        "/",          "0.30000001",
+  };
+  uint32_t state = 3;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const int places = static_cast<int>(state >> 28) % 9;
+    const uint32_t digits = (state >> 4) % 20000000u;
+    std::string text = std::to_string(digits);
+    if (places > 0) {
+      while (static_cast<int>(text.size()) <= places) text.insert(0, 1, '0');
+      text.insert(text.size() - static_cast<size_t>(places), 1, '.');
+    }
+    if (state & 1) text.insert(0, 1, '-');
+    words.push_back(text);
+  }
+  for (const std::string& word : words) {
+    const float expected = toolkit::parse_number(word);
+    const float got = usable_value(word);
+    ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(expected)) << word;
   }
 }
 

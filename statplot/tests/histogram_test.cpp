@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "statplot/data_set.h"
 #include "statplot/tests/test_support.h"
+#include "statplot/whole_numbers.h"
+#include "testing/table_cases.h"
 
 namespace statplot {
 namespace {
@@ -116,6 +121,128 @@ TEST(StatplotShellSort, SortsAscendingInPlaceFromIndexOne) {
     EXPECT_EQ(std::vector<float>(values.begin() + 1, values.end() - 1), expected);
     EXPECT_EQ(values.front(), -777);
     EXPECT_EQ(values.back(), -555);
+  }
+}
+
+// Reproducible values for the sort and class tests.
+std::vector<float> spread_values(int n, uint32_t seed, float scale, float offset) {
+  std::vector<float> values;
+  uint32_t state = seed;
+  for (int i = 0; i < n; ++i) {
+    state = state * 1664525u + 1013904223u;
+    values.push_back(offset + scale * static_cast<float>(state >> 8) / 16777216.0f);
+  }
+  return values;
+}
+
+TEST(StatplotSort, SortValuesLeavesTheBitsShellSortLeaves) {
+  struct Case {
+    const char* what;
+    std::vector<float> input;
+  };
+  std::vector<float> with_ties = spread_values(5000, 7, 3, 0);
+  for (float& v : with_ties) v = std::floor(v * 4) / 4;
+  std::vector<float> signed_zeros = spread_values(300, 9, 2, -1);
+  signed_zeros[10] = -0.0f;
+  signed_zeros[20] = 0.0f;
+  signed_zeros[30] = -0.0f;
+  std::vector<float> with_nan = spread_values(300, 11, 2, -1);
+  with_nan[5] = std::nanf("");
+  const Case cases[] = {
+      {"few", {3, 1, 2}},
+      {"bell-shaped, both signs", spread_values(32767, 1, 200, -100)},
+      {"positive only", spread_values(1000, 3, 1e6f, 0)},
+      {"tiny and huge", {1e-30f, -1e30f, 3e38f, -3e38f, 1e-45f, -1e-45f, 5, -5, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 1, 2, 3}},
+      {"many ties", with_ties},
+      {"zeros of both signs", signed_zeros},
+      {"not a number", with_nan},
+  };
+  const auto bits = [](const std::vector<float>& values) {
+    std::vector<uint32_t> out;
+    for (const float v : values) out.push_back(std::bit_cast<uint32_t>(v));
+    return out;
+  };
+  testkit::for_each_case(cases, [](const Case& c) { return c.what; }, [&](const Case& c) {
+    std::vector<float> values = {-777};
+    values.insert(values.end(), c.input.begin(), c.input.end());
+    values.push_back(-555);  // past n: not touched
+    std::vector<float> expected = values;
+    const int n = static_cast<int>(c.input.size());
+    shell_sort(expected, n);
+    sort_values(values, n);
+    EXPECT_EQ(bits(values), bits(expected));
+  });
+}
+
+TEST(StatplotClassLookup, FindsTheClassTheSearchOfValueStepFinds) {
+  struct Case {
+    const char* what;
+    float mean, sd;
+  };
+  const Case cases[] = {
+      {"usual", 60, 12},
+      {"small spread", 0.001f, 1e-6f},
+      {"zero spread", 5, 0},
+      {"negative spread", 50, -10},
+      {"large values", 3e30f, 1e30f},
+  };
+  testkit::for_each_case(cases, [](const Case& c) { return c.what; }, [](const Case& c) {
+    Tally searched = tally_for(c.mean, c.sd, 30000);
+    Tally looked_up = searched;
+    const ClassLookup lookup(looked_up.classes);
+    // Every limit itself and its neighbours, then values on both sides.
+    std::vector<float> values;
+    for (int k = 1; k <= kClasses + 1; ++k) {
+      for (const float limit : {searched.classes.lower[k], searched.classes.upper[k]}) {
+        values.push_back(limit);
+        values.push_back(std::nextafter(limit, -INFINITY));
+        values.push_back(std::nextafter(limit, INFINITY));
+      }
+    }
+    for (const float v : spread_values(14000, 5, 10 * std::fabs(c.sd) + 1, c.mean)) {
+      values.push_back(v);
+      values.push_back(2 * c.mean - v);
+    }
+    for (const float v : values) {
+      value_step(searched, v);
+      value_step(looked_up, v, lookup);
+    }
+    EXPECT_EQ(looked_up.n, searched.n);
+    EXPECT_EQ(looked_up.below, searched.below);
+    EXPECT_EQ(looked_up.above, searched.above);
+    EXPECT_EQ(looked_up.classes.count, searched.classes.count);
+    EXPECT_EQ(looked_up.values, searched.values);
+  });
+}
+
+TEST(StatplotWholeNumbers, QuickFormsGiveTheResultsAndFailuresOfTheToolkits) {
+  const double values[] = {0.0,      -0.0,     0.5,       -0.5,      0.9999999, -0.0000001,
+                           1.0,      -1.0,     2.5,       -2.5,      32767.0,   32767.9,
+                           32768.0,  -32768.0, -32768.1,  -32769.0,  1e15,      -1e15,
+                           4.5e15,   -4.5e15,  1e300,     -1e300,    INFINITY,  -INFINITY,
+                           std::nan("")};
+  for (const double v : values) {
+    const int16_t expected_code = failure_code([&] { toolkit::int_part(v); });
+    EXPECT_EQ(failure_code([&] { int_part_of(v, std::source_location::current()); }),
+              expected_code)
+        << v;
+    if (expected_code == 0) {
+      EXPECT_EQ(int_part_of(v, std::source_location::current()), toolkit::int_part(v)) << v;
+      EXPECT_EQ(floor_of(v), std::floor(v)) << v;
+    }
+  }
+  const int16_t counts[] = {-32768, -1, 0, 32766, 32767};
+  for (const int16_t n : counts) {
+    const int16_t expected_code = failure_code([&] { toolkit::to_int16(n + 1); });
+    EXPECT_EQ(failure_code([&] { next_count(n, std::source_location::current()); }),
+              expected_code)
+        << n;
+    if (expected_code == 0) {
+      EXPECT_EQ(next_count(n, std::source_location::current()), toolkit::to_int16(n + 1)) << n;
+    }
   }
 }
 
