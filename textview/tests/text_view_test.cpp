@@ -117,6 +117,23 @@ TEST(TextView, TheStartAndTheEndOfTheText) {
   EXPECT_EQ(view.top(), 0);
 }
 
+TEST(TextView, TheCursorGoesRightAsFarAsTheLongestLineShownOrNot) {
+  // The longest line, out of the window, is longest once its tab and its
+  // UTF-8 letter are shown.
+  const std::string text = numbered_lines(30) + "tail\t" + std::string(40, '-') + "\xC3\xAB\r\n";
+  const struct {
+    Glyphs glyphs;
+    int rights, column;
+  } cases[] = {
+      {Glyphs::kAsTheyAre, 60, 50}, {Glyphs::kDataText, 60, 49}, {Glyphs::kDataText, 20, 20}};
+  for (const auto& c : cases) {
+    TextView view(lines_in_memory(text), c.glyphs);
+    view.set_size(10, 20);
+    for (int i = 0; i < c.rights; ++i) view.move(scan::kRight);
+    EXPECT_EQ(view.cursor_column(), c.column) << c.rights;
+  }
+}
+
 TEST(TextView, SearchInAnyCaseFindsEveryCaseOfTheLetters) {
   const struct {
     std::string text;

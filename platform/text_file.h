@@ -1,0 +1,89 @@
+#pragma once
+// A text file read a block at a time instead of whole: where its lines
+// start (LineStarts, 8 bytes a line), and the bytes of any one line read
+// back when it is wanted. For the viewers, so that a report file of any
+// size opens in the time one pass over it takes and in little more memory
+// than its line index.
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The lines of a text given a block at a time, as split_lines finds them
+// (at CR LF, a lone LF or a lone CR; text after the last line end is a last
+// line, an empty rest after it is no line), and optionally ending at the
+// text's first end-of-file mark (code 26), as read_text_file's text does.
+class LineStarts {
+ public:
+  explicit LineStarts(bool ends_at_eof_mark = false);
+  // The next block of the text. False once the text has ended at a mark:
+  // the rest of the file is not the text's.
+  bool add(std::string_view block);
+  // After the last block.
+  void finish();
+
+  long count() const { return finished_lines_; }
+  // Where line `index` (0-based, below count()) starts and where its line
+  // end (or the text) starts, as offsets in the text.
+  uint64_t start(long index) const { return offset_of(entry(index)); }
+  uint64_t end(long index) const;
+  // The text's length: up to the mark when it had one.
+  uint64_t size() const { return size_; }
+
+ private:
+  static constexpr int kChunkBits = 16;
+  static constexpr uint64_t kOffsetMask = (uint64_t{1} << 62) - 1;
+  static uint64_t offset_of(uint64_t entry) { return entry & kOffsetMask; }
+  uint64_t entry(long index) const {
+    const auto i = static_cast<uint64_t>(index);
+    return chunks_[i >> kChunkBits][i & ((uint64_t{1} << kChunkBits) - 1)];
+  }
+  uint64_t& entry(long index) {
+    const auto i = static_cast<uint64_t>(index);
+    return chunks_[i >> kChunkBits][i & ((uint64_t{1} << kChunkBits) - 1)];
+  }
+  void push(uint64_t offset);
+  void line_end_at(uint64_t at, char c);
+
+  // Each entry: a line's start, and in its top two bits the length of the
+  // line end that closes it (0 for the last line without one).
+  std::vector<std::unique_ptr<uint64_t[]>> chunks_;
+  long entries_ = 0;
+  long finished_lines_ = 0;
+  uint64_t size_ = 0;
+  uint64_t last_cr_ = UINT64_MAX;  // where the last CR stood
+  bool ends_at_eof_mark_;
+  bool ended_ = false;
+};
+
+// A text file in the current directory, found as find_file finds it, up to
+// its first end-of-file mark: its line index is made when it opens (one
+// pass in blocks, nothing kept but the index) and each line is read back
+// on request. Fails as read_text_file does when it cannot be opened or
+// read. A file that changes while open gives what is there now: a line
+// past the new end reads as empty or short, never as anything else.
+class TextFile {
+ public:
+  explicit TextFile(const std::string& name,
+                    std::source_location where = std::source_location::current());
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  long line_count() const { return lines_.count(); }
+  // Line `index` without its line end; valid until the next call.
+  std::string_view line(long index);
+
+ private:
+  int fd_ = -1;
+  LineStarts lines_{true};
+  std::string block_;  // file bytes from block_start_
+  uint64_t block_start_ = 0;
+  size_t block_bytes_ = 0;
+};
+
+}  // namespace platform
