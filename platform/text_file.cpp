@@ -147,4 +147,57 @@ std::string_view TextFile::line(long index) {
   return std::string_view(block_.data() + from, std::min(length, block_bytes_ - from));
 }
 
+void for_each_line(const std::string& name, const std::function<bool(std::string_view)>& each,
+                   std::source_location where) {
+  const std::string actual = find_file(name, where);
+  const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno, name, where);
+  std::string block(kBlockBytes, '\0');
+  std::string pending;  // the start of a line that goes on in the next block
+  bool after_cr = false, going = true;
+  while (going) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      fail(err, name, where);
+    }
+    if (n == 0) break;
+    const char* bytes = block.data();
+    const auto count = static_cast<size_t>(n);
+    size_t start = 0, i = 0;
+    if (after_cr && bytes[0] == '\n') start = i = 1;  // the LF of a CR LF cut by the block
+    after_cr = false;
+    for (; i < count && going; ++i) {
+      const char c = bytes[i];
+      if (c != '\n' && c != '\r' && c != kEofMark) continue;
+      std::string_view line(bytes + start, i - start);
+      if (!pending.empty()) {
+        pending.append(line);
+        line = pending;
+      }
+      if (c == kEofMark) {
+        if (!line.empty()) each(line);
+        going = false;
+        break;
+      }
+      going = each(line);
+      pending.clear();
+      if (c == '\r') {
+        if (i + 1 < count && bytes[i + 1] == '\n') {
+          ++i;
+        } else if (i + 1 == count) {
+          after_cr = true;
+        }
+      }
+      start = i + 1;
+    }
+    if (going && start < count) pending.append(bytes + start, count - start);
+    if (!going) pending.clear();
+  }
+  ::close(fd);
+  if (!pending.empty()) each(pending);
+}
+
 }  // namespace platform

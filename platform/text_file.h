@@ -5,6 +5,7 @@
 // size opens in the time one pass over it takes and in little more memory
 // than its line index.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -85,5 +86,13 @@ class TextFile {
   uint64_t block_start_ = 0;
   size_t block_bytes_ = 0;
 };
+
+// Calls `each` with every line of the text file `name` in the current
+// directory (found as find_file finds it), split as split_lines splits the
+// text read_text_file gives, without holding more of the file than a block
+// and the line at hand; stops early when `each` gives false. Fails as
+// read_text_file does when the file cannot be opened or read.
+void for_each_line(const std::string& name, const std::function<bool(std::string_view)>& each,
+                   std::source_location where = std::source_location::current());
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "toolkit/checked_math.h"
 
 namespace varlenex {
@@ -20,7 +21,6 @@ struct BadLine {
 };
 
 enum class FieldType { kNumber, kText, kList };
-using FieldValue = std::variant<int16_t, std::string, std::vector<int16_t>>;
 
 struct KindTemplate {
   std::string_view name;
@@ -40,6 +40,16 @@ const std::array<KindTemplate, 7>& kind_templates() {
   }};
   return kTemplates;
 }
+
+enum class Kind { kRule, kCond, kYes, kNo, kDataFile, kFact, kTopic };
+
+// One line's fields, in buffers kept from line to line.
+struct Fields {
+  Kind kind = Kind::kRule;
+  int16_t number = 0;
+  std::string texts[2];
+  std::vector<int16_t> list;
+};
 
 class FieldReader {
  public:
@@ -78,12 +88,19 @@ class FieldReader {
 
   // The opening quote comes at once; \n, \\ and \" are the escapes, and a
   // backslash before anything else is itself.
-  std::string text() {
+  void text(std::string& result) {
     expect('"', "a double quote");
-    std::string result;
+    result.clear();
+    // The run up to the closing quote or the first backslash at once.
+    const size_t plain = line_.find_first_of("\"\\", pos_);
+    if (plain != std::string_view::npos && line_[plain] == '"') {
+      result.assign(line_.substr(pos_, plain - pos_));
+      pos_ = plain + 1;
+      return;
+    }
     while (pos_ < line_.size()) {
       const char c = line_[pos_++];
-      if (c == '"') return result;
+      if (c == '"') return;
       if (c == '\\' && pos_ < line_.size()) {
         const char next = line_[pos_];
         if (next == 'n' || next == '\\' || next == '"') {
@@ -97,24 +114,15 @@ class FieldReader {
     throw BadLine{"text without its closing quote"};
   }
 
-  std::vector<int16_t> list() {
+  void list(std::vector<int16_t>& numbers) {
     expect('[', "[");
-    std::vector<int16_t> numbers;
-    if (take(']')) return numbers;
+    numbers.clear();
+    if (take(']')) return;
     for (;;) {
       numbers.push_back(number());
-      if (take(']')) return numbers;
+      if (take(']')) return;
       expect(',', "a comma or ]");
     }
-  }
-
-  FieldValue field(FieldType type) {
-    switch (type) {
-      case FieldType::kNumber: return number();
-      case FieldType::kText: return text();
-      case FieldType::kList: return list();
-    }
-    return {};
   }
 
  private:
@@ -122,17 +130,51 @@ class FieldReader {
   size_t pos_;
 };
 
-Fact make_fact(std::string_view kind, std::vector<FieldValue>& f) {
-  auto num = [&f](size_t i) { return std::get<int16_t>(f[i]); };
-  auto txt = [&f](size_t i) { return std::move(std::get<std::string>(f[i])); };
-  if (kind == "rule")
-    return Rule{num(0), txt(1), txt(2), std::move(std::get<std::vector<int16_t>>(f[3]))};
-  if (kind == "cond") return Condition{num(0), txt(1)};
-  if (kind == "yes") return YesAnswer{num(0)};
-  if (kind == "no") return NoAnswer{num(0)};
-  if (kind == "data_file") return DataFile{txt(0)};
-  if (kind == "fact") return CategoryFact{num(0), txt(1), txt(2)};
-  return Topic{txt(0)};
+// Reads `line` into `fields`; throws BadLine when it cannot be read.
+void read_fields(std::string_view line, Fields& fields) {
+  if (line.size() > kLongestLine) throw BadLine{"line longer than 127 characters"};
+  const size_t open = line.find('(');
+  if (open == std::string_view::npos) throw BadLine{"no ( after the kind name"};
+  const std::string_view kind = line.substr(0, open);
+  const auto& templates = kind_templates();
+  const auto found = std::find_if(templates.begin(), templates.end(),
+                                  [kind](const KindTemplate& t) { return t.name == kind; });
+  if (found == templates.end()) throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
+  fields.kind = static_cast<Kind>(found - templates.begin());
+  FieldReader reader(line, open + 1);
+  size_t texts = 0;
+  for (size_t i = 0; i < found->fields.size(); ++i) {
+    if (i > 0) reader.expect(',', "a comma");
+    switch (found->fields[i]) {
+      case FieldType::kNumber: fields.number = reader.number(); break;
+      case FieldType::kText: reader.text(fields.texts[texts++]); break;
+      case FieldType::kList: reader.list(fields.list); break;
+    }
+  }
+  reader.expect(')', ")");
+}
+
+Fact make_fact(Fields& f) {
+  switch (f.kind) {
+    case Kind::kRule: return Rule{f.number, f.texts[0], f.texts[1], f.list};
+    case Kind::kCond: return Condition{f.number, f.texts[0]};
+    case Kind::kYes: return YesAnswer{f.number};
+    case Kind::kNo: return NoAnswer{f.number};
+    case Kind::kDataFile: return DataFile{f.texts[0]};
+    case Kind::kFact: return CategoryFact{f.number, f.texts[0], f.texts[1]};
+    case Kind::kTopic: break;
+  }
+  return Topic{f.texts[0]};
+}
+
+// Adds a line's fields to the base, the rules and conditions without a
+// fact made in between.
+void add_fields(Fields& f, KnowledgeBase& knowledge_base) {
+  switch (f.kind) {
+    case Kind::kRule: knowledge_base.add_rule(f.number, f.texts[0], f.texts[1], f.list); return;
+    case Kind::kCond: knowledge_base.add_condition(f.number, f.texts[0]); return;
+    default: knowledge_base.add(make_fact(f)); return;
+  }
 }
 
 bool is_word_character(char c) {
@@ -147,22 +189,9 @@ size_t answer_bit(int16_t number) {
 
 ParsedLine parse_fact(std::string_view line) {
   try {
-    if (line.size() > kLongestLine) throw BadLine{"line longer than 127 characters"};
-    const size_t open = line.find('(');
-    if (open == std::string_view::npos) throw BadLine{"no ( after the kind name"};
-    const std::string_view kind = line.substr(0, open);
-    const auto& templates = kind_templates();
-    const auto found = std::find_if(templates.begin(), templates.end(),
-                                    [kind](const KindTemplate& t) { return t.name == kind; });
-    if (found == templates.end()) throw BadLine{"unknown kind \"" + std::string(kind) + "\""};
-    FieldReader reader(line, open + 1);
-    std::vector<FieldValue> values;
-    for (size_t i = 0; i < found->fields.size(); ++i) {
-      if (i > 0) reader.expect(',', "a comma");
-      values.push_back(reader.field(found->fields[i]));
-    }
-    reader.expect(')', ")");
-    return {make_fact(kind, values), {}};
+    Fields fields;
+    read_fields(line, fields);
+    return {make_fact(fields), {}};
   } catch (const BadLine& bad) {
     return {std::nullopt, bad.why};
   }
@@ -213,17 +242,107 @@ void KnowledgeBase::clear() {
   *this = KnowledgeBase{};
 }
 
+uint32_t KnowledgeBase::name_of(std::string_view text) {
+  if (const auto found = name_index_.find(text); found != name_index_.end()) return found->second;
+  constexpr size_t kTextBlock = size_t{1} << 16;
+  char* kept = nullptr;
+  if (text.empty()) {
+    // Nothing to keep.
+  } else if (text.size() > kTextBlock / 4) {
+    // A long text (added, never read from a line) gets a block of its own.
+    text_.blocks.push_back(std::make_shared_for_overwrite<char[]>(text.size()));
+    text_.left = 0;
+    kept = text_.blocks.back().get();
+  } else {
+    if (text_.left < text.size()) {
+      text_.blocks.push_back(std::make_shared_for_overwrite<char[]>(kTextBlock));
+      text_.left = kTextBlock;
+    }
+    kept = text_.blocks.back().get() + (kTextBlock - text_.left);
+    text_.left -= text.size();
+  }
+  std::copy(text.begin(), text.end(), kept);
+  const auto index = static_cast<uint32_t>(names_.size());
+  names_.push_back(Name{std::string_view(kept, text.size())});
+  name_index_.emplace(names_.back().text, index);
+  return index;
+}
+
+const KnowledgeBase::Name* KnowledgeBase::find_name(std::string_view text) const {
+  const auto found = name_index_.find(text);
+  return found == name_index_.end() ? nullptr : &names_[found->second];
+}
+
+void KnowledgeBase::add_rule(int16_t number, std::string_view category,
+                             std::string_view subcategory, const std::vector<int16_t>& conditions) {
+  const auto index = static_cast<uint32_t>(rules_.size());
+  RuleEntry entry{number, static_cast<uint16_t>(conditions.size()), name_of(category),
+                  name_of(subcategory), static_cast<uint32_t>(rule_conditions_.size())};
+  rule_conditions_.insert(rule_conditions_.end(), conditions.begin(), conditions.end());
+  Name& name = names_[entry.category];
+  if (name.last_rule == kNone) {
+    name.first_rule = index;
+  } else {
+    rules_[name.last_rule].next_in_category = index;
+  }
+  name.last_rule = index;
+  rules_.push_back(entry);
+  first_rule_by_number_.emplace(number, index);
+}
+
+void KnowledgeBase::add_condition(int16_t number, std::string_view text) {
+  const auto index = static_cast<uint32_t>(conditions_.size());
+  const uint32_t text_name = name_of(text);
+  conditions_.push_back(ConditionEntry{number, text_name});
+  Chain& by_number = conditions_by_number_[number];
+  if (by_number.last == kNone) {
+    by_number.first = index;
+  } else {
+    conditions_[by_number.last].next_with_number = index;
+  }
+  by_number.last = index;
+  Name& name = names_[text_name];
+  if (name.last_condition == kNone) {
+    name.first_condition = index;
+  } else {
+    conditions_[name.last_condition].next_with_text = index;
+  }
+  name.last_condition = index;
+}
+
+Rule KnowledgeBase::rule_at(uint32_t index) const {
+  const RuleEntry& entry = rules_[index];
+  Rule rule{entry.number, std::string(names_[entry.category].text),
+            std::string(names_[entry.subcategory].text), {}};
+  rule.conditions.reserve(entry.condition_count);
+  for (uint32_t k = 0; k < entry.condition_count; ++k)
+    rule.conditions.push_back(rule_conditions_[entry.conditions_at + k]);
+  return rule;
+}
+
+std::vector<Rule> KnowledgeBase::rules() const {
+  std::vector<Rule> all;
+  all.reserve(rules_.size());
+  for (uint32_t i = 0; i < rules_.size(); ++i) all.push_back(rule_at(i));
+  return all;
+}
+
+std::vector<Condition> KnowledgeBase::conditions() const {
+  std::vector<Condition> all;
+  all.reserve(conditions_.size());
+  for (const ConditionEntry& entry : conditions_)
+    all.push_back(Condition{entry.number, std::string(names_[entry.text].text)});
+  return all;
+}
+
 void KnowledgeBase::add(Fact fact) {
   std::visit(
       [this](auto&& f) {
         using T = std::decay_t<decltype(f)>;
         if constexpr (std::is_same_v<T, Rule>) {
-          rules_by_category_[f.category].push_back(rules_.size());
-          rules_.push_back(std::move(f));
+          add_rule(f.number, f.category, f.subcategory, f.conditions);
         } else if constexpr (std::is_same_v<T, Condition>) {
-          conditions_by_number_[f.number].push_back(conditions_.size());
-          conditions_by_text_[f.text].push_back(conditions_.size());
-          conditions_.push_back(std::move(f));
+          add_condition(f.number, f.text);
         } else if constexpr (std::is_same_v<T, YesAnswer>) {
           answered_yes_.set(answer_bit(f.number));
           yes_.push_back(f);
@@ -242,32 +361,34 @@ void KnowledgeBase::add(Fact fact) {
 
 std::vector<Rule> KnowledgeBase::rules_of(std::string_view category) const {
   std::vector<Rule> found;
-  const auto indexed = rules_by_category_.find(std::string(category));
-  if (indexed == rules_by_category_.end()) return found;
-  for (const size_t position : indexed->second) found.push_back(rules_[position]);
+  const Name* name = find_name(category);
+  if (name == nullptr) return found;
+  for (uint32_t i = name->first_rule; i != kNone; i = rules_[i].next_in_category)
+    found.push_back(rule_at(i));
   return found;
 }
 
 std::optional<Rule> KnowledgeBase::first_rule(int16_t number) const {
-  for (const auto& rule : rules_) {
-    if (rule.number == number) return rule;
-  }
-  return std::nullopt;
+  const auto found = first_rule_by_number_.find(number);
+  if (found == first_rule_by_number_.end()) return std::nullopt;
+  return rule_at(found->second);
 }
 
 std::vector<std::string> KnowledgeBase::condition_texts(int16_t number) const {
   std::vector<std::string> texts;
-  const auto indexed = conditions_by_number_.find(number);
-  if (indexed == conditions_by_number_.end()) return texts;
-  for (const size_t position : indexed->second) texts.push_back(conditions_[position].text);
+  const auto chain = conditions_by_number_.find(number);
+  if (chain == conditions_by_number_.end()) return texts;
+  for (uint32_t i = chain->second.first; i != kNone; i = conditions_[i].next_with_number)
+    texts.emplace_back(names_[conditions_[i].text].text);
   return texts;
 }
 
 std::vector<int16_t> KnowledgeBase::conditions_with_text(std::string_view text) const {
   std::vector<int16_t> numbers;
-  const auto indexed = conditions_by_text_.find(std::string(text));
-  if (indexed == conditions_by_text_.end()) return numbers;
-  for (const size_t position : indexed->second) numbers.push_back(conditions_[position].number);
+  const Name* name = find_name(text);
+  if (name == nullptr) return numbers;
+  for (uint32_t i = name->first_condition; i != kNone; i = conditions_[i].next_with_text)
+    numbers.push_back(conditions_[i].number);
   return numbers;
 }
 
@@ -285,26 +406,67 @@ void KnowledgeBase::clear_answers() {
   answered_no_.reset();
 }
 
-LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base) {
-  const auto lines = platform::split_lines(file_text);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    ParsedLine parsed = parse_fact(lines[i]);
-    if (!parsed.fact) return {false, static_cast<int>(i + 1), parsed.error};
-    knowledge_base.add(std::move(*parsed.fact));
+namespace {
+
+// Adds the facts of one line after another; the outcome once the lines end.
+class Loader {
+ public:
+  explicit Loader(KnowledgeBase& knowledge_base) : knowledge_base_(knowledge_base) {}
+
+  // False at a line that cannot be read.
+  bool line(std::string_view line) {
+    ++lines_;
+    try {
+      read_fields(line, fields_);
+    } catch (const BadLine& bad) {
+      outcome_ = {false, lines_, bad.why};
+      return false;
+    }
+    add_fields(fields_, knowledge_base_);
+    return true;
   }
-  if (lines.empty()) return {false, 0, "empty file"};
-  return {true, 0, {}};
+
+  LoadOutcome outcome() const {
+    if (!outcome_.error.empty()) return outcome_;
+    if (lines_ == 0) return {false, 0, "empty file"};
+    return {true, 0, {}};
+  }
+
+ private:
+  KnowledgeBase& knowledge_base_;
+  Fields fields_;
+  int lines_ = 0;
+  LoadOutcome outcome_;
+};
+
+}  // namespace
+
+LoadOutcome add_facts(std::string_view file_text, KnowledgeBase& knowledge_base) {
+  Loader loader(knowledge_base);
+  size_t start = 0;
+  while (start < file_text.size()) {
+    size_t end = start;
+    while (end < file_text.size() && file_text[end] != '\r' && file_text[end] != '\n') ++end;
+    if (!loader.line(file_text.substr(start, end - start))) break;
+    if (end == file_text.size()) break;
+    const bool cr_lf =
+        file_text[end] == '\r' && end + 1 < file_text.size() && file_text[end + 1] == '\n';
+    start = end + (cr_lf ? 2 : 1);
+  }
+  return loader.outcome();
 }
 
 bool read_knowledge_base(KnowledgeBase& knowledge_base) {
   knowledge_base.clear();
-  std::string text;
+  Loader loader(knowledge_base);
   try {
-    text = platform::read_text_file(kKnowledgeBaseFile);
+    platform::for_each_line(kKnowledgeBaseFile,
+                            [&](std::string_view line) { return loader.line(line); });
   } catch (const platform::Failure&) {
+    knowledge_base.clear();
     return false;
   }
-  return add_facts(text, knowledge_base).complete;
+  return loader.outcome().complete;
 }
 
 }  // namespace varlenex

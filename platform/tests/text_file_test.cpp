@@ -98,3 +98,47 @@ TEST(TextFile, AFileCutWhileOpenGivesShortLinesAndAMissingOneFails) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(ForEachLine, GivesTheLinesOfTheTextReadWholeWhereverTheBlocksEnd) {
+  constexpr size_t kBlock = size_t{1} << 17;  // the reader's block
+  const auto at_block_end = [](const std::string& tail) {
+    return std::string(kBlock - 1, 'a') + tail;
+  };
+  const std::vector<std::string> texts = {
+      "",
+      "one\r\ntwo\nthree\rfour",
+      at_block_end("\r\nnext\r\n"),      // CR LF across the block end
+      at_block_end("\rnext\r\n"),        // a lone CR at the block end
+      at_block_end("b\r\nnext"),         // a line end at the next block's start
+      at_block_end("bc" + std::string(kBlock, 'd') + "\r\n\r\nend\n"),  // a line over three blocks
+      "before\r\n\x1a" "after\r\n",
+      at_block_end("b\x1a" "after"),     // the mark in the second block
+      "\r\n\r\n",
+  };
+  const testsupport::InTempDir here;
+  testkit::for_each_case(
+      texts, [](const std::string& t) { return t.size() > 40 ? t.substr(kBlock - 2, 12) : t; },
+      [&](const std::string& t) {
+        here.dir().write("LINES.TXT", t);
+        std::vector<std::string> lines;
+        for_each_line("lines.txt", [&](std::string_view line) {
+          lines.emplace_back(line);
+          return true;
+        });
+        EXPECT_EQ(lines, split(read_text_file("LINES.TXT")));
+      });
+  here.dir().write("LINES.TXT", "a\r\nb\r\nc\r\n");
+  std::vector<std::string> lines;
+  for_each_line("LINES.TXT", [&](std::string_view line) {
+    lines.emplace_back(line);
+    return line != "b";
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"})) << "stops when told";
+  EXPECT_THROW(for_each_line("NONE.TXT", [](std::string_view) { return true; }), Failure);
+}
+
+}  // namespace
+}  // namespace platform
