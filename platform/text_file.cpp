@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 constexpr char kEofMark = '\x1a';
-constexpr size_t kBlockBytes = size_t{1} << 17;
+constexpr size_t kBlockBytes = size_t{1} << 16;
 
 [[noreturn]] void fail(int err, const std::string& name, std::source_location where) {
   const int16_t code = error_code_for_errno(err);
@@ -29,46 +29,71 @@ constexpr size_t kBlockBytes = size_t{1} << 17;
   throw Failure(code, where, name + ": " + failure_words(code) + " in " + here);
 }
 
+// The first CR, LF or end-of-file mark at `from` or after it; `n` when none.
+size_t next_line_end(const char* bytes, size_t from, size_t n) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), mark = _mm_set1_epi8(kEofMark);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                      _mm_cmpeq_epi8(v, mark));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+      return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r' || c == kEofMark) return i;
+  }
+  return n;
+}
+
 }  // namespace
 
 LineStarts::LineStarts(bool ends_at_eof_mark) : ends_at_eof_mark_(ends_at_eof_mark) {
-  push(0);
+  push(0, 0);
 }
 
-void LineStarts::push(uint64_t offset) {
-  const auto i = static_cast<uint64_t>(entries_);
-  if ((i >> kChunkBits) == chunks_.size())
-    chunks_.push_back(std::make_unique<uint64_t[]>(size_t{1} << kChunkBits));
-  ++entries_;
-  entry(entries_ - 1) = offset;
-}
-
-void LineStarts::line_end_at(uint64_t at, char c) {
-  uint64_t length = 1;
-  if (c == '\n' && last_cr_ != UINT64_MAX && last_cr_ + 1 == at) {
-    --entries_;  // the CR before this LF: one line end of two bytes
-    length = 2;
-  }
-  if (c == '\r') last_cr_ = at;
-  uint64_t& closed = entry(entries_ - 1);
-  closed = offset_of(closed) | (length << 62);
-  push(at + 1);
+void LineStarts::new_chunk() {
+  chunks_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kChunk));
+  free_ = chunks_.back().get();
+  chunk_end_ = free_ + kChunk;
 }
 
 bool LineStarts::add(std::string_view block) {
   if (ended_) return false;
   const char* bytes = block.data();
   const size_t n = block.size();
+  if (n == 0) return true;
   const uint64_t base = size_;
   size_t i = 0;
+  size_t skip = SIZE_MAX;  // the LF of a CR LF already counted
+  if (cr_ends_block_ && bytes[0] == '\n') {
+    // The LF of a CR LF cut by the block: one line end of two bytes.
+    *last_ = (base + 1) | (uint64_t{2} << 62);
+    skip = 0;
+  }
+  cr_ends_block_ = false;
+  // A CR, LF or mark at `at`; false at the mark.
   auto at_special = [&](size_t at) {
+    if (at == skip) return true;
     const char c = bytes[at];
-    if (c == kEofMark) {
+    if (c == '\n') {
+      push(base + at + 1, 1);
+    } else if (c == '\r') {
+      if (at + 1 < n && bytes[at + 1] == '\n') {
+        push(base + at + 2, 2);
+        skip = at + 1;
+      } else {
+        push(base + at + 1, 1);
+        cr_ends_block_ = at + 1 == n;
+      }
+    } else {
       ended_ = true;
       size_ = base + at;
       return false;
     }
-    line_end_at(base + at, c);
     return true;
   };
 #if defined(__SSE2__)
@@ -80,9 +105,17 @@ bool LineStarts::add(std::string_view block) {
                                       _mm_cmpeq_epi8(v, mark));
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
     while (mask != 0) {
-      const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+      const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
       mask &= mask - 1;
-      if (!at_special(i + bit)) return false;
+      const size_t at = i + bit;
+      if (bytes[at] == '\r' && at + 1 < n && bytes[at + 1] == '\n') {
+        // The common CR LF at once, its LF taken off the hits.
+        push(base + at + 2, 2);
+        skip = at + 1;
+        mask &= ~(2u << bit);
+        continue;
+      }
+      if (!at_special(at)) return false;
     }
   }
 #endif
@@ -97,12 +130,13 @@ bool LineStarts::add(std::string_view block) {
 }
 
 void LineStarts::finish() {
-  if (offset_of(entry(entries_ - 1)) != size_) push(size_);
+  if (offset_of(*last_) != size_) push(size_, 0);
   finished_lines_ = entries_ - 1;
 }
 
 uint64_t LineStarts::end(long index) const {
-  return offset_of(entry(index + 1)) - (entry(index) >> 62);
+  const uint64_t next = entry(index + 1);
+  return offset_of(next) - (next >> 62);
 }
 
 TextFile::TextFile(const std::string& name, std::source_location where) {
@@ -169,9 +203,10 @@ void for_each_line(const std::string& name, const std::function<bool(std::string
     size_t start = 0, i = 0;
     if (after_cr && bytes[0] == '\n') start = i = 1;  // the LF of a CR LF cut by the block
     after_cr = false;
-    for (; i < count && going; ++i) {
+    for (; going; ++i) {
+      i = next_line_end(bytes, i, count);
+      if (i == count) break;
       const char c = bytes[i];
-      if (c != '\n' && c != '\r' && c != kEofMark) continue;
       std::string_view line(bytes + start, i - start);
       if (!pending.empty()) {
         pending.append(line);

@@ -37,26 +37,32 @@ class LineStarts {
 
  private:
   static constexpr int kChunkBits = 16;
+  static constexpr size_t kChunk = size_t{1} << kChunkBits;
   static constexpr uint64_t kOffsetMask = (uint64_t{1} << 62) - 1;
   static uint64_t offset_of(uint64_t entry) { return entry & kOffsetMask; }
   uint64_t entry(long index) const {
     const auto i = static_cast<uint64_t>(index);
-    return chunks_[i >> kChunkBits][i & ((uint64_t{1} << kChunkBits) - 1)];
+    return chunks_[i >> kChunkBits][i & (kChunk - 1)];
   }
-  uint64_t& entry(long index) {
-    const auto i = static_cast<uint64_t>(index);
-    return chunks_[i >> kChunkBits][i & ((uint64_t{1} << kChunkBits) - 1)];
+  // A line starts at `offset` after a line end of `length` bytes.
+  void push(uint64_t offset, uint64_t length) {
+    if (free_ == chunk_end_) new_chunk();
+    last_ = free_;
+    *free_++ = offset | (length << 62);
+    ++entries_;
   }
-  void push(uint64_t offset);
-  void line_end_at(uint64_t at, char c);
+  void new_chunk();
 
-  // Each entry: a line's start, and in its top two bits the length of the
-  // line end that closes it (0 for the last line without one).
+  // Each entry: where a line starts, and in its top two bits the length of
+  // the line end before it (the last entry: where the text ends).
   std::vector<std::unique_ptr<uint64_t[]>> chunks_;
+  uint64_t* free_ = nullptr;
+  uint64_t* chunk_end_ = nullptr;
+  uint64_t* last_ = nullptr;
   long entries_ = 0;
   long finished_lines_ = 0;
   uint64_t size_ = 0;
-  uint64_t last_cr_ = UINT64_MAX;  // where the last CR stood
+  bool cr_ends_block_ = false;  // the last block ended in a CR
   bool ends_at_eof_mark_;
   bool ended_ = false;
 };

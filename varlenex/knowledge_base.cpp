@@ -92,8 +92,9 @@ class FieldReader {
     expect('"', "a double quote");
     result.clear();
     // The run up to the closing quote or the first backslash at once.
-    const size_t plain = line_.find_first_of("\"\\", pos_);
-    if (plain != std::string_view::npos && line_[plain] == '"') {
+    size_t plain = pos_;
+    while (plain < line_.size() && line_[plain] != '"' && line_[plain] != '\\') ++plain;
+    if (plain < line_.size() && line_[plain] == '"') {
       result.assign(line_.substr(pos_, plain - pos_));
       pos_ = plain + 1;
       return;
@@ -181,6 +182,10 @@ bool is_word_character(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+uint32_t hash_of(std::string_view text) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+}
+
 size_t answer_bit(int16_t number) {
   return static_cast<size_t>(static_cast<int>(number) + 32768);
 }
@@ -242,8 +247,21 @@ void KnowledgeBase::clear() {
   *this = KnowledgeBase{};
 }
 
+size_t KnowledgeBase::slot_of(std::string_view text, uint32_t hash) const {
+  const size_t mask = name_slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint32_t name = name_slots_[slot];
+    if (name == kNone) return slot;
+    const Name& there = names_[name];
+    if (there.hash == hash && there.text == text) return slot;
+  }
+}
+
 uint32_t KnowledgeBase::name_of(std::string_view text) {
-  if (const auto found = name_index_.find(text); found != name_index_.end()) return found->second;
+  const uint32_t hash = hash_of(text);
+  if (!name_slots_.empty()) {
+    if (const uint32_t found = name_slots_[slot_of(text, hash)]; found != kNone) return found;
+  }
   constexpr size_t kTextBlock = size_t{1} << 16;
   char* kept = nullptr;
   if (text.empty()) {
@@ -263,14 +281,24 @@ uint32_t KnowledgeBase::name_of(std::string_view text) {
   }
   std::copy(text.begin(), text.end(), kept);
   const auto index = static_cast<uint32_t>(names_.size());
-  names_.push_back(Name{std::string_view(kept, text.size())});
-  name_index_.emplace(names_.back().text, index);
+  names_.push_back(Name{std::string_view(kept, text.size()), hash});
+  if (4 * names_.size() > 3 * name_slots_.size()) {
+    // Twice the slots, every name in its place again.
+    name_slots_.assign(std::max<size_t>(1024, 2 * name_slots_.size()), kNone);
+    for (uint32_t name = 0; name < names_.size(); ++name) {
+      const Name& n = names_[name];
+      name_slots_[slot_of(n.text, n.hash)] = name;
+    }
+  } else {
+    name_slots_[slot_of(text, hash)] = index;
+  }
   return index;
 }
 
 const KnowledgeBase::Name* KnowledgeBase::find_name(std::string_view text) const {
-  const auto found = name_index_.find(text);
-  return found == name_index_.end() ? nullptr : &names_[found->second];
+  if (name_slots_.empty()) return nullptr;
+  const uint32_t found = name_slots_[slot_of(text, hash_of(text))];
+  return found == kNone ? nullptr : &names_[found];
 }
 
 void KnowledgeBase::add_rule(int16_t number, std::string_view category,
@@ -278,7 +306,7 @@ void KnowledgeBase::add_rule(int16_t number, std::string_view category,
   const auto index = static_cast<uint32_t>(rules_.size());
   RuleEntry entry{number, static_cast<uint16_t>(conditions.size()), name_of(category),
                   name_of(subcategory), static_cast<uint32_t>(rule_conditions_.size())};
-  rule_conditions_.insert(rule_conditions_.end(), conditions.begin(), conditions.end());
+  for (const int16_t condition : conditions) rule_conditions_.push_back(condition);
   Name& name = names_[entry.category];
   if (name.last_rule == kNone) {
     name.first_rule = index;
@@ -287,14 +315,17 @@ void KnowledgeBase::add_rule(int16_t number, std::string_view category,
   }
   name.last_rule = index;
   rules_.push_back(entry);
-  first_rule_by_number_.emplace(number, index);
+  if (first_rule_by_number_.empty()) first_rule_by_number_.assign(65536, kNone);
+  uint32_t& first = first_rule_by_number_[answer_bit(number)];
+  if (first == kNone) first = index;
 }
 
 void KnowledgeBase::add_condition(int16_t number, std::string_view text) {
   const auto index = static_cast<uint32_t>(conditions_.size());
   const uint32_t text_name = name_of(text);
   conditions_.push_back(ConditionEntry{number, text_name});
-  Chain& by_number = conditions_by_number_[number];
+  if (conditions_by_number_.empty()) conditions_by_number_.assign(65536, Chain{});
+  Chain& by_number = conditions_by_number_[answer_bit(number)];
   if (by_number.last == kNone) {
     by_number.first = index;
   } else {
@@ -330,8 +361,8 @@ std::vector<Rule> KnowledgeBase::rules() const {
 std::vector<Condition> KnowledgeBase::conditions() const {
   std::vector<Condition> all;
   all.reserve(conditions_.size());
-  for (const ConditionEntry& entry : conditions_)
-    all.push_back(Condition{entry.number, std::string(names_[entry.text].text)});
+  for (size_t i = 0; i < conditions_.size(); ++i)
+    all.push_back(Condition{conditions_[i].number, std::string(names_[conditions_[i].text].text)});
   return all;
 }
 
@@ -369,16 +400,16 @@ std::vector<Rule> KnowledgeBase::rules_of(std::string_view category) const {
 }
 
 std::optional<Rule> KnowledgeBase::first_rule(int16_t number) const {
-  const auto found = first_rule_by_number_.find(number);
-  if (found == first_rule_by_number_.end()) return std::nullopt;
-  return rule_at(found->second);
+  if (first_rule_by_number_.empty() || first_rule_by_number_[answer_bit(number)] == kNone)
+    return std::nullopt;
+  return rule_at(first_rule_by_number_[answer_bit(number)]);
 }
 
 std::vector<std::string> KnowledgeBase::condition_texts(int16_t number) const {
   std::vector<std::string> texts;
-  const auto chain = conditions_by_number_.find(number);
-  if (chain == conditions_by_number_.end()) return texts;
-  for (uint32_t i = chain->second.first; i != kNone; i = conditions_[i].next_with_number)
+  if (conditions_by_number_.empty()) return texts;
+  const Chain& chain = conditions_by_number_[answer_bit(number)];
+  for (uint32_t i = chain.first; i != kNone; i = conditions_[i].next_with_number)
     texts.emplace_back(names_[conditions_[i].text].text);
   return texts;
 }

@@ -4,7 +4,6 @@
 // the order in which a consultation tries rules and finds conditions.
 #include <bitset>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -114,6 +113,7 @@ class KnowledgeBase {
   // that bears it, chained in file order.
   struct Name {
     std::string_view text;
+    uint32_t hash = 0;
     uint32_t first_rule = kNone, last_rule = kNone;
     uint32_t first_condition = kNone, last_condition = kNone;
   };
@@ -132,7 +132,28 @@ class KnowledgeBase {
   struct Chain {
     uint32_t first = kNone, last = kNone;
   };
+  // A table that grows a block at a time and never moves what it holds.
+  template <class T>
+  class Blocks {
+   public:
+    void push_back(const T& value) {
+      if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back().reserve(kBlock);
+      blocks_.back().push_back(value);
+      ++size_;
+    }
+    T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const T& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    T& back() { return blocks_.back().back(); }
+    size_t size() const { return size_; }
+
+   private:
+    static constexpr size_t kBlock = 4096;
+    std::vector<std::vector<T>> blocks_;
+    size_t size_ = 0;
+  };
   uint32_t name_of(std::string_view text);
+  // The slot of `text` in name_slots_: its name, or the empty slot it goes in.
+  size_t slot_of(std::string_view text, uint32_t hash) const;
   const Name* find_name(std::string_view text) const;
   Rule rule_at(uint32_t index) const;
 
@@ -150,11 +171,13 @@ class KnowledgeBase {
     size_t left = 0;  // free at the end of the last block
   };
   TextBlocks text_;
-  std::deque<Name> names_;
-  std::unordered_map<std::string_view, uint32_t> name_index_;
-  std::deque<RuleEntry> rules_;
-  std::deque<int16_t> rule_conditions_;
-  std::deque<ConditionEntry> conditions_;
+  Blocks<Name> names_;
+  // The names by their texts' hash, open addressing: kNone or a name, never
+  // more than three quarters full.
+  std::vector<uint32_t> name_slots_;
+  Blocks<RuleEntry> rules_;
+  Blocks<int16_t> rule_conditions_;
+  Blocks<ConditionEntry> conditions_;
   std::vector<YesAnswer> yes_;
   std::vector<NoAnswer> no_;
   // Kept as the file has them; nothing reads them.
@@ -164,8 +187,9 @@ class KnowledgeBase {
   // The first rule of each number, the conditions of each number, and the
   // numbers answered, so that a lookup costs the same however large the
   // base grows.
-  std::unordered_map<int16_t, uint32_t> first_rule_by_number_;
-  std::unordered_map<int16_t, Chain> conditions_by_number_;
+  // By number + 32768; empty until the first rule or condition.
+  std::vector<uint32_t> first_rule_by_number_;
+  std::vector<Chain> conditions_by_number_;
   std::bitset<65536> answered_yes_, answered_no_;  // by number + 32768
 };
 

@@ -133,24 +133,32 @@ void Windows::check_field(const Window& window, int row, int column, int length)
 void Windows::write_field(int row, int column, int length, std::string_view text) {
   Window& window = active();
   check_field(window, row, column, length);
+  platform::Cell* cells = window.interior.row_cells(row) + column;
+  int first = length, last = -1;
   for (int c = 0; c < length; ++c) {
     const auto ch = static_cast<uint8_t>(
         c < static_cast<int>(text.size()) ? text[static_cast<size_t>(c)] : ' ');
-    if (window.interior.at(row, column + c).ch == ch) continue;
-    window.interior.set_char(row, column + c, ch);
-    changed_cells(window, row, row, column + c, column + c);
+    if (cells[c].ch == ch) continue;
+    cells[c].ch = ch;
+    first = std::min(first, c);
+    last = c;
   }
+  if (last >= 0) changed_cells(window, row, row, column + first, column + last);
   compose();
 }
 
 void Windows::set_field_attribute(int row, int column, int length, uint8_t attribute) {
   Window& window = active();
   check_field(window, row, column, length);
+  platform::Cell* cells = window.interior.row_cells(row) + column;
+  int first = length, last = -1;
   for (int c = 0; c < length; ++c) {
-    if (window.interior.at(row, column + c).attr == attribute) continue;
-    window.interior.set_attr(row, column + c, attribute);
-    changed_cells(window, row, row, column + c, column + c);
+    if (cells[c].attr == attribute) continue;
+    cells[c].attr = attribute;
+    first = std::min(first, c);
+    last = c;
   }
+  if (last >= 0) changed_cells(window, row, row, column + first, column + last);
   compose();
 }
 
@@ -223,8 +231,10 @@ void Windows::resize_window(int height, int width) {
 }
 
 void Windows::show_key_line(std::string_view text, bool is_prompt) {
-  if (!key_line_ || *key_line_ != text) changed_key_line();
-  key_line_ = std::string(text);
+  if (!key_line_ || *key_line_ != text) {
+    changed_key_line();
+    key_line_ = std::string(text);
+  }
   key_line_is_prompt_ = is_prompt;
   compose();
 }
@@ -295,9 +305,11 @@ void Windows::compose() {
     const int top = front.row + front.inset(), left = front.column + front.inset();
     const int bottom =
         key_line_ ? std::min(changed_bottom_, TextScreen::kRows - 2) : changed_bottom_;
-    for (int r = changed_top_; r <= bottom; ++r)
-      for (int c = changed_left_; c <= changed_right_; ++c)
-        grid.set(r, c, front.interior.at(r - top, c - left));
+    for (int r = changed_top_; r <= bottom; ++r) {
+      const Cell* from = front.interior.row_cells(r - top) + (changed_left_ - left);
+      std::copy(from, from + (changed_right_ - changed_left_ + 1),
+                grid.row_cells(r) + changed_left_);
+    }
   }
   everything_changed_ = key_line_changed_ = false;
   changed_top_ = 0;
