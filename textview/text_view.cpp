@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -61,6 +65,13 @@ bool shows_as_it_is(std::string_view line, Glyphs glyphs) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
   constexpr uint64_t kTabs = kOnes * '\t';
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i tabs = _mm_set1_epi8('\t');
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, tabs))) != 0) return false;
+  }
+#endif
   for (; i + 8 <= line.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, line.data() + i, sizeof word);
@@ -92,6 +103,38 @@ size_t find_in(std::string_view line, const std::string& text, size_t from,
                TextView::Case letter_case) {
   if (from > line.size()) return std::string::npos;
   if (letter_case == TextView::Case::kAsTyped) return line.find(text, from);
+  const char first = lower(text.empty() ? '\0' : text[0]);
+  if (first >= 'a' && first <= 'z') {
+    // Only where the first letter stands, in either case, is the rest compared.
+    const size_t last_start = line.size() >= text.size() ? line.size() - text.size() : 0;
+    if (line.size() < text.size()) return std::string::npos;
+    size_t at = from;
+    auto rest_matches = [&](size_t start) {
+      size_t k = 1;
+      while (k < text.size() && lower(line[start + k]) == lower(text[k])) ++k;
+      return k == text.size();
+    };
+#if defined(__SSE2__)
+    const __m128i case_bit = _mm_set1_epi8(0x20), wanted = _mm_set1_epi8(first);
+    for (; at + 16 <= last_start + 1; at += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, case_bit), wanted)));
+      while (mask != 0) {
+        const size_t start = at + static_cast<size_t>(__builtin_ctz(mask));
+        mask &= mask - 1;
+        if (rest_matches(start)) return start;
+      }
+    }
+#endif
+    for (; at <= last_start; ++at) {
+      if ((static_cast<unsigned char>(line[at]) | 0x20) != static_cast<unsigned char>(first)) continue;
+      size_t k = 1;
+      while (k < text.size() && lower(line[at + k]) == lower(text[k])) ++k;
+      if (k == text.size()) return at;
+    }
+    return std::string::npos;
+  }
   const auto found =
       std::search(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), text.begin(),
                   text.end(), [](char a, char b) { return lower(a) == lower(b); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -92,12 +93,15 @@ class FieldReader {
     expect('"', "a double quote");
     result.clear();
     // The run up to the closing quote or the first backslash at once.
-    size_t plain = pos_;
-    while (plain < line_.size() && line_[plain] != '"' && line_[plain] != '\\') ++plain;
-    if (plain < line_.size() && line_[plain] == '"') {
-      result.assign(line_.substr(pos_, plain - pos_));
-      pos_ = plain + 1;
-      return;
+    const char* from = line_.data() + pos_;
+    const size_t left = line_.size() - pos_;
+    if (const void* quote = std::memchr(from, '"', left); quote != nullptr) {
+      const auto length = static_cast<size_t>(static_cast<const char*>(quote) - from);
+      if (std::memchr(from, '\\', length) == nullptr) {
+        result.assign(from, length);
+        pos_ += length + 1;
+        return;
+      }
     }
     while (pos_ < line_.size()) {
       const char c = line_[pos_++];
@@ -250,18 +254,36 @@ void KnowledgeBase::clear() {
 size_t KnowledgeBase::slot_of(std::string_view text, uint32_t hash) const {
   const size_t mask = name_slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const uint32_t name = name_slots_[slot];
-    if (name == kNone) return slot;
-    const Name& there = names_[name];
-    if (there.hash == hash && there.text == text) return slot;
+    const uint64_t held = name_slots_[slot];
+    if (held == kEmptySlot) return slot;
+    if (static_cast<uint32_t>(held >> 32) == hash && names_[static_cast<uint32_t>(held)].text == text)
+      return slot;
   }
 }
 
 uint32_t KnowledgeBase::name_of(std::string_view text) {
   const uint32_t hash = hash_of(text);
   if (!name_slots_.empty()) {
-    if (const uint32_t found = name_slots_[slot_of(text, hash)]; found != kNone) return found;
+    if (const uint64_t found = name_slots_[slot_of(text, hash)]; found != kEmptySlot)
+      return static_cast<uint32_t>(found);
   }
+  const std::string_view kept = keep_text(text);
+  const auto index = static_cast<uint32_t>(names_.size());
+  names_.push_back(Name{kept, hash});
+  if (4 * names_.size() > 3 * name_slots_.size()) {
+    // Twice the slots, every name in its place again.
+    name_slots_.assign(std::max<size_t>(1024, 2 * name_slots_.size()), kEmptySlot);
+    for (uint32_t name = 0; name < names_.size(); ++name) {
+      const Name& n = names_[name];
+      name_slots_[slot_of(n.text, n.hash)] = (uint64_t{n.hash} << 32) | name;
+    }
+  } else {
+    name_slots_[slot_of(text, hash)] = (uint64_t{hash} << 32) | index;
+  }
+  return index;
+}
+
+std::string_view KnowledgeBase::keep_text(std::string_view text) {
   constexpr size_t kTextBlock = size_t{1} << 16;
   char* kept = nullptr;
   if (text.empty()) {
@@ -280,25 +302,13 @@ uint32_t KnowledgeBase::name_of(std::string_view text) {
     text_.left -= text.size();
   }
   std::copy(text.begin(), text.end(), kept);
-  const auto index = static_cast<uint32_t>(names_.size());
-  names_.push_back(Name{std::string_view(kept, text.size()), hash});
-  if (4 * names_.size() > 3 * name_slots_.size()) {
-    // Twice the slots, every name in its place again.
-    name_slots_.assign(std::max<size_t>(1024, 2 * name_slots_.size()), kNone);
-    for (uint32_t name = 0; name < names_.size(); ++name) {
-      const Name& n = names_[name];
-      name_slots_[slot_of(n.text, n.hash)] = name;
-    }
-  } else {
-    name_slots_[slot_of(text, hash)] = index;
-  }
-  return index;
+  return std::string_view(kept, text.size());
 }
 
 const KnowledgeBase::Name* KnowledgeBase::find_name(std::string_view text) const {
   if (name_slots_.empty()) return nullptr;
-  const uint32_t found = name_slots_[slot_of(text, hash_of(text))];
-  return found == kNone ? nullptr : &names_[found];
+  const uint64_t found = name_slots_[slot_of(text, hash_of(text))];
+  return found == kEmptySlot ? nullptr : &names_[static_cast<uint32_t>(found)];
 }
 
 void KnowledgeBase::add_rule(int16_t number, std::string_view category,
@@ -322,8 +332,8 @@ void KnowledgeBase::add_rule(int16_t number, std::string_view category,
 
 void KnowledgeBase::add_condition(int16_t number, std::string_view text) {
   const auto index = static_cast<uint32_t>(conditions_.size());
-  const uint32_t text_name = name_of(text);
-  conditions_.push_back(ConditionEntry{number, text_name});
+  conditions_.push_back(ConditionEntry{number, keep_text(text)});
+  text_slots_.clear();  // the texts' table is made again when next asked for
   if (conditions_by_number_.empty()) conditions_by_number_.assign(65536, Chain{});
   Chain& by_number = conditions_by_number_[answer_bit(number)];
   if (by_number.last == kNone) {
@@ -332,13 +342,32 @@ void KnowledgeBase::add_condition(int16_t number, std::string_view text) {
     conditions_[by_number.last].next_with_number = index;
   }
   by_number.last = index;
-  Name& name = names_[text_name];
-  if (name.last_condition == kNone) {
-    name.first_condition = index;
-  } else {
-    conditions_[name.last_condition].next_with_text = index;
+}
+
+void KnowledgeBase::index_condition_texts() const {
+  size_t slots = 1024;
+  while (3 * slots < 4 * conditions_.size()) slots *= 2;
+  text_slots_.assign(slots, kEmptySlot);
+  next_with_text_.assign(conditions_.size(), kNone);
+  // From the last to the first, each put in front: every chain in file order.
+  for (size_t i = conditions_.size(); i-- > 0;) {
+    const std::string_view text = conditions_[i].text;
+    const uint32_t hash = hash_of(text);
+    uint64_t& slot = text_slots_[condition_slot_of(text, hash)];
+    if (slot != kEmptySlot) next_with_text_[i] = static_cast<uint32_t>(slot);
+    slot = (uint64_t{hash} << 32) | i;
   }
-  name.last_condition = index;
+}
+
+size_t KnowledgeBase::condition_slot_of(std::string_view text, uint32_t hash) const {
+  const size_t mask = text_slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint64_t held = text_slots_[slot];
+    if (held == kEmptySlot) return slot;
+    if (static_cast<uint32_t>(held >> 32) == hash &&
+        conditions_[static_cast<uint32_t>(held)].text == text)
+      return slot;
+  }
 }
 
 Rule KnowledgeBase::rule_at(uint32_t index) const {
@@ -362,7 +391,7 @@ std::vector<Condition> KnowledgeBase::conditions() const {
   std::vector<Condition> all;
   all.reserve(conditions_.size());
   for (size_t i = 0; i < conditions_.size(); ++i)
-    all.push_back(Condition{conditions_[i].number, std::string(names_[conditions_[i].text].text)});
+    all.push_back(Condition{conditions_[i].number, std::string(conditions_[i].text)});
   return all;
 }
 
@@ -410,15 +439,17 @@ std::vector<std::string> KnowledgeBase::condition_texts(int16_t number) const {
   if (conditions_by_number_.empty()) return texts;
   const Chain& chain = conditions_by_number_[answer_bit(number)];
   for (uint32_t i = chain.first; i != kNone; i = conditions_[i].next_with_number)
-    texts.emplace_back(names_[conditions_[i].text].text);
+    texts.emplace_back(conditions_[i].text);
   return texts;
 }
 
 std::vector<int16_t> KnowledgeBase::conditions_with_text(std::string_view text) const {
   std::vector<int16_t> numbers;
-  const Name* name = find_name(text);
-  if (name == nullptr) return numbers;
-  for (uint32_t i = name->first_condition; i != kNone; i = conditions_[i].next_with_text)
+  if (conditions_.size() == 0) return numbers;
+  if (text_slots_.empty()) index_condition_texts();
+  const uint64_t first = text_slots_[condition_slot_of(text, hash_of(text))];
+  if (first == kEmptySlot) return numbers;
+  for (uint32_t i = static_cast<uint32_t>(first); i != kNone; i = next_with_text_[i])
     numbers.push_back(conditions_[i].number);
   return numbers;
 }

@@ -108,14 +108,12 @@ class KnowledgeBase {
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
-  // Each text once (categories and condition texts), in blocks that never
-  // move, with the rules of the category and the conditions of the text
-  // that bears it, chained in file order.
+  // Each category once, its text in blocks that never move, with the rules
+  // of the category chained in file order.
   struct Name {
     std::string_view text;
     uint32_t hash = 0;
     uint32_t first_rule = kNone, last_rule = kNone;
-    uint32_t first_condition = kNone, last_condition = kNone;
   };
   struct RuleEntry {
     int16_t number;
@@ -126,8 +124,8 @@ class KnowledgeBase {
   };
   struct ConditionEntry {
     int16_t number;
-    uint32_t text;  // a name
-    uint32_t next_with_number = kNone, next_with_text = kNone;
+    std::string_view text;  // in the text blocks
+    uint32_t next_with_number = kNone;
   };
   struct Chain {
     uint32_t first = kNone, last = kNone;
@@ -151,7 +149,13 @@ class KnowledgeBase {
     std::vector<std::vector<T>> blocks_;
     size_t size_ = 0;
   };
+  // `text` copied into the text blocks.
+  std::string_view keep_text(std::string_view text);
   uint32_t name_of(std::string_view text);
+  // The conditions by text, made when first asked for (a load never needs
+  // it): the slot of `text` in text_slots_.
+  void index_condition_texts() const;
+  size_t condition_slot_of(std::string_view text, uint32_t hash) const;
   // The slot of `text` in name_slots_: its name, or the empty slot it goes in.
   size_t slot_of(std::string_view text, uint32_t hash) const;
   const Name* find_name(std::string_view text) const;
@@ -172,12 +176,17 @@ class KnowledgeBase {
   };
   TextBlocks text_;
   Blocks<Name> names_;
-  // The names by their texts' hash, open addressing: kNone or a name, never
-  // more than three quarters full.
-  std::vector<uint32_t> name_slots_;
+  // The names by their texts' hash, open addressing, never more than three
+  // quarters full: empty, or a text's hash (high half) and its name.
+  static constexpr uint64_t kEmptySlot = UINT64_MAX;
+  std::vector<uint64_t> name_slots_;
   Blocks<RuleEntry> rules_;
   Blocks<int16_t> rule_conditions_;
   Blocks<ConditionEntry> conditions_;
+  // Empty, or a hash (high half) and the first condition of that text;
+  // the next condition of the same text.
+  mutable std::vector<uint64_t> text_slots_;
+  mutable std::vector<uint32_t> next_with_text_;
   std::vector<YesAnswer> yes_;
   std::vector<NoAnswer> no_;
   // Kept as the file has them; nothing reads them.
