@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "bench/bench_support.h"
 #include "platform/headless.h"
 #include "textview/screen_viewer.h"
+#include "textview/text_view.h"
 #include "toolkit/look.h"
 #include "varlenex/advisor.h"
 #include "varlenex/advisor_windows.h"
@@ -46,6 +48,13 @@ constexpr const char* kNowhere = "text that is nowhere";
 
 // --- the probes: what one measured process does ---------------------------
 
+double cpu_ms_now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+
 int probe(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[2] : "";
   platform::Headless h;
@@ -57,6 +66,18 @@ int probe(int argc, char** argv) {
     } else if (mode == "search") {
       h.console.push(platform::keys({"F3", kNowhere, "Enter"}));
       textview::view_file_full_screen(h.platform, kReport, kReport, toolkit::Look::menu());
+    } else if (mode == "search-alone") {
+      // The search itself, timed here: the median of 11 through the file.
+      textview::TextView view(textview::lines_of_file(kReport), textview::Glyphs::kDataText);
+      view.set_size(22, 80);
+      std::vector<double> times;
+      for (int i = 0; i < kRounds; ++i) {
+        const double start = cpu_ms_now();
+        if (view.search(kNowhere, textview::TextView::Case::kAny)) return 6;
+        times.push_back(cpu_ms_now() - start);
+      }
+      std::printf("%.3f\n", bench::median(times));
+      return 0;
     } else if (mode == "kb") {
       varlenex::KnowledgeBase kb;
       if (!varlenex::read_knowledge_base(kb)) return 2;
@@ -231,6 +252,17 @@ double mib(double kib) {
   return kib / 1024;
 }
 
+// The probe's own timing of the search alone.
+double search_inside() {
+  const std::string command =
+      std::filesystem::read_symlink("/proc/self/exe").string() + " probe search-alone";
+  FILE* out = ::popen(command.c_str(), "r");
+  double ms = -1;
+  if (out == nullptr || std::fscanf(out, "%lf", &ms) != 1) ms = -1;
+  if (out != nullptr) ::pclose(out);
+  return ms;
+}
+
 void report_viewer(size_t bytes) {
   const long lines = write_report(bytes);
   const long long size = file_bytes(kReport);
@@ -261,7 +293,8 @@ void report_viewer(size_t bytes) {
   bench::result("report viewer, a search through the whole file, " + megabytes,
                 bench::format("%.2f ms CPU (open and search %.2f ms, open alone %.2f ms)",
                               bench::median(search_alone), bench::median(search.ours),
-                              bench::median(search.reference)));
+                              bench::median(search.reference)) +
+                    bench::format("; the search alone, timed inside: %.2f ms", search_inside()));
 }
 
 void report_knowledge_base(size_t bytes) {
@@ -283,11 +316,6 @@ void report_knowledge_base(size_t bytes) {
 
 // --- a Down key in each viewer -------------------------------------------------
 
-double cpu_ms_now() {
-  timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 std::string document(int lines) {
   std::string text;
