@@ -8,6 +8,7 @@
 #endif
 
 #include "platform/cp437.h"
+#include "platform/data_text.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "platform/keys.h"
@@ -85,10 +86,37 @@ bool shows_as_it_is(std::string_view line, Glyphs glyphs) {
   return true;
 }
 
+// Data text on the screen as platform::cp437::screen_text shows it, with
+// only the runs beyond ASCII converted: a character is a base and the marks
+// after it, so a cut before an ASCII byte never parts one; each run goes
+// with the ASCII byte before it, which may be the base of its first mark.
+std::string screen_text_of(std::string_view line) {
+  if (!platform::data_text::is_utf8(line)) return std::string(line);
+  std::string out;
+  out.reserve(line.size());
+  size_t i = 0;
+  while (i < line.size()) {
+    size_t run = i;
+    while (run < line.size() && static_cast<unsigned char>(line[run]) < 0x80) ++run;
+    if (run == line.size()) {
+      out.append(line.substr(i));
+      break;
+    }
+    const size_t piece = run > i ? run - 1 : run;
+    out.append(line.substr(i, piece - i));
+    size_t end = run;
+    while (end < line.size() && static_cast<unsigned char>(line[end]) >= 0x80) ++end;
+    out += platform::cp437::screen_text(line.substr(piece, end - piece));
+    i = end;
+  }
+  return out;
+}
+
 // The line as shown, in `out`.
 void show(std::string_view line, Glyphs glyphs, std::string& out) {
   if (glyphs == Glyphs::kDataText) {
-    out = expand_tabs(platform::cp437::screen_text(line));
+    out = screen_text_of(line);
+    if (out.find('\t') != std::string::npos) out = expand_tabs(out);
   } else {
     out = expand_tabs(line);
   }
@@ -128,10 +156,9 @@ size_t find_in(std::string_view line, const std::string& text, size_t from,
     }
 #endif
     for (; at <= last_start; ++at) {
-      if ((static_cast<unsigned char>(line[at]) | 0x20) != static_cast<unsigned char>(first)) continue;
-      size_t k = 1;
-      while (k < text.size() && lower(line[at + k]) == lower(text[k])) ++k;
-      if (k == text.size()) return at;
+      const bool first_letter =
+          (static_cast<unsigned char>(line[at]) | 0x20) == static_cast<unsigned char>(first);
+      if (first_letter && rest_matches(at)) return at;
     }
     return std::string::npos;
   }

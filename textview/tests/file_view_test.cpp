@@ -44,6 +44,9 @@ std::vector<std::string> screens_along(const std::vector<std::string_view>& scri
 std::string long_report() {
   std::string text = "Report\tof the cars\r\n\xC5\xA0koda Octavia\r\n\x82t\x82 (code page 437)\r\n";
   for (int i = 1; i <= 60; ++i) text += "row " + std::to_string(i) + "\t" + std::string(i, '=') + "\r\n";
+  // Marks after an ASCII base and after a letter beyond it, a mark that
+  // starts a line, a character without a glyph, an arrow.
+  text += "Cafe\xCC\x81 cre\xCC\x80me \xC3\xA9\xCC\x81t\xC3\xA9\r\n\xCC\x81lead \xE2\x86\x92 \xE2\x82\xAC\r\n";
   text += "Citro\xC3\xABn\tC5\nlast line without an end\x1a" "after the mark\r\n";
   return text;
 }

@@ -134,6 +134,29 @@ TEST(TextView, TheCursorGoesRightAsFarAsTheLongestLineShownOrNot) {
   }
 }
 
+TEST(TextView, SearchInAnyCaseFindsTheTextFarIntoALongLine) {
+  // Places before, across and after a run of sixteen bytes, a near miss and
+  // letters whose case bit alone differs ('@' and '`' beside 'G' and 'g').
+  const std::string line = std::string(20, '.') + "Golx@`" + std::string(9, '.') + "gOl" +
+                           std::string(30, '-') + "xGoLfy" + std::string(40, '.');
+  const size_t place = line.find("GoLf");
+  const struct {
+    std::string text;
+    bool found;
+    size_t column;
+  } cases[] = {{"golf", true, place}, {"GOLFY", true, place}, {"gol", true, 20},
+               {"golfz", false, 0}, {"@`", true, 24}, {"`", true, 25}, {"lx@", true, 22}};
+  for (const auto& c : cases) {
+    TextView view("first\r\n" + line + "\r\n");
+    view.set_size(5, 40);
+    EXPECT_EQ(view.search(c.text, TextView::Case::kAny), c.found) << c.text;
+    if (c.found) {
+      EXPECT_EQ(view.cursor_line(), 1) << c.text;
+      EXPECT_EQ(view.cursor_column(), static_cast<int>(c.column)) << c.text;
+    }
+  }
+}
+
 TEST(TextView, SearchInAnyCaseFindsEveryCaseOfTheLetters) {
   const struct {
     std::string text;
