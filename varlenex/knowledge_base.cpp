@@ -77,7 +77,7 @@ class FieldReader {
     const bool negative = take('-');
     int value = 0;
     size_t digits = 0;
-    while (pos_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[pos_]))) {
+    while (pos_ < line_.size() && line_[pos_] >= '0' && line_[pos_] <= '9') {
       value = value * 10 + (line_[pos_] - '0');
       if (value > kLargestNumber) throw BadLine{"number outside -32767 to 32767"};
       ++pos_;
