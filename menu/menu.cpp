@@ -553,13 +553,11 @@ class Menu {
       return;
     }
     try {
-      const std::string text = platform::read_text_file(route_);
       textview::FullScreenOptions options;
       options.first_line = newest_report_line();
       options.help_title = kHelpTitle;
       options.help_text = kMenuHelp;
-      textview::view_text_full_screen(platform_, route_, platform::cp437::screen_lines(text),
-                                      screen_.look(), options);
+      textview::view_file_full_screen(platform_, route_, route_, screen_.look(), options);
     } catch (const platform::Failure& failure) {
       say({"Cannot read " + route_ + ": " + platform::failure_words(failure.code()) + "."}, 1);
     } catch (const std::bad_alloc&) {

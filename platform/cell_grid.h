@@ -77,6 +77,11 @@ class CellGrid {
   // Rows top+1..bottom move up one; row `bottom` becomes `blank`.
   void scroll_up(int top, int bottom, Cell blank);
 
+  // The `cols()` cells of row `row` (on the grid), for a caller that goes
+  // through whole rows.
+  const Cell* row_cells(int row) const { return cells_.data() + static_cast<size_t>(row * cols_); }
+  Cell* row_cells(int row) { return cells_.data() + static_cast<size_t>(row * cols_); }
+
   bool operator==(const CellGrid&) const = default;
 
  private:

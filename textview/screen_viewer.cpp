@@ -113,10 +113,22 @@ void view_text_full_screen(platform::Platform& platform, std::string_view title,
                            std::string_view text, const toolkit::Look& look,
                            const FullScreenOptions& options) {
   TextView view(text);
+  view_full_screen(platform, title, view, look, options);
+}
+
+void view_full_screen(platform::Platform& platform, std::string_view title, TextView& view,
+                      const toolkit::Look& look, const FullScreenOptions& options) {
   view.set_size(kTextRows, kCols);
   view.show_line_at_top(options.first_line);
   FullScreenFrame frame(platform, title, look, options);
   run_viewer(view, ViewerKeys::full_screen(), frame);
+}
+
+void view_file_full_screen(platform::Platform& platform, std::string_view title,
+                           const std::string& name, const toolkit::Look& look,
+                           const FullScreenOptions& options) {
+  TextView view(lines_of_file(name), Glyphs::kDataText);
+  view_full_screen(platform, title, view, look, options);
 }
 
 }  // namespace textview

@@ -36,5 +36,16 @@ struct FullScreenOptions {
 void view_text_full_screen(platform::Platform& platform, std::string_view title,
                            std::string_view text, const toolkit::Look& look,
                            const FullScreenOptions& options = {});
+// The same for any view (a file's lines, lines_of_file), as it stands.
+void view_full_screen(platform::Platform& platform, std::string_view title, TextView& view,
+                      const toolkit::Look& look, const FullScreenOptions& options = {});
+// The same for the text file `name` in the current directory (found as
+// find_file finds it, up to its first end-of-file mark), its lines shown as
+// data text, each line on its own (platform::cp437::screen_text): a file
+// of any size opens in one pass over it, holding only where its lines
+// start. Fails with the file error codes when it cannot be read.
+void view_file_full_screen(platform::Platform& platform, std::string_view title,
+                           const std::string& name, const toolkit::Look& look,
+                           const FullScreenOptions& options = {});
 
 }  // namespace textview

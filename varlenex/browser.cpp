@@ -229,8 +229,12 @@ std::optional<std::string> read_file_text(const std::string& name) {
 }
 
 void view_text(Windows& windows, std::string_view text) {
+  textview::TextView view(text);
+  view_in_window(windows, view);
+}
+
+void view_in_window(Windows& windows, textview::TextView& view) {
   borrowing_window(windows, [&] {
-    textview::TextView view(text);
     DocumentFrame frame(windows);
     textview::run_viewer(view, textview::ViewerKeys::document_window(), frame);
     return true;
@@ -245,9 +249,14 @@ std::optional<std::string> choose_file(Windows& windows, const std::string& patt
 }
 
 bool show_document(Windows& windows, const std::string& name) {
-  const std::optional<std::string> text = read_file_text(name);
-  if (!text) return false;
-  view_text(windows, *text);
+  std::unique_ptr<textview::TextLines> lines;
+  try {
+    lines = textview::lines_of_file(name);
+  } catch (const platform::Failure&) {
+    return false;
+  }
+  textview::TextView view(std::move(lines), textview::Glyphs::kAsTheyAre);
+  view_in_window(windows, view);
   return true;
 }
 

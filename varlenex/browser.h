@@ -29,14 +29,17 @@ inline const std::string kChooserKeys =
 // Shift-F10 resizes the window. The window's size, contents and cursor are
 // as before when it returns.
 void view_text(Windows& windows, std::string_view text);
+// The same for any view (a file's lines), from where it stands.
+void view_in_window(Windows& windows, textview::TextView& view);
 
 // Lets the user pick one of the files matching `pattern` (at most 250,
 // sorted) in the active window. Empty when none matches or on Esc.
 std::optional<std::string> choose_file(Windows& windows, const std::string& pattern);
 constexpr size_t kMostFilesListed = 250;
 
-// read_file_text, then view_text in the active window; false when the file
-// cannot be read.
+// The file's lines as view_text shows a text, read a block at a time as
+// they are shown (textview::lines_of_file); false when the file cannot be
+// read.
 bool show_document(Windows& windows, const std::string& name);
 
 inline const std::string kHelpFile = "AA-HELP.ASC";

@@ -79,6 +79,7 @@ void Windows::make_window(int number, uint8_t screen_attribute, uint8_t frame_at
   window->lay_out();
   active_ = window.get();
   stack_.push_back(std::move(window));
+  changed_everything();
   compose();
 }
 
@@ -91,6 +92,7 @@ void Windows::select_window(int number) {
   stack_.erase(std::next(found).base());
   active_ = window.get();
   stack_.push_back(std::move(window));
+  changed_everything();
   compose();
 }
 
@@ -102,18 +104,22 @@ void Windows::remove_window() {
   }
   std::erase_if(stack_, [&gone](const auto& window) { return window.get() == &gone; });
   active_ = next;
+  changed_everything();
   compose();
 }
 
 void Windows::clear_window() {
   Window& window = active();
   window.interior.clear(Cell{' ', window.screen_attribute});
+  changed_everything();
   compose();
 }
 
 void Windows::write_text(std::string_view text) {
   Window& window = active();
   window.interior.print(text, window.screen_attribute);
+  // Printing may scroll the interior: all of it may have changed.
+  changed_cells(window, 0, window.interior.rows() - 1, 0, window.interior.cols() - 1);
   compose();
 }
 
@@ -127,14 +133,32 @@ void Windows::check_field(const Window& window, int row, int column, int length)
 void Windows::write_field(int row, int column, int length, std::string_view text) {
   Window& window = active();
   check_field(window, row, column, length);
-  window.interior.put_chars(row, column, length, text);
+  platform::Cell* cells = window.interior.row_cells(row) + column;
+  int first = length, last = -1;
+  for (int c = 0; c < length; ++c) {
+    const auto ch = static_cast<uint8_t>(
+        c < static_cast<int>(text.size()) ? text[static_cast<size_t>(c)] : ' ');
+    if (cells[c].ch == ch) continue;
+    cells[c].ch = ch;
+    first = std::min(first, c);
+    last = c;
+  }
+  if (last >= 0) changed_cells(window, row, row, column + first, column + last);
   compose();
 }
 
 void Windows::set_field_attribute(int row, int column, int length, uint8_t attribute) {
   Window& window = active();
   check_field(window, row, column, length);
-  window.interior.put_attrs(row, column, length, attribute);
+  platform::Cell* cells = window.interior.row_cells(row) + column;
+  int first = length, last = -1;
+  for (int c = 0; c < length; ++c) {
+    if (cells[c].attr == attribute) continue;
+    cells[c].attr = attribute;
+    first = std::min(first, c);
+    last = c;
+  }
+  if (last >= 0) changed_cells(window, row, row, column + first, column + last);
   compose();
 }
 
@@ -192,6 +216,7 @@ void Windows::restore_interior(const platform::CellGrid& copy) {
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) interior.set(r, c, copy.at(r, c));
   interior.set_cursor(copy.row(), copy.col(), copy.wrap_pending());
+  changed_everything();
   compose();
 }
 
@@ -201,18 +226,56 @@ void Windows::resize_window(int height, int width) {
   window.height = height;
   window.width = width;
   window.lay_out();
+  changed_everything();
   compose();
 }
 
 void Windows::show_key_line(std::string_view text, bool is_prompt) {
-  key_line_ = std::string(text);
+  if (!key_line_ || *key_line_ != text) {
+    changed_key_line();
+    key_line_ = std::string(text);
+  }
   key_line_is_prompt_ = is_prompt;
   compose();
 }
 
 void Windows::hide_key_line() {
   key_line_.reset();
+  changed_everything();
   compose();
+}
+
+void Windows::changed_everything() {
+  everything_changed_ = true;
+}
+
+void Windows::changed_cells(const Window& window, int first_row, int last_row, int first_column,
+                            int last_column) {
+  if (everything_changed_) return;
+  // Only the front window's cells go straight to the screen.
+  if (stack_.empty() || stack_.back().get() != &window) {
+    everything_changed_ = true;
+    return;
+  }
+  const int top = window.row + window.inset() + first_row;
+  const int bottom = window.row + window.inset() + last_row;
+  const int left = window.column + window.inset() + first_column;
+  const int right = window.column + window.inset() + last_column;
+  if (changed_bottom_ < changed_top_) {
+    changed_top_ = top;
+    changed_bottom_ = bottom;
+    changed_left_ = left;
+    changed_right_ = right;
+    return;
+  }
+  changed_top_ = std::min(changed_top_, top);
+  changed_bottom_ = std::max(changed_bottom_, bottom);
+  changed_left_ = std::min(changed_left_, left);
+  changed_right_ = std::max(changed_right_, right);
+}
+
+void Windows::changed_key_line() {
+  key_line_changed_ = true;
 }
 
 void Windows::compose() {
@@ -223,15 +286,35 @@ void Windows::compose() {
   compose_due_ = false;
   TextScreen& screen = platform_.screen();
   platform::CellGrid& grid = screen.grid();
-  grid.fill(0, 0, TextScreen::kRows, TextScreen::kCols, Cell{' ', kPalette.backdrop});
-  for (const auto& window : stack_) {
-    if (window->inset() != 0) {
-      platform::draw_frame(grid, window->row, window->column, window->height, window->width,
-                           window->frame_attribute, window->title);
+  const bool everything = everything_changed_;
+  const bool key_line = everything || key_line_changed_;
+  if (everything) {
+    grid.fill(0, 0, TextScreen::kRows, TextScreen::kCols, Cell{' ', kPalette.backdrop});
+    for (const auto& window : stack_) {
+      if (window->inset() != 0) {
+        platform::draw_frame(grid, window->row, window->column, window->height, window->width,
+                             window->frame_attribute, window->title);
+      }
+      grid.paste(window->row + window->inset(), window->column + window->inset(),
+                 window->interior);
     }
-    grid.paste(window->row + window->inset(), window->column + window->inset(), window->interior);
+  } else if (changed_top_ <= changed_bottom_ && !stack_.empty()) {
+    // Cells of the front window's interior: nothing covers them but the
+    // key line.
+    const Window& front = *stack_.back();
+    const int top = front.row + front.inset(), left = front.column + front.inset();
+    const int bottom =
+        key_line_ ? std::min(changed_bottom_, TextScreen::kRows - 2) : changed_bottom_;
+    for (int r = changed_top_; r <= bottom; ++r) {
+      const Cell* from = front.interior.row_cells(r - top) + (changed_left_ - left);
+      std::copy(from, from + (changed_right_ - changed_left_ + 1),
+                grid.row_cells(r) + changed_left_);
+    }
   }
-  if (key_line_) {
+  everything_changed_ = key_line_changed_ = false;
+  changed_top_ = 0;
+  changed_bottom_ = -1;
+  if (key_line_ && key_line) {
     grid.fill(TextScreen::kRows - 1, 0, 1, TextScreen::kCols, Cell{' ', kPalette.key_line});
     grid.put_text(TextScreen::kRows - 1, 0,
                   std::string_view(*key_line_).substr(0, TextScreen::kCols), kPalette.key_line);

@@ -5,7 +5,11 @@
 //
 // Each window keeps the cells of its interior, so a covered window loses
 // nothing; the screen is composed from the window stack, back to front,
-// frames drawn from their attributes and titles, after every change.
+// frames drawn from their attributes and titles, after every change. A
+// change of cells in the front window's interior, or of the key line's
+// text, puts only the cells that changed on the screen; a change of the
+// stack (a window made, chosen, taken away, cleared or resized) composes
+// the whole screen again.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -104,6 +108,13 @@ class Windows {
   const Window& active() const;
   void check_field(const Window& window, int row, int column, int length) const;
   void compose();
+  // What compose has to put on the screen: everything, or the cells of the
+  // active window's interior within a rectangle (screen rows and columns),
+  // and the key line's row.
+  void changed_everything();
+  void changed_cells(const Window& window, int first_row, int last_row, int first_column,
+                     int last_column);
+  void changed_key_line();
 
   platform::Platform& platform_;
   std::vector<std::unique_ptr<Window>> stack_;  // back to front
@@ -112,6 +123,9 @@ class Windows {
   bool key_line_is_prompt_ = false;
   int batches_ = 0;
   bool compose_due_ = false;
+  bool everything_changed_ = true;
+  bool key_line_changed_ = false;
+  int changed_top_ = 0, changed_bottom_ = -1, changed_left_ = 0, changed_right_ = -1;
 };
 
 // Reads one key press without echo and writes its character at the cursor

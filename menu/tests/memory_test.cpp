@@ -144,8 +144,29 @@ TEST_F(OutOfMemory, TheImportRefusesInOneLineAndLeavesNoFile) {
   }
 }
 
+TEST_F(OutOfMemory, AReportLargerThanTheMemoryOpensAtOnceWithItsLineCount) {
+  const long lines = write_large_report("REPORT.TXT", kLargeMb);
+  // READ THE REPORT, its end, back to the menu and F10.
+  const ChildResult child = under_memory_limit(kLimitMb, [](std::string& out) {
+    platform::Headless h;
+    h.console.push(platform::keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter", "G",
+                                   "F3", "xxx", "Enter", "q", "F10"}));
+    std::set<std::string> seen;
+    h.console.on_present = [&](const platform::TextScreen&) { seen.insert(h.row(0)); };
+    const int status = run(h.platform);
+    for (const auto& row : seen) out += row + "\n";
+    return status;
+  });
+  EXPECT_EQ(child.status, 0) << child.output;
+  const std::string count = std::to_string(lines);
+  EXPECT_NE(child.output.find(" REPORT.TXT   line " + count + " of " + count + "\n"),
+            std::string::npos)
+      << child.output;
+}
+
 TEST_F(OutOfMemory, AReportTooLargeToShowIsSaidAndTheMenuStays) {
-  write_large_report("REPORT.TXT", kLargeMb);
+  // One line longer than the memory can hold.
+  std::ofstream("REPORT.TXT", std::ios::binary) << std::string(kLargeMb * 1024 * 1024, 'x');
   // READ THE REPORT, then the menu again and F10.
   const ChildResult child = under_memory_limit(kLimitMb, [](std::string& out) {
     return run_menu_collecting_messages(

@@ -117,6 +117,46 @@ TEST(TextView, TheStartAndTheEndOfTheText) {
   EXPECT_EQ(view.top(), 0);
 }
 
+TEST(TextView, TheCursorGoesRightAsFarAsTheLongestLineShownOrNot) {
+  // The longest line, out of the window, is longest once its tab and its
+  // UTF-8 letter are shown.
+  const std::string text = numbered_lines(30) + "tail\t" + std::string(40, '-') + "\xC3\xAB\r\n";
+  const struct {
+    Glyphs glyphs;
+    int rights, column;
+  } cases[] = {
+      {Glyphs::kAsTheyAre, 60, 50}, {Glyphs::kDataText, 60, 49}, {Glyphs::kDataText, 20, 20}};
+  for (const auto& c : cases) {
+    TextView view(lines_in_memory(text), c.glyphs);
+    view.set_size(10, 20);
+    for (int i = 0; i < c.rights; ++i) view.move(scan::kRight);
+    EXPECT_EQ(view.cursor_column(), c.column) << c.rights;
+  }
+}
+
+TEST(TextView, SearchInAnyCaseFindsTheTextFarIntoALongLine) {
+  // Places before, across and after a run of sixteen bytes, a near miss and
+  // letters whose case bit alone differs ('@' and '`' beside 'G' and 'g').
+  const std::string line = std::string(20, '.') + "Golx@`" + std::string(9, '.') + "gOl" +
+                           std::string(30, '-') + "xGoLfy" + std::string(40, '.');
+  const size_t place = line.find("GoLf");
+  const struct {
+    std::string text;
+    bool found;
+    size_t column;
+  } cases[] = {{"golf", true, place}, {"GOLFY", true, place}, {"gol", true, 20},
+               {"golfz", false, 0}, {"@`", true, 24}, {"`", true, 25}, {"lx@", true, 22}};
+  for (const auto& c : cases) {
+    TextView view("first\r\n" + line + "\r\n");
+    view.set_size(5, 40);
+    EXPECT_EQ(view.search(c.text, TextView::Case::kAny), c.found) << c.text;
+    if (c.found) {
+      EXPECT_EQ(view.cursor_line(), 1) << c.text;
+      EXPECT_EQ(view.cursor_column(), static_cast<int>(c.column)) << c.text;
+    }
+  }
+}
+
 TEST(TextView, SearchInAnyCaseFindsEveryCaseOfTheLetters) {
   const struct {
     std::string text;

@@ -3,7 +3,12 @@
 // A two-way tree of `depth` levels (two rules from each level to the next,
 // one question at the bottom answered no) has 2^depth paths; the engine
 // should walk it in time linear in its rules, the same time a level however
-// deep the tree. The load reads a knowledge base of about 5 MB.
+// deep the tree. The load reads a knowledge base of about 5 MB and one of
+// about 50 MB. Every base is written to VARLEN.DBA in a fresh folder and
+// read by the program's own load (read_knowledge_base, a block at a time),
+// as the advisor's LOAD reads it; the load is timed, the writing is not.
+// The rule numbers stop at 32767, so past 16,383 levels they repeat: the
+// engine follows categories, not numbers, and the walk is the same.
 //
 //   varlenex_bench [depth ...]   (default 10 100 1000 10000 100000)
 #include <chrono>
@@ -12,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "varlenex/engine.h"
 #include "varlenex/knowledge_base.h"
 
@@ -80,30 +86,40 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) depths.push_back(std::atoi(argv[i]));
   if (depths.empty()) depths = {10, 100, 1000, 10000, 100000};
 
+  const bench::FreshFolder folder;
   std::printf("Consultation of a two-way tree answered no\n");
-  std::printf("%8s %8s %10s %12s %14s\n", "depth", "rules", "questions", "seconds",
-              "us per level");
+  std::printf("%8s %8s %10s %12s %14s %12s\n", "depth", "rules", "questions", "seconds",
+              "us per level", "load s");
   for (const int depth : depths) {
+    bench::write_file(varlenex::kKnowledgeBaseFile, two_way_tree(depth));
     varlenex::KnowledgeBase kb;
-    varlenex::add_facts(two_way_tree(depth), kb);
+    const auto load_start = Clock::now();
+    if (!varlenex::read_knowledge_base(kb)) {
+      std::printf("%8d: the load failed (unexpected)\n", depth);
+      return 1;
+    }
+    const double load = seconds_since(load_start);
     AnswersNo user;
     varlenex::Engine engine(kb, user);
     const auto start = Clock::now();
     const bool recommended = engine.descend({}, varlenex::kRootCategory);
     const double took = seconds_since(start);
-    std::printf("%8d %8zu %10d %12.6f %14.3f%s\n", depth, kb.rules().size(), user.questions, took,
-                took * 1e6 / depth, recommended ? "  (recommended: unexpected)" : "");
+    std::printf("%8d %8zu %10d %12.6f %14.3f %12.6f%s\n", depth, kb.rule_count(), user.questions,
+                took, took * 1e6 / depth, load, recommended ? "  (recommended: unexpected)" : "");
   }
 
-  std::printf("\nLoading a large knowledge base\n");
+  std::printf("\nLoading a large knowledge base from VARLEN.DBA\n");
   std::printf("%8s %8s %12s\n", "MB", "facts", "seconds");
-  const std::string text = large_knowledge_base(5u << 20);
-  varlenex::KnowledgeBase kb;
-  const auto start = Clock::now();
-  const varlenex::LoadOutcome outcome = varlenex::add_facts(text, kb);
-  const double took = seconds_since(start);
-  std::printf("%8.2f %8zu %12.6f%s\n", static_cast<double>(text.size()) / (1 << 20),
-              kb.rules().size() + kb.conditions().size(), took,
-              outcome.complete ? "" : "  (load failed: unexpected)");
+  for (const size_t megabytes : {size_t{5}, size_t{50}}) {
+    const std::string text = large_knowledge_base(megabytes << 20);
+    bench::write_file(varlenex::kKnowledgeBaseFile, text);
+    varlenex::KnowledgeBase kb;
+    const auto start = Clock::now();
+    const bool complete = varlenex::read_knowledge_base(kb);
+    const double took = seconds_since(start);
+    std::printf("%8.2f %8zu %12.6f%s\n", static_cast<double>(text.size()) / (1 << 20),
+                kb.rule_count() + kb.condition_count(), took,
+                complete ? "" : "  (load failed: unexpected)");
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/headless.h"
 #include "testing/screen_picture.h"
@@ -280,6 +281,86 @@ TEST_F(VarlenexLoadFile, StopsAtTheEndOfFileMarkAndFindsTheNameWithoutCase) {
                         "this is not read\r\n");
   EXPECT_TRUE(load_knowledge_base(kb, windows));
   EXPECT_EQ(kb.conditions().size(), 1u);
+}
+
+}  // namespace
+}  // namespace varlenex
+
+namespace varlenex {
+namespace {
+
+// Every fact of a base, in order, as text.
+std::string facts_of(const KnowledgeBase& kb) {
+  std::ostringstream out;
+  for (const Rule& rule : kb.rules()) out << Fact(rule) << "\n";
+  for (const Condition& condition : kb.conditions()) out << Fact(condition) << "\n";
+  for (const YesAnswer& yes : kb.yes_answers()) out << Fact(yes) << "\n";
+  for (const NoAnswer& no : kb.no_answers()) out << Fact(no) << "\n";
+  return out.str();
+}
+
+TEST_F(VarlenexLoadFile, AFileReadInBlocksGivesTheBaseItsWholeTextGives) {
+  // Over several of the reader's blocks, line ends of every kind, a bad
+  // line far in, and the same facts read from memory for comparison.
+  std::string text;
+  for (int n = 1; text.size() < 400000; ++n) {
+    const char* end = n % 3 == 0 ? "\n" : n % 3 == 1 ? "\r\n" : "\r";
+    text += "rule(" + std::to_string(n % 32000) + ",\"Category " + std::to_string(n % 70) +
+            "\",\"Category " + std::to_string(n % 70 + 1) + "\",[" + std::to_string(n % 9) +
+            ",3])" + end;
+    text += "cond(" + std::to_string(n % 32000) + ",\"text " + std::to_string(n % 500) +
+            " \\\"quoted\\\"\")" + end;
+    if (n % 1000 == 0) text += "yes(" + std::to_string(n % 77) + ")\r\nno(4)\r\n";
+  }
+  const struct {
+    const char* what;
+    std::string file;
+    bool complete;
+  } cases[] = {
+      {"whole", text, true},
+      {"a bad line far in", text + "rule(\r\n" + "yes(1)\r\n", false},
+      {"an end-of-file mark", text + "\x1a" + "rule(\r\n", true},
+  };
+  for (const auto& c : cases) {
+    directory.dir().write("VARLEN.DBA", c.file);
+    KnowledgeBase from_file;
+    EXPECT_EQ(read_knowledge_base(from_file), c.complete) << c.what;
+    KnowledgeBase from_memory;
+    const std::string before_mark = c.file.substr(0, c.file.find('\x1a'));
+    EXPECT_EQ(add_facts(before_mark, from_memory).complete, c.complete) << c.what;
+    EXPECT_EQ(facts_of(from_file), facts_of(from_memory)) << c.what;
+    EXPECT_EQ(from_file.rules_of("Category 5"), from_memory.rules_of("Category 5")) << c.what;
+    EXPECT_EQ(from_file.conditions_with_text("text 7 \"quoted\""),
+              from_memory.conditions_with_text("text 7 \"quoted\""))
+        << c.what;
+    EXPECT_GT(from_file.rule_count(), 3000u) << c.what;
+  }
+}
+
+TEST(VarlenexKnowledgeBaseCopy, ACopyAndTheBaseGoOnEachWithItsOwnFacts) {
+  KnowledgeBase kb;
+  ASSERT_TRUE(add_facts(crlf({R"~(cond(1,"shared"))~", R"~(rule(1,"A","B",[1]))~"}), kb).complete);
+  KnowledgeBase copy = kb;
+  kb.add(Condition{2, "only in the base"});
+  copy.add(Condition{2, "only in the copy"});
+  copy.add(Rule{3, "A", "C", {2}});
+  EXPECT_EQ(kb.condition_texts(2), std::vector<std::string>{"only in the base"});
+  EXPECT_EQ(copy.condition_texts(2), std::vector<std::string>{"only in the copy"});
+  EXPECT_EQ(copy.condition_texts(1), std::vector<std::string>{"shared"});
+  EXPECT_EQ(kb.rules_of("A").size(), 1u);
+  EXPECT_EQ(copy.rules_of("A").size(), 2u);
+  EXPECT_TRUE(kb.conditions_with_text("only in the copy").empty());
+  kb = copy;
+  kb.add(Condition{4, "after the assignment"});
+  EXPECT_TRUE(copy.condition_texts(4).empty());
+  EXPECT_EQ(kb.condition_texts(2), std::vector<std::string>{"only in the copy"});
+  EXPECT_EQ(kb.first_rule(3)->subcategory, "C");
+  const std::string long_text(40000, 'z');
+  kb.add(Condition{5, long_text});
+  EXPECT_EQ(kb.condition_texts(5), std::vector<std::string>{long_text});
+  EXPECT_EQ(kb.conditions_with_text(""), std::vector<int16_t>{});
+  kb.add(Condition{6, ""});
+  EXPECT_EQ(kb.conditions_with_text(""), std::vector<int16_t>{6});
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/frame.h"
 #include "testing/screen_picture.h"
 #include "varlenex/menu.h"
@@ -281,6 +284,76 @@ TEST(VarlenexWindows, FatalErrorBoxWaitsForTheSpaceBar) {
   machine.console.push(platform::keys({"Space"}));
   report_fatal_error(machine.platform, {42, "Out of memory"});
   EXPECT_NE(machine.row(11).find("0042 Out of memory"), std::string::npos) << "four digits";
+}
+
+
+// The screen's cells and cursor, to compare two compositions.
+std::string screen_state(const Headless& machine) {
+  const auto& screen = machine.platform.screen();
+  std::string state;
+  for (int r = 0; r < platform::TextScreen::kRows; ++r)
+    for (int c = 0; c < platform::TextScreen::kCols; ++c) {
+      state += static_cast<char>(screen.cell(r, c).ch);
+      state += static_cast<char>(screen.cell(r, c).attr);
+    }
+  return state + std::to_string(screen.row()) + "," + std::to_string(screen.col());
+}
+
+TEST(VarlenexWindows, ChangedCellsAloneGiveTheScreenThatComposingEverythingGives) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x17, 0x1F, "BACK", 0, 0, 25, 80);
+  windows.make_window(2, 0x31, kNoFrame, "", 10, 5, 15, 40);  // its last row under the key line
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"a field", [&] { windows.write_field(2, 3, 10, "alpha"); }},
+      {"the same field again", [&] { windows.write_field(2, 3, 10, "alpha"); }},
+      {"a shorter field", [&] { windows.write_field(2, 3, 10, "al"); }},
+      {"an attribute", [&] { windows.set_field_attribute(2, 0, 38, 0x70); }},
+      {"the key line", [&] { windows.show_key_line("F10:End"); }},
+      {"the last row under the key line", [&] { windows.write_field(14, 0, 38, "hidden"); }},
+      {"another key line", [&] { windows.show_key_line("F3: Search text, text: ab", true); }},
+      {"a field with a prompt", [&] { windows.write_field(0, 0, 38, "top row"); }},
+      {"the cursor", [&] { windows.place_cursor(5, 7); }},
+      {"text that scrolls", [&] { windows.write_text("one\ntwo\nthree\n\n\n\n\n\n\n\n\n\n\nend"); }},
+      {"the key line hidden", [&] { windows.hide_key_line(); }},
+      {"the back window chosen", [&] { windows.select_window(1); }},
+      {"a field of the back window, now in front", [&] { windows.write_field(11, 6, 20, "back"); }},
+      {"its last row, no key line", [&] { windows.write_field(22, 0, 78, "bottom"); }},
+      {"the front window again", [&] { windows.select_window(2); }},
+      {"a field in a batch", [&] {
+         const Windows::Batch batch(windows);
+         windows.write_field(1, 0, 38, "batched");
+         windows.show_key_line("F10:End");
+         windows.set_field_attribute(1, 0, 3, 0x4E);
+       }},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    const std::string shown = screen_state(machine);
+    // Choosing the front window again composes everything from nothing.
+    machine.platform.screen().grid().fill(0, 0, 25, 80, platform::Cell{'#', 0x5A});
+    windows.select_window(windows.active_number());
+    EXPECT_EQ(shown, screen_state(machine)) << s.what;
+  }
+}
+
+TEST(VarlenexWindows, AFieldOfACoveredWindowStaysUnderTheWindowsInFrontOfIt) {
+  Headless machine;
+  Windows windows(machine.platform);
+  windows.make_window(1, 0x17, kNoFrame, "", 0, 0, 3, 20);
+  windows.make_window(2, 0x31, kNoFrame, "", 0, 0, 1, 5);
+  windows.select_window(1);
+  windows.make_window(3, 0x4E, kNoFrame, "", 0, 10, 1, 5);  // made from window 1
+  windows.select_window(2);
+  windows.remove_window();  // window 1 is active again, window 3 in front of it
+  windows.write_field(0, 0, 20, "abcdefghijklmnopqrst");
+  EXPECT_TRUE(testkit::screen_is(machine, R"(
+abcdefghij     pqrst
+)",
+                                 kAscii));
 }
 
 }  // namespace
