@@ -45,10 +45,12 @@ int curses_colour(int pc_colour) {
 namespace {
 
 // `index` is bg * n + fg among `combinations` = n * n.
+// White on black is always pair 0, which curses shows with the terminal's
+// own reset: a refresh that comes back to it sends no colour of its own.
 int pair_number(int index, int combinations, int colour_pairs) {
-  if (colour_pairs > combinations) return 1 + index;
   constexpr int kWhiteOnBlack = 0x07;  // what pair 0 shows
   if (index == kWhiteOnBlack) return 0;
+  if (colour_pairs > combinations) return 1 + index;
   return index < kWhiteOnBlack ? index + 1 : index;
 }
 

@@ -44,9 +44,10 @@ struct CellLook {
 };
 
 // Each fg/bg combination has a fixed colour pair (never allocated on the
-// fly, which would evict pairs and recolour the screen): 1 + bg*n + fg with
-// n colours, or, when the terminal has exactly n*n pairs, pair 0 (white on
-// black) for 0x07 and the rest shifted into 1..n*n-1.
+// fly, which would evict pairs and recolour the screen): pair 0 for white
+// on black (0x07), whatever the number of pairs, and 1 + bg*n + fg for the
+// rest with n colours, or, when the terminal has exactly n*n pairs, the rest
+// shifted into 1..n*n-1.
 CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
 
 // The key codes given to Ctrl-Home and Ctrl-End, which terminfo leaves out

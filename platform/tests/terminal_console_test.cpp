@@ -48,7 +48,11 @@ TEST(TerminalColours, EachAttributeHasItsOwnFixedPair) {
     int pairs;
     CellLook look;
   } cases[] = {
-      {0x07, ColourMode::kSixteen, 65536, {8, false, false, false}},
+      // white on black is pair 0 however many pairs there are, so that a
+      // refresh never sends its colours again
+      {0x07, ColourMode::kSixteen, 65536, {0, false, false, false}},
+      {0x07, ColourMode::kSixteen, 257, {0, false, false, false}},
+      {0x07, ColourMode::kEight, 65, {0, false, false, false}},
       {0x00, ColourMode::kSixteen, 65536, {1, false, false, false}},
       {0x1E, ColourMode::kSixteen, 65536, {1 + 16 + 14, false, false, false}},
       {0xFF, ColourMode::kSixteen, 65536, {256, false, false, false}},
