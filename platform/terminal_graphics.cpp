@@ -9,15 +9,16 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/graphics_braille.h"
+#include "platform/graphics_png.h"
 #include "platform/terminal_console.h"
 
 namespace platform {
@@ -41,26 +42,16 @@ std::string base64(std::string_view bytes) {
   return text;
 }
 
-// A kitty graphics image of RGBA pixels, zlib compressed: a picture of a
-// few flat colours shrinks to a small part of its size, and the terminal
-// has that much less to read. Sent in chunks of 4096 base64 characters.
-std::string kitty_image(const std::string& rgba, int width, int height, int rows) {
-  uLongf length = compressBound(static_cast<uLong>(rgba.size()));
-  std::string packed(length, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
-                reinterpret_cast<const Bytef*>(rgba.data()), static_cast<uLong>(rgba.size()),
-                Z_BEST_SPEED) != Z_OK)
-    return {};
-  packed.resize(length);
-  const std::string payload = base64(packed);
+// A kitty graphics image of a PNG, sent in chunks of 4096 base64
+// characters; the terminal scales it to 80 x `rows` cells.
+std::string kitty_image(const std::string& png, int rows) {
+  const std::string payload = base64(png);
   constexpr size_t kChunk = 4096;
   std::string out;
   for (size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
     const bool last = at + kChunk >= payload.size();
     out += "\x1b_G";
-    if (at == 0)
-      out += "a=T,f=32,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
-             ",c=80,r=" + std::to_string(rows) + ",o=z,q=2,";
+    if (at == 0) out += "a=T,f=100,c=80,r=" + std::to_string(rows) + ",q=2,";
     out += last ? "m=0;" : "m=1;";
     out.append(payload, at, kChunk);
     out += "\x1b\\";
@@ -68,18 +59,18 @@ std::string kitty_image(const std::string& rgba, int width, int height, int rows
   return out;
 }
 
+// An inline image (iTerm2's protocol) of a PNG, stretched by the terminal
+// over 80 x `rows` cells.
+std::string inline_image(const std::string& png, int rows) {
+  return "\x1b]1337;File=inline=1;width=80;height=" + std::to_string(rows) +
+         ";preserveAspectRatio=0;size=" + std::to_string(png.size()) + ":" + base64(png) + "\a";
+}
+
 }  // namespace
 
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
                          int cell_height, int left_cells, int rows) {
-  ChafaPixelMode mode = CHAFA_PIXEL_MODE_SYMBOLS;
-  switch (protocol) {
-    case display::PixelProtocol::kKitty: break;  // encoded here, compressed
-    case display::PixelProtocol::kSixel: mode = CHAFA_PIXEL_MODE_SIXELS; break;
-    case display::PixelProtocol::kIterm2: mode = CHAFA_PIXEL_MODE_ITERM2; break;
-    case display::PixelProtocol::kNone: return {};
-  }
-  if (!fb.is_graphics()) return {};
+  if (protocol == display::PixelProtocol::kNone || !fb.is_graphics()) return {};
   rows = std::clamp(rows, 1, 25);
   if (protocol != display::PixelProtocol::kSixel) {
     // These terminals scale the image to the cells themselves: it goes at
@@ -92,12 +83,9 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     left_cells = 0;
   }
   left_cells = std::max(left_cells, 0);
-  // The fallback entry carries the sequences of every protocol; which one
-  // is used follows from the pixel mode.
-  static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
 
-  // The image chafa gets is already at the size it shows: chafa only
-  // encodes. A sixel image is made of bands six pixel rows high, so it is
+  // The image is made at the size it shows: a terminal that scales gets it
+  // as a PNG, and chafa only encodes the sixels. A sixel image is made of bands six pixel rows high, so it is
   // padded with black rows to whole bands rather than squeezed into them.
   const int columns = 80 + left_cells;
   const int width = columns * cell_width;
@@ -106,7 +94,7 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
       protocol == display::PixelProtocol::kSixel ? (shown_height + 5) / 6 * 6 : shown_height;
   const int left = left_cells * cell_width;
   const int picture_width = 80 * cell_width;
-  std::string rgba(static_cast<size_t>(width) * height * 4, '\0');
+  std::vector<uint8_t> colours(static_cast<size_t>(width) * height, 0);
   // The framebuffer pixels an image pixel stands for: one (the nearest,
   // so that the lines stay sharp) when the image is larger, a block when
   // it is smaller, shown lit when any of its pixels is, so that a line one
@@ -119,39 +107,41 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
   for (int y = 0; y < height; ++y) {
     const bool inside = y < shown_height;
     const auto [y0, y1] = inside ? source_span(y, fb.height, shown_height) : std::pair{0, 1};
-    char* out = rgba.data() + static_cast<size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x, out += 4) {
-      uint32_t rgb = 0;
-      if (inside && x >= left) {
-        const auto [x0, x1] = source_span(x - left, fb.width, picture_width);
-        uint8_t colour = 0;
-        for (int sy = y0; sy < y1 && colour == 0; ++sy)
-          for (int sx = x0; sx < x1 && colour == 0; ++sx) colour = fb.at(sx, sy);
-        rgb = kEgaPalette[colour & 0x0F];
-      }
-      out[0] = static_cast<char>(rgb >> 16);
-      out[1] = static_cast<char>(rgb >> 8);
-      out[2] = static_cast<char>(rgb);
-      out[3] = static_cast<char>(0xFF);
+    if (!inside) continue;
+    uint8_t* out = colours.data() + static_cast<size_t>(y) * width;
+    for (int x = left; x < width; ++x) {
+      const auto [x0, x1] = source_span(x - left, fb.width, picture_width);
+      uint8_t colour = 0;
+      for (int sy = y0; sy < y1 && colour == 0; ++sy)
+        for (int sx = x0; sx < x1 && colour == 0; ++sx) colour = fb.at(sx, sy);
+      out[x] = colour & 0x0F;
     }
   }
-  if (protocol == display::PixelProtocol::kKitty) return kitty_image(rgba, width, height, rows);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config, mode);
-  if (protocol == display::PixelProtocol::kSixel) {
-    // A sixel image has no cells: one-pixel cells keep chafa from
-    // rounding its height to whole bands by squeezing it.
-    chafa_canvas_config_set_geometry(config, width, height);
-    chafa_canvas_config_set_cell_geometry(config, 1, 1);
-    // The fixed 256-colour palette holds every EGA colour within a few
-    // steps; a palette worked out from the picture strays much further.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
-  } else {
-    // These name the cells the terminal scales the image to.
-    chafa_canvas_config_set_geometry(config, columns, rows);
-    chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+  // A picture of 16 flat colours is a small indexed PNG: far fewer bytes
+  // than its pixels for the terminal to read.
+  if (protocol == display::PixelProtocol::kKitty)
+    return kitty_image(encode_colours_png(colours, width, height), rows);
+  if (protocol == display::PixelProtocol::kIterm2)
+    return inline_image(encode_colours_png(colours, width, height), rows);
+  std::string rgba(colours.size() * 4, '\0');
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = kEgaPalette[colours[i]];
+    rgba[4 * i] = static_cast<char>(rgb >> 16);
+    rgba[4 * i + 1] = static_cast<char>(rgb >> 8);
+    rgba[4 * i + 2] = static_cast<char>(rgb);
+    rgba[4 * i + 3] = static_cast<char>(0xFF);
   }
+  // The fallback entry carries the sixel sequences.
+  static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  // A sixel image has no cells: one-pixel cells keep chafa from rounding
+  // its height to whole bands by squeezing it.
+  chafa_canvas_config_set_geometry(config, width, height);
+  chafa_canvas_config_set_cell_geometry(config, 1, 1);
+  // The fixed 256-colour palette holds every EGA colour within a few
+  // steps; a palette worked out from the picture strays much further.
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
   // The picture's 16 colours need no dithering and no enhancing.
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);

@@ -1,6 +1,7 @@
 #pragma once
-// Pixel graphics on a real terminal: the image a pixel protocol shows,
-// encoded with libchafa.
+// Pixel graphics on a real terminal: the image a pixel protocol shows, as
+// an indexed PNG for the terminals that take one (kitty, inline images),
+// as sixels encoded with libchafa.
 #include <string>
 
 #include "platform/graphics.h"
@@ -12,7 +13,7 @@ namespace platform::terminal {
 // `rows` cells of `cell_width` x `cell_height` pixels, in the protocol's
 // form: the whole picture, in 24 rows on a terminal one row short.
 // Kitty and inline images go at the framebuffer's resolution and the
-// terminal scales them to the cells (kitty images zlib compressed); sixels
+// terminal scales them to the cells (a PNG of the picture's colours); sixels
 // are drawn at the cell size.
 // Empty for kNone.
 // `left_cells` black cells go before the picture (a sixel image placed at
