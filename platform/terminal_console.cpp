@@ -348,17 +348,6 @@ bool no_color_requested() {
   return value != nullptr && value[0] != '\0';
 }
 
-void init_colour_pairs(ColourMode mode, int colour_pairs) {
-  const int colours = mode == ColourMode::kSixteen ? 16 : 8;
-  for (int bg = 0; bg < colours; ++bg) {
-    for (int fg = 0; fg < colours; ++fg) {
-      auto look = terminal::look_of(make_attribute(fg, bg), mode, colour_pairs);
-      if (look.pair == 0) continue;  // pair 0 is white on black already
-      init_extended_pair(look.pair, terminal::curses_colour(fg), terminal::curses_colour(bg));
-    }
-  }
-}
-
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
@@ -408,7 +397,6 @@ TerminalConsole::TerminalConsole() {
     start_color();
     colour_mode_ = terminal::choose_colour_mode(false, true, COLORS, COLOR_PAIRS);
     colour_pairs_ = COLOR_PAIRS;
-    if (colour_mode_ != ColourMode::kMonochrome) init_colour_pairs(colour_mode_, colour_pairs_);
   }
 
   precompute_restore_string();
@@ -517,6 +505,20 @@ void TerminalConsole::present(const TextScreen& screen) {
   draw(next);
 }
 
+// Each pair is set up when a cell first uses it, to the colours its
+// number stands for: setting up all 256 at start would cost more than
+// drawing the first screen, and a pair no cell has used recolours nothing.
+int TerminalConsole::pair_of(const terminal::CellLook& look, uint8_t attribute) {
+  if (look.pair <= 0 || static_cast<size_t>(look.pair) >= pair_ready_.size() ||
+      pair_ready_[look.pair])
+    return look.pair;
+  pair_ready_[look.pair] = true;
+  const int mask = colour_mode_ == terminal::ColourMode::kSixteen ? 0x0F : 0x07;
+  init_extended_pair(look.pair, terminal::curses_colour(attribute & mask),
+                     terminal::curses_colour((attribute >> 4) & mask));
+  return look.pair;
+}
+
 void TerminalConsole::draw_cell(int row, int col, Cell cell) {
   const auto look = terminal::look_of(cell.attr, colour_mode_, colour_pairs_);
   wchar_t glyph[2] = {L' ', L'\0'};
@@ -527,7 +529,7 @@ void TerminalConsole::draw_cell(int row, int col, Cell cell) {
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
-  int pair = look.pair;
+  int pair = pair_of(look, cell.attr);
   cchar_t out;
   setcchar(&out, glyph, attrs, 0, &pair);
   mvwadd_wch(stdscr, origin_row_ + row - view_top_, origin_col_ + col, &out);

@@ -118,6 +118,8 @@ class TerminalConsole : public Console, private FileWait {
   int choose_view_top(const Picture& next) const;
   void draw(const Picture& next);
   void draw_cell(int row, int col, Cell cell);
+  // The pair of a cell's look, set up the first time a cell uses it.
+  int pair_of(const terminal::CellLook& look, uint8_t attribute);
   void paint_surround(uint8_t border);
   void show_enlarge_request();
   // Ends the program when a terminating signal has arrived or the terminal
@@ -144,6 +146,7 @@ class TerminalConsole : public Console, private FileWait {
   bool linux_console_ = false;
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kMonochrome;
   int colour_pairs_ = 0;
+  std::array<bool, 257> pair_ready_{};  // pairs 1 to 256, once set up
   Picture shown_;
   bool repaint_all_ = true;
   bool enlarge_request_shown_ = false;

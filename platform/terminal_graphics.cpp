@@ -6,6 +6,7 @@
 #define NCURSES_WIDECHAR 1
 #include <chafa.h>
 #include <curses.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -26,6 +29,9 @@ namespace platform {
 namespace terminal {
 
 namespace {
+
+// The soname the build found (CMake's VARLEN_CHAFA_LIBRARY).
+constexpr const char* kChafaLibrary = VARLEN_CHAFA_LIBRARY;
 
 std::string base64(std::string_view bytes) {
   static constexpr char kAlphabet[] =
@@ -66,11 +72,75 @@ std::string inline_image(const std::string& png, int rows) {
          ";preserveAspectRatio=0;size=" + std::to_string(png.size()) + ":" + base64(png) + "\a";
 }
 
+// libchafa (and glib under it) only for sixel images, loaded the first
+// time one is made: a start-up without it does without linking both.
+struct Chafa {
+  decltype(&chafa_term_db_get_default) term_db_get_default = nullptr;
+  decltype(&chafa_term_db_get_fallback_info) term_db_get_fallback_info = nullptr;
+  decltype(&chafa_canvas_config_new) canvas_config_new = nullptr;
+  decltype(&chafa_canvas_config_set_pixel_mode) set_pixel_mode = nullptr;
+  decltype(&chafa_canvas_config_set_geometry) set_geometry = nullptr;
+  decltype(&chafa_canvas_config_set_cell_geometry) set_cell_geometry = nullptr;
+  decltype(&chafa_canvas_config_set_canvas_mode) set_canvas_mode = nullptr;
+  decltype(&chafa_canvas_config_set_dither_mode) set_dither_mode = nullptr;
+  decltype(&chafa_canvas_config_set_preprocessing_enabled) set_preprocessing_enabled = nullptr;
+  decltype(&chafa_canvas_new) canvas_new = nullptr;
+  decltype(&chafa_canvas_draw_all_pixels) draw_all_pixels = nullptr;
+  decltype(&chafa_canvas_print) canvas_print = nullptr;
+  decltype(&chafa_canvas_unref) canvas_unref = nullptr;
+  decltype(&chafa_canvas_config_unref) canvas_config_unref = nullptr;
+  decltype(&g_string_free) string_free = nullptr;
+  ChafaTermInfo* term_info = nullptr;  // the fallback entry: every protocol's sequences
+};
+
+std::optional<Chafa> load_chafa_from(const char* library) {
+  void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return std::nullopt;
+  Chafa chafa;
+  bool found = true;
+  auto bind = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+    found = found && function != nullptr;
+  };
+  bind(chafa.term_db_get_default, "chafa_term_db_get_default");
+  bind(chafa.term_db_get_fallback_info, "chafa_term_db_get_fallback_info");
+  bind(chafa.canvas_config_new, "chafa_canvas_config_new");
+  bind(chafa.set_pixel_mode, "chafa_canvas_config_set_pixel_mode");
+  bind(chafa.set_geometry, "chafa_canvas_config_set_geometry");
+  bind(chafa.set_cell_geometry, "chafa_canvas_config_set_cell_geometry");
+  bind(chafa.set_canvas_mode, "chafa_canvas_config_set_canvas_mode");
+  bind(chafa.set_dither_mode, "chafa_canvas_config_set_dither_mode");
+  bind(chafa.set_preprocessing_enabled, "chafa_canvas_config_set_preprocessing_enabled");
+  bind(chafa.canvas_new, "chafa_canvas_new");
+  bind(chafa.draw_all_pixels, "chafa_canvas_draw_all_pixels");
+  bind(chafa.canvas_print, "chafa_canvas_print");
+  bind(chafa.canvas_unref, "chafa_canvas_unref");
+  bind(chafa.canvas_config_unref, "chafa_canvas_config_unref");
+  bind(chafa.string_free, "g_string_free");  // glib's, found through libchafa
+  if (found) chafa.term_info = chafa.term_db_get_fallback_info(chafa.term_db_get_default());
+  if (!found || chafa.term_info == nullptr) {
+    ::dlclose(handle);
+    return std::nullopt;
+  }
+  return chafa;  // the library stays loaded for the rest of the run
+}
+
+const Chafa* chafa() {
+  static const std::optional<Chafa> loaded = load_chafa_from(kChafaLibrary);
+  return loaded ? &*loaded : nullptr;
+}
+
 }  // namespace
+
+bool can_load_sixel_encoder(const char* library) {
+  return library == nullptr ? chafa() != nullptr : load_chafa_from(library).has_value();
+}
 
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
                          int cell_height, int left_cells, int rows) {
   if (protocol == display::PixelProtocol::kNone || !fb.is_graphics()) return {};
+  const Chafa* sixels = nullptr;
+  if (protocol == display::PixelProtocol::kSixel && (sixels = chafa()) == nullptr) return {};
   rows = std::clamp(rows, 1, 25);
   if (protocol != display::PixelProtocol::kSixel) {
     // These terminals scale the image to the cells themselves: it goes at
@@ -131,29 +201,26 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     rgba[4 * i + 2] = static_cast<char>(rgb);
     rgba[4 * i + 3] = static_cast<char>(0xFF);
   }
-  // The fallback entry carries the sixel sequences.
-  static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  ChafaCanvasConfig* config = sixels->canvas_config_new();
+  sixels->set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
   // A sixel image has no cells: one-pixel cells keep chafa from rounding
   // its height to whole bands by squeezing it.
-  chafa_canvas_config_set_geometry(config, width, height);
-  chafa_canvas_config_set_cell_geometry(config, 1, 1);
+  sixels->set_geometry(config, width, height);
+  sixels->set_cell_geometry(config, 1, 1);
   // The fixed 256-colour palette holds every EGA colour within a few
   // steps; a palette worked out from the picture strays much further.
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
+  sixels->set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
   // The picture's 16 colours need no dithering and no enhancing.
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               reinterpret_cast<const guint8*>(rgba.data()), width, height,
-                               width * 4);
-  GString* printed = chafa_canvas_print(canvas, term_info);
+  sixels->set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  sixels->set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = sixels->canvas_new(config);
+  sixels->draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                          reinterpret_cast<const guint8*>(rgba.data()), width, height, width * 4);
+  GString* printed = sixels->canvas_print(canvas, sixels->term_info);
   std::string image(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
+  sixels->string_free(printed, TRUE);
+  sixels->canvas_unref(canvas);
+  sixels->canvas_config_unref(config);
   return image;
 }
 
@@ -226,6 +293,9 @@ void TerminalConsole::probe_display() {
   const display::Answers answers = ask_terminal();
   capability_.protocol =
       display::choose_protocol(answers, [](const char* name) { return std::getenv(name); });
+  // Without its encoder a sixel terminal still gets the maps, as braille.
+  if (capability_.protocol == display::PixelProtocol::kSixel && !terminal::can_load_sixel_encoder())
+    capability_.protocol = display::PixelProtocol::kNone;
   cell_width_ = answers.cell_width;
   cell_height_ = answers.cell_height;
   if (cell_width_ <= 0 || cell_height_ <= 0) {
@@ -251,7 +321,7 @@ void TerminalConsole::draw_glyph(int row, int col, char32_t glyph, uint8_t attri
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
-  int pair = look.pair;
+  int pair = pair_of(look, attribute);
   cchar_t out;
   setcchar(&out, text, attrs, 0, &pair);
   mvwadd_wch(stdscr, origin_row_ + row, origin_col_ + col, &out);

@@ -147,6 +147,14 @@ Framebuffer test_picture() {
   return g.framebuffer();
 }
 
+// The sixel encoder is loaded when first needed; a library that is not
+// there is reported, not a failure of the program.
+TEST(TerminalImages, TheSixelEncoderIsLoadedWhenFirstNeeded) {
+  EXPECT_TRUE(terminal::can_load_sixel_encoder());
+  EXPECT_FALSE(terminal::can_load_sixel_encoder("libvarlen-no-such-encoder.so.0"));
+  EXPECT_FALSE(terminal::can_load_sixel_encoder("libz.so.1")) << "a library without its functions";
+}
+
 TEST(TerminalImages, ASixelImageAtTheFramebuffersCellSizeIsThePictureItself) {
   const Framebuffer fb = test_picture();
   const std::string sixel = terminal::encode_image(fb, display::PixelProtocol::kSixel, 8, 8);
