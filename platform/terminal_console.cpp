@@ -519,20 +519,39 @@ int TerminalConsole::pair_of(const terminal::CellLook& look, uint8_t attribute) 
   return look.pair;
 }
 
-void TerminalConsole::draw_cell(int row, int col, Cell cell) {
-  const auto look = terminal::look_of(cell.attr, colour_mode_, colour_pairs_);
+namespace {
+
+// A cell as curses holds it, in its look and colour pair.
+cchar_t curses_cell(Cell cell, const terminal::CellLook& look, int pair, bool utf8) {
   wchar_t glyph[2] = {L' ', L'\0'};
   if (!look.hidden) {
-    glyph[0] = utf8_ ? static_cast<wchar_t>(cp437::to_unicode(cell.ch))
-                     : static_cast<wchar_t>(cp437::to_ascii(cell.ch));
+    glyph[0] = utf8 ? static_cast<wchar_t>(cp437::to_unicode(cell.ch))
+                    : static_cast<wchar_t>(cp437::to_ascii(cell.ch));
   }
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
-  int pair = pair_of(look, cell.attr);
   cchar_t out;
   setcchar(&out, glyph, attrs, 0, &pair);
+  return out;
+}
+
+}  // namespace
+
+void TerminalConsole::draw_cell(int row, int col, Cell cell) {
+  const auto look = terminal::look_of(cell.attr, colour_mode_, colour_pairs_);
+  const cchar_t out = curses_cell(cell, look, pair_of(look, cell.attr), utf8_);
   mvwadd_wch(stdscr, origin_row_ + row - view_top_, origin_col_ + col, &out);
+}
+
+void TerminalConsole::draw_row(int row, const std::array<Cell, TextScreen::kCols>& cells) {
+  // Every glyph is one column wide: the row goes in as it is, in one call.
+  cchar_t out[TextScreen::kCols];
+  for (int c = 0; c < TextScreen::kCols; ++c) {
+    const auto look = terminal::look_of(cells[c].attr, colour_mode_, colour_pairs_);
+    out[c] = curses_cell(cells[c], look, pair_of(look, cells[c].attr), utf8_);
+  }
+  mvwadd_wchnstr(stdscr, origin_row_ + row - view_top_, origin_col_, out, TextScreen::kCols);
 }
 
 void TerminalConsole::paint_surround(uint8_t border) {
@@ -592,9 +611,7 @@ void TerminalConsole::draw(const Picture& next) {
     origin_row_ = std::max(0, (LINES - TextScreen::kRows) / 2);
     origin_col_ = (COLS - TextScreen::kCols) / 2;
     paint_surround(next.border);
-    for (int r = top; r < bottom; ++r) {
-      for (int c = 0; c < TextScreen::kCols; ++c) draw_cell(r, c, next.cells[r][c]);
-    }
+    for (int r = top; r < bottom; ++r) draw_row(r, next.cells[r]);
     drawn = true;
   } else {
     for (int r = top; r < bottom; ++r) {

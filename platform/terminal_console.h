@@ -118,6 +118,7 @@ class TerminalConsole : public Console, private FileWait {
   int choose_view_top(const Picture& next) const;
   void draw(const Picture& next);
   void draw_cell(int row, int col, Cell cell);
+  void draw_row(int row, const std::array<Cell, TextScreen::kCols>& cells);
   // The pair of a cell's look, set up the first time a cell uses it.
   int pair_of(const terminal::CellLook& look, uint8_t attribute);
   void paint_surround(uint8_t border);
