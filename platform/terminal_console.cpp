@@ -44,17 +44,23 @@ int curses_colour(int pc_colour) {
 
 namespace {
 
+int combinations_of(ColourMode mode) {
+  return mode == ColourMode::kSixteen ? 256 : mode == ColourMode::kEight ? 64 : 0;
+}
+
 // `index` is bg * n + fg among `combinations` = n * n.
-// White on black is always pair 0, which curses shows with the terminal's
-// own reset: a refresh that comes back to it sends no colour of its own.
 int pair_number(int index, int combinations, int colour_pairs) {
+  if (colour_pairs > combinations) return 1 + index;
   constexpr int kWhiteOnBlack = 0x07;  // what pair 0 shows
   if (index == kWhiteOnBlack) return 0;
-  if (colour_pairs > combinations) return 1 + index;
   return index < kWhiteOnBlack ? index + 1 : index;
 }
 
 }  // namespace
+
+bool pair_zero_is_the_terminals(ColourMode mode, int colour_pairs) {
+  return mode != ColourMode::kMonochrome && colour_pairs > combinations_of(mode);
+}
 
 CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs) {
   int fg = attribute & 0x0F;
@@ -397,6 +403,9 @@ TerminalConsole::TerminalConsole() {
     start_color();
     colour_mode_ = terminal::choose_colour_mode(false, true, COLORS, COLOR_PAIRS);
     colour_pairs_ = COLOR_PAIRS;
+    // Curses ends every refresh in pair 0: as the terminal's own colours,
+    // that costs no colour sequence. No cell is drawn in it then.
+    if (terminal::pair_zero_is_the_terminals(colour_mode_, colour_pairs_)) use_default_colors();
   }
 
   precompute_restore_string();

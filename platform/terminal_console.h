@@ -44,11 +44,16 @@ struct CellLook {
 };
 
 // Each fg/bg combination has a fixed colour pair (never allocated on the
-// fly, which would evict pairs and recolour the screen): pair 0 for white
-// on black (0x07), whatever the number of pairs, and 1 + bg*n + fg for the
-// rest with n colours, or, when the terminal has exactly n*n pairs, the rest
-// shifted into 1..n*n-1.
+// fly, which would evict pairs and recolour the screen): 1 + bg*n + fg with
+// n colours, or, when the terminal has exactly n*n pairs, pair 0 (white on
+// black) for 0x07 and the rest shifted into 1..n*n-1.
 CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
+
+// True when every combination has a pair of its own, so that no cell is
+// drawn in pair 0: it is then left as the terminal's own colours, which
+// curses goes back to at the end of every refresh without sending a
+// colour (ESC [ 37 m ESC [ 40 m for white on black).
+bool pair_zero_is_the_terminals(ColourMode mode, int colour_pairs);
 
 // The key codes given to Ctrl-Home and Ctrl-End, which terminfo leaves out
 // or gives codes of its own run: above KEY_MAX and every code ncurses hands

@@ -48,11 +48,7 @@ TEST(TerminalColours, EachAttributeHasItsOwnFixedPair) {
     int pairs;
     CellLook look;
   } cases[] = {
-      // white on black is pair 0 however many pairs there are, so that a
-      // refresh never sends its colours again
-      {0x07, ColourMode::kSixteen, 65536, {0, false, false, false}},
-      {0x07, ColourMode::kSixteen, 257, {0, false, false, false}},
-      {0x07, ColourMode::kEight, 65, {0, false, false, false}},
+      {0x07, ColourMode::kSixteen, 65536, {8, false, false, false}},
       {0x00, ColourMode::kSixteen, 65536, {1, false, false, false}},
       {0x1E, ColourMode::kSixteen, 65536, {1 + 16 + 14, false, false, false}},
       {0xFF, ColourMode::kSixteen, 65536, {256, false, false, false}},
@@ -79,6 +75,28 @@ TEST(TerminalColours, EachAttributeHasItsOwnFixedPair) {
   for (const auto& c : cases) {
     EXPECT_EQ(terminal::look_of(c.attribute, c.mode, c.pairs), c.look)
         << std::hex << int(c.attribute) << std::dec << " pairs " << c.pairs;
+  }
+}
+
+// With a pair for every combination, pair 0 is left to the terminal's own
+// colours: no cell uses it, and curses's return to it after each refresh
+// sends no colour.
+TEST(TerminalColours, PairZeroIsTheTerminalsWhenNoCellNeedsIt) {
+  const struct {
+    ColourMode mode;
+    int pairs;
+    bool terminals;
+  } cases[] = {{ColourMode::kSixteen, 65536, true}, {ColourMode::kSixteen, 257, true},
+               {ColourMode::kSixteen, 256, false}, {ColourMode::kEight, 65, true},
+               {ColourMode::kEight, 64, false},    {ColourMode::kMonochrome, 0, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminal::pair_zero_is_the_terminals(c.mode, c.pairs), c.terminals) << c.pairs;
+    if (!c.terminals || c.mode == ColourMode::kMonochrome) continue;
+    const int colours = c.mode == ColourMode::kSixteen ? 16 : 8;
+    for (int bg = 0; bg < colours; ++bg)
+      for (int fg = 0; fg < colours; ++fg)
+        EXPECT_NE(terminal::look_of(make_attribute(fg, bg), c.mode, c.pairs).pair, 0)
+            << fg << " on " << bg << " would take the terminal's colours";
   }
 }
 
