@@ -1,10 +1,15 @@
 // Start-up to the first full screen: each program started in a
 // pseudo-terminal until its first screen is complete, set against a
 // trivial ncursesw program that draws a full screen (startup_reference),
-// started just before it: 15 such pairs a program. The figure is the CPU
-// time the process had used (/proc/PID/schedstat) when its screen was
-// complete, with its peak resident size then.
+// started just before it: 21 such pairs a program, all on the one CPU the
+// bench starts on. The figure is the CPU time the process had used
+// (/proc/PID/schedstat) when its screen was complete, with its peak
+// resident size then.
+//
+// Usage: startup_bench [--programs FOLDER]
+// (FOLDER: permap, statplot, varlenex, varlen and vizo of another build)
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -13,13 +18,14 @@
 #include "bench/bench_support.h"
 #include "package/hand_over.h"
 #include "package/names.h"
+#include "testing/one_cpu.h"
 #include "testing/pty_screen.h"
 
 namespace {
 
 struct Program {
   const char* name;
-  const char* binary;
+  std::string binary;
   std::function<void()> set_up;  // files in the current folder
   std::function<bool(const ptytest::PtyScreen&)> full;
 };
@@ -77,7 +83,7 @@ Start start(const Program& program, const std::string& folder) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const Program reference{"reference", STARTUP_REFERENCE_BINARY, [] {},
                           [](const ptytest::PtyScreen& s) {
                             return any_row_has(s, "REFERENCE SCREEN") &&
@@ -85,7 +91,7 @@ int main() {
                                        std::string::npos &&
                                    s.row(23).find("23") != std::string::npos;
                           }};
-  const Program programs[] = {
+  std::vector<Program> programs = {
       {"permap", PERMAP_BINARY,
        [] {
          bench::write_file("CARS.DPM", data_file("permap/CARS.DPM"));
@@ -132,9 +138,17 @@ int main() {
                 s.row(23).find("q:End") != std::string::npos;
        }},
   };
-  constexpr int kPairs = 15;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) != "--programs") continue;
+    const std::filesystem::path folder = std::filesystem::absolute(argv[i + 1]);
+    for (Program& program : programs)
+      program.binary = (folder / std::filesystem::path(program.binary).filename()).string();
+  }
+  constexpr int kPairs = 21;
+  const testkit::PinnedToOneCpu one_cpu;
   bench::result("start-up to first full screen",
-                "CPU ms (schedstat), median of 15 pairs with the reference started just before");
+                "CPU ms (schedstat), median of 21 pairs with the reference started just before, "
+                "one CPU");
   for (const Program& program : programs) {
     bench::FreshFolder folder;
     program.set_up();

@@ -555,8 +555,14 @@ void TerminalConsole::draw_cell(int row, int col, Cell cell) {
 
 void TerminalConsole::draw_row(int row, const std::array<Cell, TextScreen::kCols>& cells) {
   // Every glyph is one column wide: the row goes in as it is, in one call.
+  // A cell like the one before it (a run of blanks, a box's edge) is
+  // copied rather than made again.
   cchar_t out[TextScreen::kCols];
   for (int c = 0; c < TextScreen::kCols; ++c) {
+    if (c > 0 && cells[c] == cells[c - 1]) {
+      out[c] = out[c - 1];
+      continue;
+    }
     const auto look = terminal::look_of(cells[c].attr, colour_mode_, colour_pairs_);
     out[c] = curses_cell(cells[c], look, pair_of(look, cells[c].attr), utf8_);
   }
