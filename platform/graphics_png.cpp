@@ -110,6 +110,31 @@ std::string encode_map_png(const Framebuffer& fb) {
   return bytes;
 }
 
+std::string encode_colours_png(const std::vector<uint8_t>& colours, int width, int height) {
+  if (width <= 0 || height <= 0 ||
+      colours.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return {};
+  const size_t row_bytes = static_cast<size_t>(width + 1) / 2;
+  std::vector<png_byte> packed(row_bytes * height, 0);
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) {
+    png_bytep row = packed.data() + row_bytes * y;
+    rows[y] = row;
+    const uint8_t* source = colours.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const png_byte colour = source[x] & 0x0F;
+      row[x / 2] |= static_cast<png_byte>(x % 2 == 0 ? colour << 4 : colour);
+    }
+  }
+  std::string bytes;
+  PngOutput output;
+  output.bytes = &bytes;
+  if (!write_png(&output, width, height, rows.data()))
+    throw Failure(kOutOfMemory, std::source_location::current(),
+                  output.message[0] != '\0' ? output.message : "PNG failure");
+  return bytes;
+}
+
 SavedMap save_map_png(const Framebuffer& framebuffer, const std::string& folder) {
   return save_map(framebuffer, folder, kPngMaps);
 }

@@ -2,7 +2,9 @@
 // Maps as indexed-colour PNG files: the 16 EGA colours as the palette, the
 // colour numbers as pixels, at the mode's width by 3/4 of it so that it
 // shows as the 4:3 display did.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/saved_maps.h"
@@ -13,6 +15,12 @@ namespace platform {
 // text-mode picture, or one whose pixels do not fill its size. Fails with
 // code 7 (its detail libpng's words) only when libpng cannot go on.
 std::string encode_map_png(const Framebuffer& picture);
+
+// An indexed PNG of `width` x `height` pixels in the EGA palette, from
+// their colour numbers (0-15), one a byte, row after row: the picture as
+// it is, for a terminal that scales it to its cells. Empty when the sizes
+// do not match; fails as encode_map_png does.
+std::string encode_colours_png(const std::vector<uint8_t>& colours, int width, int height);
 
 inline constexpr MapFormat kPngMaps{".png", encode_map_png};
 

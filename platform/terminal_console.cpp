@@ -44,6 +44,10 @@ int curses_colour(int pc_colour) {
 
 namespace {
 
+int combinations_of(ColourMode mode) {
+  return mode == ColourMode::kSixteen ? 256 : mode == ColourMode::kEight ? 64 : 0;
+}
+
 // `index` is bg * n + fg among `combinations` = n * n.
 int pair_number(int index, int combinations, int colour_pairs) {
   if (colour_pairs > combinations) return 1 + index;
@@ -53,6 +57,10 @@ int pair_number(int index, int combinations, int colour_pairs) {
 }
 
 }  // namespace
+
+bool pair_zero_is_the_terminals(ColourMode mode, int colour_pairs) {
+  return mode != ColourMode::kMonochrome && colour_pairs > combinations_of(mode);
+}
 
 CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs) {
   int fg = attribute & 0x0F;
@@ -346,17 +354,6 @@ bool no_color_requested() {
   return value != nullptr && value[0] != '\0';
 }
 
-void init_colour_pairs(ColourMode mode, int colour_pairs) {
-  const int colours = mode == ColourMode::kSixteen ? 16 : 8;
-  for (int bg = 0; bg < colours; ++bg) {
-    for (int fg = 0; fg < colours; ++fg) {
-      auto look = terminal::look_of(make_attribute(fg, bg), mode, colour_pairs);
-      if (look.pair == 0) continue;  // pair 0 is white on black already
-      init_extended_pair(look.pair, terminal::curses_colour(fg), terminal::curses_colour(bg));
-    }
-  }
-}
-
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
@@ -406,7 +403,9 @@ TerminalConsole::TerminalConsole() {
     start_color();
     colour_mode_ = terminal::choose_colour_mode(false, true, COLORS, COLOR_PAIRS);
     colour_pairs_ = COLOR_PAIRS;
-    if (colour_mode_ != ColourMode::kMonochrome) init_colour_pairs(colour_mode_, colour_pairs_);
+    // Curses ends every refresh in pair 0: as the terminal's own colours,
+    // that costs no colour sequence. No cell is drawn in it then.
+    if (terminal::pair_zero_is_the_terminals(colour_mode_, colour_pairs_)) use_default_colors();
   }
 
   precompute_restore_string();
@@ -515,20 +514,59 @@ void TerminalConsole::present(const TextScreen& screen) {
   draw(next);
 }
 
-void TerminalConsole::draw_cell(int row, int col, Cell cell) {
-  const auto look = terminal::look_of(cell.attr, colour_mode_, colour_pairs_);
+// Each pair is set up when a cell first uses it, to the colours its
+// number stands for: setting up all 256 at start would cost more than
+// drawing the first screen, and a pair no cell has used recolours nothing.
+int TerminalConsole::pair_of(const terminal::CellLook& look, uint8_t attribute) {
+  if (look.pair <= 0 || static_cast<size_t>(look.pair) >= pair_ready_.size() ||
+      pair_ready_[look.pair])
+    return look.pair;
+  pair_ready_[look.pair] = true;
+  const int mask = colour_mode_ == terminal::ColourMode::kSixteen ? 0x0F : 0x07;
+  init_extended_pair(look.pair, terminal::curses_colour(attribute & mask),
+                     terminal::curses_colour((attribute >> 4) & mask));
+  return look.pair;
+}
+
+namespace {
+
+// A cell as curses holds it, in its look and colour pair.
+cchar_t curses_cell(Cell cell, const terminal::CellLook& look, int pair, bool utf8) {
   wchar_t glyph[2] = {L' ', L'\0'};
   if (!look.hidden) {
-    glyph[0] = utf8_ ? static_cast<wchar_t>(cp437::to_unicode(cell.ch))
-                     : static_cast<wchar_t>(cp437::to_ascii(cell.ch));
+    glyph[0] = utf8 ? static_cast<wchar_t>(cp437::to_unicode(cell.ch))
+                    : static_cast<wchar_t>(cp437::to_ascii(cell.ch));
   }
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
-  int pair = look.pair;
   cchar_t out;
   setcchar(&out, glyph, attrs, 0, &pair);
+  return out;
+}
+
+}  // namespace
+
+void TerminalConsole::draw_cell(int row, int col, Cell cell) {
+  const auto look = terminal::look_of(cell.attr, colour_mode_, colour_pairs_);
+  const cchar_t out = curses_cell(cell, look, pair_of(look, cell.attr), utf8_);
   mvwadd_wch(stdscr, origin_row_ + row - view_top_, origin_col_ + col, &out);
+}
+
+void TerminalConsole::draw_row(int row, const std::array<Cell, TextScreen::kCols>& cells) {
+  // Every glyph is one column wide: the row goes in as it is, in one call.
+  // A cell like the one before it (a run of blanks, a box's edge) is
+  // copied rather than made again.
+  cchar_t out[TextScreen::kCols];
+  for (int c = 0; c < TextScreen::kCols; ++c) {
+    if (c > 0 && cells[c] == cells[c - 1]) {
+      out[c] = out[c - 1];
+      continue;
+    }
+    const auto look = terminal::look_of(cells[c].attr, colour_mode_, colour_pairs_);
+    out[c] = curses_cell(cells[c], look, pair_of(look, cells[c].attr), utf8_);
+  }
+  mvwadd_wchnstr(stdscr, origin_row_ + row - view_top_, origin_col_, out, TextScreen::kCols);
 }
 
 void TerminalConsole::paint_surround(uint8_t border) {
@@ -588,9 +626,7 @@ void TerminalConsole::draw(const Picture& next) {
     origin_row_ = std::max(0, (LINES - TextScreen::kRows) / 2);
     origin_col_ = (COLS - TextScreen::kCols) / 2;
     paint_surround(next.border);
-    for (int r = top; r < bottom; ++r) {
-      for (int c = 0; c < TextScreen::kCols; ++c) draw_cell(r, c, next.cells[r][c]);
-    }
+    for (int r = top; r < bottom; ++r) draw_row(r, next.cells[r]);
     drawn = true;
   } else {
     for (int r = top; r < bottom; ++r) {

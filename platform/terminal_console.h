@@ -49,6 +49,12 @@ struct CellLook {
 // black) for 0x07 and the rest shifted into 1..n*n-1.
 CellLook look_of(uint8_t attribute, ColourMode mode, int colour_pairs);
 
+// True when every combination has a pair of its own, so that no cell is
+// drawn in pair 0: it is then left as the terminal's own colours, which
+// curses goes back to at the end of every refresh without sending a
+// colour (ESC [ 37 m ESC [ 40 m for white on black).
+bool pair_zero_is_the_terminals(ColourMode mode, int colour_pairs);
+
 // The key codes given to Ctrl-Home and Ctrl-End, which terminfo leaves out
 // or gives codes of its own run: above KEY_MAX and every code ncurses hands
 // out for the extended keys of a terminfo entry.
@@ -117,6 +123,9 @@ class TerminalConsole : public Console, private FileWait {
   int choose_view_top(const Picture& next) const;
   void draw(const Picture& next);
   void draw_cell(int row, int col, Cell cell);
+  void draw_row(int row, const std::array<Cell, TextScreen::kCols>& cells);
+  // The pair of a cell's look, set up the first time a cell uses it.
+  int pair_of(const terminal::CellLook& look, uint8_t attribute);
   void paint_surround(uint8_t border);
   void show_enlarge_request();
   // Ends the program when a terminating signal has arrived or the terminal
@@ -143,6 +152,7 @@ class TerminalConsole : public Console, private FileWait {
   bool linux_console_ = false;
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kMonochrome;
   int colour_pairs_ = 0;
+  std::array<bool, 257> pair_ready_{};  // pairs 1 to 256, once set up
   Picture shown_;
   bool repaint_all_ = true;
   bool enlarge_request_shown_ = false;

@@ -6,18 +6,22 @@
 #define NCURSES_WIDECHAR 1
 #include <chafa.h>
 #include <curses.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/graphics_braille.h"
+#include "platform/graphics_png.h"
 #include "platform/terminal_console.h"
 
 namespace platform {
@@ -25,6 +29,9 @@ namespace platform {
 namespace terminal {
 
 namespace {
+
+// The soname the build found (CMake's VARLEN_CHAFA_LIBRARY).
+constexpr const char* kChafaLibrary = VARLEN_CHAFA_LIBRARY;
 
 std::string base64(std::string_view bytes) {
   static constexpr char kAlphabet[] =
@@ -41,26 +48,16 @@ std::string base64(std::string_view bytes) {
   return text;
 }
 
-// A kitty graphics image of RGBA pixels, zlib compressed: a picture of a
-// few flat colours shrinks to a small part of its size, and the terminal
-// has that much less to read. Sent in chunks of 4096 base64 characters.
-std::string kitty_image(const std::string& rgba, int width, int height, int rows) {
-  uLongf length = compressBound(static_cast<uLong>(rgba.size()));
-  std::string packed(length, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
-                reinterpret_cast<const Bytef*>(rgba.data()), static_cast<uLong>(rgba.size()),
-                Z_BEST_SPEED) != Z_OK)
-    return {};
-  packed.resize(length);
-  const std::string payload = base64(packed);
+// A kitty graphics image of a PNG, sent in chunks of 4096 base64
+// characters; the terminal scales it to 80 x `rows` cells.
+std::string kitty_image(const std::string& png, int rows) {
+  const std::string payload = base64(png);
   constexpr size_t kChunk = 4096;
   std::string out;
   for (size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
     const bool last = at + kChunk >= payload.size();
     out += "\x1b_G";
-    if (at == 0)
-      out += "a=T,f=32,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
-             ",c=80,r=" + std::to_string(rows) + ",o=z,q=2,";
+    if (at == 0) out += "a=T,f=100,c=80,r=" + std::to_string(rows) + ",q=2,";
     out += last ? "m=0;" : "m=1;";
     out.append(payload, at, kChunk);
     out += "\x1b\\";
@@ -68,18 +65,82 @@ std::string kitty_image(const std::string& rgba, int width, int height, int rows
   return out;
 }
 
+// An inline image (iTerm2's protocol) of a PNG, stretched by the terminal
+// over 80 x `rows` cells.
+std::string inline_image(const std::string& png, int rows) {
+  return "\x1b]1337;File=inline=1;width=80;height=" + std::to_string(rows) +
+         ";preserveAspectRatio=0;size=" + std::to_string(png.size()) + ":" + base64(png) + "\a";
+}
+
+// libchafa (and glib under it) only for sixel images, loaded the first
+// time one is made: a start-up without it does without linking both.
+struct Chafa {
+  decltype(&chafa_term_db_get_default) term_db_get_default = nullptr;
+  decltype(&chafa_term_db_get_fallback_info) term_db_get_fallback_info = nullptr;
+  decltype(&chafa_canvas_config_new) canvas_config_new = nullptr;
+  decltype(&chafa_canvas_config_set_pixel_mode) set_pixel_mode = nullptr;
+  decltype(&chafa_canvas_config_set_geometry) set_geometry = nullptr;
+  decltype(&chafa_canvas_config_set_cell_geometry) set_cell_geometry = nullptr;
+  decltype(&chafa_canvas_config_set_canvas_mode) set_canvas_mode = nullptr;
+  decltype(&chafa_canvas_config_set_dither_mode) set_dither_mode = nullptr;
+  decltype(&chafa_canvas_config_set_preprocessing_enabled) set_preprocessing_enabled = nullptr;
+  decltype(&chafa_canvas_new) canvas_new = nullptr;
+  decltype(&chafa_canvas_draw_all_pixels) draw_all_pixels = nullptr;
+  decltype(&chafa_canvas_print) canvas_print = nullptr;
+  decltype(&chafa_canvas_unref) canvas_unref = nullptr;
+  decltype(&chafa_canvas_config_unref) canvas_config_unref = nullptr;
+  decltype(&g_string_free) string_free = nullptr;
+  ChafaTermInfo* term_info = nullptr;  // the fallback entry: every protocol's sequences
+};
+
+std::optional<Chafa> load_chafa_from(const char* library) {
+  void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return std::nullopt;
+  Chafa chafa;
+  bool found = true;
+  auto bind = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+    found = found && function != nullptr;
+  };
+  bind(chafa.term_db_get_default, "chafa_term_db_get_default");
+  bind(chafa.term_db_get_fallback_info, "chafa_term_db_get_fallback_info");
+  bind(chafa.canvas_config_new, "chafa_canvas_config_new");
+  bind(chafa.set_pixel_mode, "chafa_canvas_config_set_pixel_mode");
+  bind(chafa.set_geometry, "chafa_canvas_config_set_geometry");
+  bind(chafa.set_cell_geometry, "chafa_canvas_config_set_cell_geometry");
+  bind(chafa.set_canvas_mode, "chafa_canvas_config_set_canvas_mode");
+  bind(chafa.set_dither_mode, "chafa_canvas_config_set_dither_mode");
+  bind(chafa.set_preprocessing_enabled, "chafa_canvas_config_set_preprocessing_enabled");
+  bind(chafa.canvas_new, "chafa_canvas_new");
+  bind(chafa.draw_all_pixels, "chafa_canvas_draw_all_pixels");
+  bind(chafa.canvas_print, "chafa_canvas_print");
+  bind(chafa.canvas_unref, "chafa_canvas_unref");
+  bind(chafa.canvas_config_unref, "chafa_canvas_config_unref");
+  bind(chafa.string_free, "g_string_free");  // glib's, found through libchafa
+  if (found) chafa.term_info = chafa.term_db_get_fallback_info(chafa.term_db_get_default());
+  if (!found || chafa.term_info == nullptr) {
+    ::dlclose(handle);
+    return std::nullopt;
+  }
+  return chafa;  // the library stays loaded for the rest of the run
+}
+
+const Chafa* chafa() {
+  static const std::optional<Chafa> loaded = load_chafa_from(kChafaLibrary);
+  return loaded ? &*loaded : nullptr;
+}
+
 }  // namespace
+
+bool can_load_sixel_encoder(const char* library) {
+  return library == nullptr ? chafa() != nullptr : load_chafa_from(library).has_value();
+}
 
 std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol, int cell_width,
                          int cell_height, int left_cells, int rows) {
-  ChafaPixelMode mode = CHAFA_PIXEL_MODE_SYMBOLS;
-  switch (protocol) {
-    case display::PixelProtocol::kKitty: break;  // encoded here, compressed
-    case display::PixelProtocol::kSixel: mode = CHAFA_PIXEL_MODE_SIXELS; break;
-    case display::PixelProtocol::kIterm2: mode = CHAFA_PIXEL_MODE_ITERM2; break;
-    case display::PixelProtocol::kNone: return {};
-  }
-  if (!fb.is_graphics()) return {};
+  if (protocol == display::PixelProtocol::kNone || !fb.is_graphics()) return {};
+  const Chafa* sixels = nullptr;
+  if (protocol == display::PixelProtocol::kSixel && (sixels = chafa()) == nullptr) return {};
   rows = std::clamp(rows, 1, 25);
   if (protocol != display::PixelProtocol::kSixel) {
     // These terminals scale the image to the cells themselves: it goes at
@@ -92,12 +153,9 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
     left_cells = 0;
   }
   left_cells = std::max(left_cells, 0);
-  // The fallback entry carries the sequences of every protocol; which one
-  // is used follows from the pixel mode.
-  static ChafaTermInfo* term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
 
-  // The image chafa gets is already at the size it shows: chafa only
-  // encodes. A sixel image is made of bands six pixel rows high, so it is
+  // The image is made at the size it shows: a terminal that scales gets it
+  // as a PNG, and chafa only encodes the sixels. A sixel image is made of bands six pixel rows high, so it is
   // padded with black rows to whole bands rather than squeezed into them.
   const int columns = 80 + left_cells;
   const int width = columns * cell_width;
@@ -106,7 +164,7 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
       protocol == display::PixelProtocol::kSixel ? (shown_height + 5) / 6 * 6 : shown_height;
   const int left = left_cells * cell_width;
   const int picture_width = 80 * cell_width;
-  std::string rgba(static_cast<size_t>(width) * height * 4, '\0');
+  std::vector<uint8_t> colours(static_cast<size_t>(width) * height, 0);
   // The framebuffer pixels an image pixel stands for: one (the nearest,
   // so that the lines stay sharp) when the image is larger, a block when
   // it is smaller, shown lit when any of its pixels is, so that a line one
@@ -119,51 +177,50 @@ std::string encode_image(const Framebuffer& fb, display::PixelProtocol protocol,
   for (int y = 0; y < height; ++y) {
     const bool inside = y < shown_height;
     const auto [y0, y1] = inside ? source_span(y, fb.height, shown_height) : std::pair{0, 1};
-    char* out = rgba.data() + static_cast<size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x, out += 4) {
-      uint32_t rgb = 0;
-      if (inside && x >= left) {
-        const auto [x0, x1] = source_span(x - left, fb.width, picture_width);
-        uint8_t colour = 0;
-        for (int sy = y0; sy < y1 && colour == 0; ++sy)
-          for (int sx = x0; sx < x1 && colour == 0; ++sx) colour = fb.at(sx, sy);
-        rgb = kEgaPalette[colour & 0x0F];
-      }
-      out[0] = static_cast<char>(rgb >> 16);
-      out[1] = static_cast<char>(rgb >> 8);
-      out[2] = static_cast<char>(rgb);
-      out[3] = static_cast<char>(0xFF);
+    if (!inside) continue;
+    uint8_t* out = colours.data() + static_cast<size_t>(y) * width;
+    for (int x = left; x < width; ++x) {
+      const auto [x0, x1] = source_span(x - left, fb.width, picture_width);
+      uint8_t colour = 0;
+      for (int sy = y0; sy < y1 && colour == 0; ++sy)
+        for (int sx = x0; sx < x1 && colour == 0; ++sx) colour = fb.at(sx, sy);
+      out[x] = colour & 0x0F;
     }
   }
-  if (protocol == display::PixelProtocol::kKitty) return kitty_image(rgba, width, height, rows);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config, mode);
-  if (protocol == display::PixelProtocol::kSixel) {
-    // A sixel image has no cells: one-pixel cells keep chafa from
-    // rounding its height to whole bands by squeezing it.
-    chafa_canvas_config_set_geometry(config, width, height);
-    chafa_canvas_config_set_cell_geometry(config, 1, 1);
-    // The fixed 256-colour palette holds every EGA colour within a few
-    // steps; a palette worked out from the picture strays much further.
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
-  } else {
-    // These name the cells the terminal scales the image to.
-    chafa_canvas_config_set_geometry(config, columns, rows);
-    chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+  // A picture of 16 flat colours is a small indexed PNG: far fewer bytes
+  // than its pixels for the terminal to read.
+  if (protocol == display::PixelProtocol::kKitty)
+    return kitty_image(encode_colours_png(colours, width, height), rows);
+  if (protocol == display::PixelProtocol::kIterm2)
+    return inline_image(encode_colours_png(colours, width, height), rows);
+  std::string rgba(colours.size() * 4, '\0');
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = kEgaPalette[colours[i]];
+    rgba[4 * i] = static_cast<char>(rgb >> 16);
+    rgba[4 * i + 1] = static_cast<char>(rgb >> 8);
+    rgba[4 * i + 2] = static_cast<char>(rgb);
+    rgba[4 * i + 3] = static_cast<char>(0xFF);
   }
+  ChafaCanvasConfig* config = sixels->canvas_config_new();
+  sixels->set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  // A sixel image has no cells: one-pixel cells keep chafa from rounding
+  // its height to whole bands by squeezing it.
+  sixels->set_geometry(config, width, height);
+  sixels->set_cell_geometry(config, 1, 1);
+  // The fixed 256-colour palette holds every EGA colour within a few
+  // steps; a palette worked out from the picture strays much further.
+  sixels->set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
   // The picture's 16 colours need no dithering and no enhancing.
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               reinterpret_cast<const guint8*>(rgba.data()), width, height,
-                               width * 4);
-  GString* printed = chafa_canvas_print(canvas, term_info);
+  sixels->set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  sixels->set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = sixels->canvas_new(config);
+  sixels->draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                          reinterpret_cast<const guint8*>(rgba.data()), width, height, width * 4);
+  GString* printed = sixels->canvas_print(canvas, sixels->term_info);
   std::string image(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
+  sixels->string_free(printed, TRUE);
+  sixels->canvas_unref(canvas);
+  sixels->canvas_config_unref(config);
   return image;
 }
 
@@ -236,6 +293,9 @@ void TerminalConsole::probe_display() {
   const display::Answers answers = ask_terminal();
   capability_.protocol =
       display::choose_protocol(answers, [](const char* name) { return std::getenv(name); });
+  // Without its encoder a sixel terminal still gets the maps, as braille.
+  if (capability_.protocol == display::PixelProtocol::kSixel && !terminal::can_load_sixel_encoder())
+    capability_.protocol = display::PixelProtocol::kNone;
   cell_width_ = answers.cell_width;
   cell_height_ = answers.cell_height;
   if (cell_width_ <= 0 || cell_height_ <= 0) {
@@ -261,7 +321,7 @@ void TerminalConsole::draw_glyph(int row, int col, char32_t glyph, uint8_t attri
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
-  int pair = look.pair;
+  int pair = pair_of(look, attribute);
   cchar_t out;
   setcchar(&out, text, attrs, 0, &pair);
   mvwadd_wch(stdscr, origin_row_ + row, origin_col_ + col, &out);

@@ -70,4 +70,28 @@ KittyImage last_kitty_image(std::string_view output) {
   return decode_kitty_image(output.substr(start));
 }
 
+InlineImage decode_inline_image(std::string_view text) {
+  InlineImage image;
+  const size_t start = text.find("\x1b]1337;File=");
+  if (start == std::string_view::npos) return image;
+  const size_t from = start + 14;
+  const size_t colon = text.find(':', from);
+  if (colon == std::string_view::npos) return image;
+  const std::string_view arguments = text.substr(from, colon - from);
+  for (size_t at = 0; at < arguments.size();) {
+    size_t end = arguments.find(';', at);
+    if (end == std::string_view::npos) end = arguments.size();
+    const std::string_view pair = arguments.substr(at, end - at);
+    const size_t equals = pair.find('=');
+    if (equals != std::string_view::npos)
+      image.arguments[std::string(pair.substr(0, equals))] = std::string(pair.substr(equals + 1));
+    at = end + 1;
+  }
+  size_t end = text.find_first_of("\a\x1b", colon + 1);
+  if (end == std::string_view::npos) end = text.size();
+  else image.complete = true;
+  image.payload = from_base64(text.substr(colon + 1, end - colon - 1));
+  return image;
+}
+
 }  // namespace testkit

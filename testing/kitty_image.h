@@ -22,4 +22,16 @@ KittyImage decode_kitty_image(std::string_view text);
 // The last image in a terminal's output: the one the last "a=T" starts.
 KittyImage last_kitty_image(std::string_view output);
 
+// An image sent with the inline image protocol (iTerm2's): the arguments
+// of "ESC ] 1337 ; File=" and its payload, decoded; `complete` once the
+// BEL or ST that ends it has come.
+struct InlineImage {
+  std::map<std::string, std::string> arguments;
+  std::string payload;
+  bool complete = false;
+};
+
+// The first inline image in `text`.
+InlineImage decode_inline_image(std::string_view text);
+
 }  // namespace testkit

@@ -27,9 +27,13 @@ void read_from_source(png_structp png, png_bytep out, png_size_t length) {
 }  // namespace
 
 PngFile read_png(const std::string& path) {
-  PngFile out;
   std::ifstream file(path, std::ios::binary);
-  PngSource source{std::string(std::istreambuf_iterator<char>(file), {})};
+  return decode_png(std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+PngFile decode_png(const std::string& bytes) {
+  PngFile out;
+  PngSource source{bytes};
   if (source.bytes.empty()) return out;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

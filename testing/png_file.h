@@ -20,5 +20,7 @@ struct PngFile {
 };
 
 PngFile read_png(const std::string& path);
+// The same from the bytes of a PNG (an image sent to a terminal).
+PngFile decode_png(const std::string& bytes);
 
 }  // namespace testkit

@@ -17,6 +17,7 @@
 
 #include "package/hand_over.h"
 #include "package/names.h"
+#include "testing/kitty_image.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 
@@ -75,12 +76,9 @@ Picture picture_after(const testkit::PtyScreen& term, Answer answer, size_t from
       ++p.images;
       last_start = at;
     }
-    if (last_start != std::string::npos) {
-      // The last chunk of an image says m=0.
-      const size_t last_chunk = out.find("\x1b_Gm=0", last_start);
-      p.complete =
-          last_chunk != std::string::npos && out.find("\x1b\\", last_chunk) != std::string::npos;
-    }
+    // The last chunk of an image says m=0 (the first, when it is the only one).
+    if (last_start != std::string::npos)
+      p.complete = testkit::decode_kitty_image(std::string_view(out).substr(last_start)).complete;
   } else if (answer == Answer::kIterm2) {
     size_t last_start = std::string::npos;
     for (size_t at = from; (at = out.find("\x1b]1337;File=", at)) != std::string::npos; ++at) {

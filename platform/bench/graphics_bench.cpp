@@ -358,5 +358,17 @@ int main() {
                 row.bytes);
   std::printf("(%d runs each)\n", kRuns);
   (void)sink;
+  // The reference for the images a terminal scales: the same map as the
+  // PNG that VARLEN_SAVE_MAPS writes, in base64 as it would go.
+  const size_t saved_base64 = (encode_map_png(fb).size() + 2) / 3 * 4;
+  std::printf("%-46s %10s %10s %10zu\n", "saved map PNG in base64 (reference)", "", "",
+              saved_base64);
+  for (auto protocol : {display::PixelProtocol::kKitty, display::PixelProtocol::kIterm2}) {
+    const size_t bytes = terminal::encode_image(fb, protocol, 10, 20).size();
+    std::printf("%-46s %10s %10s %10.2f\n",
+                protocol == display::PixelProtocol::kKitty ? "kitty image / saved PNG in base64"
+                                                           : "iTerm2 image / saved PNG in base64",
+                "", "", double(bytes) / double(saved_base64));
+  }
   return 0;
 }

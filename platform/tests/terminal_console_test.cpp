@@ -78,6 +78,28 @@ TEST(TerminalColours, EachAttributeHasItsOwnFixedPair) {
   }
 }
 
+// With a pair for every combination, pair 0 is left to the terminal's own
+// colours: no cell uses it, and curses's return to it after each refresh
+// sends no colour.
+TEST(TerminalColours, PairZeroIsTheTerminalsWhenNoCellNeedsIt) {
+  const struct {
+    ColourMode mode;
+    int pairs;
+    bool terminals;
+  } cases[] = {{ColourMode::kSixteen, 65536, true}, {ColourMode::kSixteen, 257, true},
+               {ColourMode::kSixteen, 256, false}, {ColourMode::kEight, 65, true},
+               {ColourMode::kEight, 64, false},    {ColourMode::kMonochrome, 0, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminal::pair_zero_is_the_terminals(c.mode, c.pairs), c.terminals) << c.pairs;
+    if (!c.terminals || c.mode == ColourMode::kMonochrome) continue;
+    const int colours = c.mode == ColourMode::kSixteen ? 16 : 8;
+    for (int bg = 0; bg < colours; ++bg)
+      for (int fg = 0; fg < colours; ++fg)
+        EXPECT_NE(terminal::look_of(make_attribute(fg, bg), c.mode, c.pairs).pair, 0)
+            << fg << " on " << bg << " would take the terminal's colours";
+  }
+}
+
 TEST(TerminalColours, NoTwoCombinationsShareAPairAndAllFit) {
   const struct {
     ColourMode mode;

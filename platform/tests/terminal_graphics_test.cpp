@@ -3,7 +3,6 @@
 #include "platform/terminal_graphics.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "platform/headless.h"
 #include "testing/kitty_image.h"
+#include "testing/png_file.h"
 
 namespace {
 
@@ -147,6 +147,14 @@ Framebuffer test_picture() {
   return g.framebuffer();
 }
 
+// The sixel encoder is loaded when first needed; a library that is not
+// there is reported, not a failure of the program.
+TEST(TerminalImages, TheSixelEncoderIsLoadedWhenFirstNeeded) {
+  EXPECT_TRUE(terminal::can_load_sixel_encoder());
+  EXPECT_FALSE(terminal::can_load_sixel_encoder("libvarlen-no-such-encoder.so.0"));
+  EXPECT_FALSE(terminal::can_load_sixel_encoder("libz.so.1")) << "a library without its functions";
+}
+
 TEST(TerminalImages, ASixelImageAtTheFramebuffersCellSizeIsThePictureItself) {
   const Framebuffer fb = test_picture();
   const std::string sixel = terminal::encode_image(fb, display::PixelProtocol::kSixel, 8, 8);
@@ -195,13 +203,42 @@ TEST(TerminalImages, ASixelImageCanStartFurtherLeftWithBlackCells) {
   EXPECT_EQ(nearest_ega(uint32_t(image.pixels[size_t(25) * image.width + 40 + 45]), distance), 1);
 }
 
+// The PNG a kitty or inline image carries, with the keys that place it.
+struct SentPng {
+  testkit::PngFile png;
+  std::map<std::string, std::string> keys;
+  bool complete = false;
+};
+
+SentPng sent_png(const std::string& image, display::PixelProtocol protocol) {
+  if (protocol == display::PixelProtocol::kKitty) {
+    testkit::KittyImage kitty = testkit::decode_kitty_image(image);
+    return {testkit::decode_png(kitty.payload), kitty.keys, kitty.complete};
+  }
+  testkit::InlineImage inline_image = testkit::decode_inline_image(image);
+  if (inline_image.arguments["size"] != std::to_string(inline_image.payload.size()))
+    ADD_FAILURE() << "size=" << inline_image.arguments["size"] << " for "
+                  << inline_image.payload.size() << " bytes";
+  return {testkit::decode_png(inline_image.payload), inline_image.arguments,
+          inline_image.complete};
+}
+
 TEST(TerminalImages, InlineAndKittyImagesGoAtThePicturesOwnSize) {
   const Framebuffer fb = test_picture();
   const std::string kitty = terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20);
-  EXPECT_NE(kitty.find("s=640,v=200,c=80,r=25"), std::string::npos) << kitty.substr(0, 80);
+  EXPECT_TRUE(kitty.starts_with("\x1b_Ga=T,f=100,c=80,r=25,")) << kitty.substr(0, 80);
+  const SentPng kitty_png = sent_png(kitty, display::PixelProtocol::kKitty);
+  EXPECT_EQ(kitty_png.png.width, 640);
+  EXPECT_EQ(kitty_png.png.height, 200);
   const std::string iterm = terminal::encode_image(fb, display::PixelProtocol::kIterm2, 10, 20);
-  EXPECT_TRUE(iterm.starts_with("\x1b]1337;File=inline=1;width=80;height=25"))
+  EXPECT_TRUE(iterm.starts_with(
+      "\x1b]1337;File=inline=1;width=80;height=25;preserveAspectRatio=0;size="))
       << iterm.substr(0, 80);
+  EXPECT_TRUE(iterm.ends_with("\a"));
+  const SentPng iterm_png = sent_png(iterm, display::PixelProtocol::kIterm2);
+  EXPECT_TRUE(iterm_png.complete);
+  EXPECT_EQ(iterm_png.png.width, 640);
+  EXPECT_EQ(iterm_png.png.height, 200);
   EXPECT_EQ(terminal::encode_image(fb, display::PixelProtocol::kNone, 10, 20), "");
 }
 
@@ -215,17 +252,19 @@ TEST(TerminalImages, InTwentyFourRowsTheWholePictureGoesIntoTheRows) {
   for (int y = 0; y < 200; ++y) g.line(3 * y, y, 3 * y + 2, y, 1 + y % 15);
   const Framebuffer& fb = g.framebuffer();
 
-  testkit::KittyImage kitty = testkit::decode_kitty_image(
-      terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20, 0, 24));
+  SentPng kitty = sent_png(terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20, 0, 24),
+                           display::PixelProtocol::kKitty);
   ASSERT_TRUE(kitty.complete);
   EXPECT_EQ(kitty.keys["c"], "80");
   EXPECT_EQ(kitty.keys["r"], "24");
-  EXPECT_EQ(kitty.keys["s"], "640");
-  EXPECT_EQ(kitty.keys["v"], "216") << "24 rows of 9 pixel rows hold all 200";
-  const std::string iterm =
-      terminal::encode_image(fb, display::PixelProtocol::kIterm2, 10, 20, 0, 24);
-  EXPECT_TRUE(iterm.starts_with("\x1b]1337;File=inline=1;width=80;height=24"))
-      << iterm.substr(0, 80);
+  EXPECT_EQ(kitty.png.width, 640);
+  EXPECT_EQ(kitty.png.height, 216) << "24 rows of 9 pixel rows hold all 200";
+  SentPng iterm = sent_png(terminal::encode_image(fb, display::PixelProtocol::kIterm2, 10, 20, 0, 24),
+                           display::PixelProtocol::kIterm2);
+  EXPECT_EQ(iterm.keys["width"], "80");
+  EXPECT_EQ(iterm.keys["height"], "24");
+  EXPECT_EQ(iterm.png.width, 640);
+  EXPECT_EQ(iterm.png.height, 216);
 
   // Sixels at the terminal's cells: 8 x 8 cells give 192 pixel rows for 200.
   const SixelImage sixel =
@@ -247,23 +286,14 @@ TEST(TerminalImages, InTwentyFourRowsTheWholePictureGoesIntoTheRows) {
   EXPECT_EQ(lost, 0);
 }
 
-std::string inflated(const std::string& data, size_t size) {
-  std::string out(size, '\0');
-  uLongf length = size;
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
-    return {};
-  out.resize(length);
-  return out;
-}
-
-TEST(TerminalImages, AKittyImageIsTheCompressedPictureAtItsOwnSize) {
+// Each pixel of the PNG that a terminal which scales gets is the
+// framebuffer's colour number, in the EGA palette.
+TEST(TerminalImages, KittyAndInlineImagesAreThePicturesPngAtItsOwnSize) {
   const struct {
     DisplayMode mode;
     int width, height;  // of the image: the text cells' rows, 25 of them
-  } cases[] = {{DisplayMode::kEgaVga, 640, 200}, {DisplayMode::kHercules, 720, 350}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.width);
+  } modes[] = {{DisplayMode::kEgaVga, 640, 200}, {DisplayMode::kHercules, 720, 350}};
+  for (const auto& c : modes) {
     Headless h;
     auto& g = h.platform.graphics();
     g.set_mode(c.mode);
@@ -273,32 +303,39 @@ TEST(TerminalImages, AKittyImageIsTheCompressedPictureAtItsOwnSize) {
     h.platform.screen().locate(12, 30);
     h.platform.screen().print("LABEL");
     const Framebuffer& fb = g.framebuffer();
-
-    testkit::KittyImage image = testkit::decode_kitty_image(
-        terminal::encode_image(fb, display::PixelProtocol::kKitty, 10, 20));
-    ASSERT_TRUE(image.complete);
-    EXPECT_EQ(image.keys["a"], "T");
-    EXPECT_EQ(image.keys["c"], "80");
-    EXPECT_EQ(image.keys["r"], "25");
-    ASSERT_EQ(image.keys["f"], "32");
-    ASSERT_EQ(image.keys["s"], std::to_string(c.width));
-    ASSERT_EQ(image.keys["v"], std::to_string(c.height));
-    ASSERT_EQ(image.keys["o"], "z") << "a picture of few colours goes compressed";
-    const std::string rgba = inflated(image.payload, size_t(c.width) * c.height * 4);
-    ASSERT_EQ(rgba.size(), size_t(c.width) * c.height * 4);
-    int wrong = 0;
-    for (int y = 0; y < c.height; ++y) {
-      const int source_y = y * fb.height / c.height;
-      for (int x = 0; x < c.width; ++x) {
-        const size_t at = (size_t(y) * c.width + x) * 4;
-        const uint32_t rgb =
-            (uint8_t(rgba[at]) << 16) | (uint8_t(rgba[at + 1]) << 8) | uint8_t(rgba[at + 2]);
-        if ((rgb != kEgaPalette[fb.at(x, source_y)] || uint8_t(rgba[at + 3]) != 0xFF) &&
-            wrong++ < 5)
-          ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb;
+    for (display::PixelProtocol protocol :
+         {display::PixelProtocol::kKitty, display::PixelProtocol::kIterm2}) {
+      SCOPED_TRACE(std::to_string(c.width) + (protocol == display::PixelProtocol::kKitty
+                                                  ? " kitty"
+                                                  : " inline image"));
+      SentPng sent = sent_png(terminal::encode_image(fb, protocol, 10, 20), protocol);
+      ASSERT_TRUE(sent.complete);
+      if (protocol == display::PixelProtocol::kKitty) {
+        EXPECT_EQ(sent.keys["a"], "T");
+        EXPECT_EQ(sent.keys["f"], "100") << "a PNG";
+        EXPECT_EQ(sent.keys["c"], "80");
+        EXPECT_EQ(sent.keys["r"], "25");
       }
+      const testkit::PngFile& png = sent.png;
+      ASSERT_EQ(png.width, c.width);
+      ASSERT_EQ(png.height, c.height);
+      EXPECT_EQ(png.colour_type, 3) << "indexed colours";
+      ASSERT_EQ(png.palette.size(), 16u);
+      for (int i = 0; i < 16; ++i) {
+        const uint32_t rgb = (uint32_t(png.palette[i].red) << 16) |
+                             (uint32_t(png.palette[i].green) << 8) | png.palette[i].blue;
+        EXPECT_EQ(rgb, kEgaPalette[i]) << "palette entry " << i;
+      }
+      int wrong = 0;
+      for (int y = 0; y < c.height; ++y) {
+        const int source_y = y * fb.height / c.height;
+        for (int x = 0; x < c.width; ++x) {
+          if (png.rows[y][x] != (fb.at(x, source_y) & 0x0F) && wrong++ < 5)
+            ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(png.rows[y][x]);
+        }
+      }
+      EXPECT_EQ(wrong, 0);
     }
-    EXPECT_EQ(wrong, 0);
   }
 }
 

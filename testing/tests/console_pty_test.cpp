@@ -654,6 +654,25 @@ TEST_F(TerminalConsolePty, BatchesTheOutputOfALongPass) {
   EXPECT_LT(s.all_output().size() - before, 20000u);
 }
 
+// Curses ends each refresh in colour pair 0. With a pair for every colour
+// combination that is the terminal's own colours, so a refresh does not
+// end by sending white on black again; the cells still show white on black
+// (ShowsPcColoursInEachColourMode).
+TEST_F(TerminalConsolePty, ARefreshEndsWithoutSendingWhiteOnBlackAgain) {
+  PtyScreen s = start();
+  wait_for_page(s);
+  ASSERT_TRUE(s.settled());
+  const size_t before = s.all_output().size();
+  s.send("a");
+  ASSERT_TRUE(s.shows("key 1: 97"));
+  const std::string change = s.all_output().substr(before);
+  EXPECT_FALSE(std::string_view(change).ends_with("\x1b[37m\x1b[40m")) << change;
+  EXPECT_TRUE(std::string_view(change).ends_with("\x1b[39;49m\x1b(B\x1b[m")) << change;
+  const auto cell = s.cell_colors(10, 0);
+  EXPECT_EQ(cell.fg.is_default ? -1 : cell.fg.index, 7);
+  EXPECT_EQ(cell.bg.is_default ? -1 : cell.bg.index, 0);
+}
+
 // The key line shows at once, then the long pass goes on drawing: a wait for
 // the key line ends only when the pass is over and the program waits again.
 TEST_F(TerminalConsolePty, AWaitEndsOnlyOnceTheOutputHasSettled) {

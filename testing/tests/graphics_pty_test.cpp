@@ -2,7 +2,6 @@
 // and what reaches the terminal is compared with the framebuffer the same
 // picture gives on the headless console.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/graphics_braille.h"
 #include "platform/headless.h"
 #include "testing/kitty_image.h"
+#include "testing/png_file.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 #include "testing/tests/graphics_demo_picture.h"
@@ -115,7 +115,7 @@ TEST_F(GraphicsTerminal, AKittyTerminalOfTwentyFourRowsGetsTheImageOverThem) {
   const testkit::KittyImage image = testkit::last_kitty_image(s.all_output());
   EXPECT_EQ(image.keys.at("c"), "80");
   EXPECT_EQ(image.keys.at("r"), "24");
-  EXPECT_EQ(image.keys.at("v"), "216");
+  EXPECT_EQ(testkit::decode_png(image.payload).height, 216);
   EXPECT_EQ(s.all_output().find("Please enlarge"), std::string::npos);
   s.send("x");
   ASSERT_TRUE(s.shows("Back in text mode."));
@@ -175,53 +175,77 @@ TEST_F(GraphicsTerminal, TheDisplaySettingAndTheLocaleDecideWhichModeWorks) {
   }
 }
 
-TEST_F(GraphicsTerminal, AKittyTerminalGetsOneImageOfTheFramebuffer) {
-  PtyScreen s(GRAPHICS_DEMO, dir_.path());
-  // What a kitty terminal with 10 x 20 pixel cells answers. The image goes
-  // at the picture's own size, for the terminal to scale to 80 x 25 cells.
-  s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
-  s.answer("\x1b[16t", "\x1b[6;20;10t");
-  ASSERT_TRUE(s.settles([&] { return testkit::last_kitty_image(s.all_output()).complete; },
-                        "a whole kitty image"));
-  const testkit::KittyImage image = testkit::last_kitty_image(s.all_output());
+// A kitty terminal (it answers the query) and an inline-image terminal
+// (iTerm2, known by its environment) get one PNG of the framebuffer at the
+// picture's own size, for the terminal to scale to 80 x 25 cells.
+TEST_F(GraphicsTerminal, ATerminalThatScalesGetsOnePngOfTheFramebuffer) {
+  const struct {
+    bool kitty;
+    std::vector<std::string> environment;
+    const char* starts;  // what starts the image
+  } cases[] = {
+      {true, {}, "\x1b_Ga=T,"},
+      {false, {"TERM_PROGRAM=iTerm.app"}, "\x1b]1337;File="},
+  };
   const Framebuffer fb = expected_picture("ega");
   ASSERT_EQ(fb.mode, DisplayMode::kEgaVga);
-  EXPECT_EQ(image.keys.at("c"), "80");
-  EXPECT_EQ(image.keys.at("r"), "25");
-  ASSERT_EQ(image.keys.at("f"), "32");
-  ASSERT_EQ(image.keys.at("s"), "640");
-  ASSERT_EQ(image.keys.at("v"), "200");
-  ASSERT_EQ(image.keys.at("o"), "z") << "the picture goes compressed";
-  std::string pixels(640u * 200 * 4, '\0');
-  uLongf length = pixels.size();
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(pixels.data()), &length,
-                       reinterpret_cast<const Bytef*>(image.payload.data()), image.payload.size()),
-            Z_OK);
-  ASSERT_EQ(length, pixels.size());
-  int wrong = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const size_t at = (size_t(y) * 640 + x) * 4;
-      const uint32_t rgb =
-          (uint8_t(pixels[at]) << 16) | (uint8_t(pixels[at + 1]) << 8) | uint8_t(pixels[at + 2]);
-      if (rgb != kEgaPalette[fb.at(x, y)] && wrong++ < 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.starts + 1);
+    PtyScreen s(GRAPHICS_DEMO, dir_.path(), c.environment);
+    // A terminal with 10 x 20 pixel cells.
+    if (c.kitty) s.answer("\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\");
+    s.answer("\x1b[16t", "\x1b[6;20;10t");
+    std::string payload;
+    ASSERT_TRUE(s.settles(
+        [&] {
+          if (c.kitty) {
+            const testkit::KittyImage image = testkit::last_kitty_image(s.all_output());
+            if (!image.complete) return false;
+            EXPECT_EQ(image.keys.at("c"), "80");
+            EXPECT_EQ(image.keys.at("r"), "25");
+            EXPECT_EQ(image.keys.at("f"), "100") << "a PNG";
+            payload = image.payload;
+            return true;
+          }
+          const testkit::InlineImage image = testkit::decode_inline_image(s.all_output());
+          if (!image.complete) return false;
+          EXPECT_EQ(image.arguments.at("width"), "80");
+          EXPECT_EQ(image.arguments.at("height"), "25");
+          EXPECT_EQ(image.arguments.at("preserveAspectRatio"), "0");
+          payload = image.payload;
+          return true;
+        },
+        "a whole image"));
+    const testkit::PngFile png = testkit::decode_png(payload);
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 200);
+    ASSERT_EQ(png.palette.size(), 16u);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const auto& colour = png.palette[png.rows[y][x] & 0x0F];
+        const uint32_t rgb = (uint32_t(colour.red) << 16) | (uint32_t(colour.green) << 8) | colour.blue;
+        if (rgb != kEgaPalette[fb.at(x, y)] && wrong++ < 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb;
+      }
     }
-  }
-  EXPECT_EQ(wrong, 0);
-  // One image for the whole picture, the texts included.
-  size_t images = 0;
-  for (size_t at = 0; (at = s.all_output().find("\x1b_Ga=T,", at)) != std::string::npos; ++at)
-    ++images;
-  EXPECT_EQ(images, 1u);
+    EXPECT_EQ(wrong, 0);
+    // One image for the whole picture, the texts included.
+    size_t images = 0;
+    for (size_t at = 0; (at = s.all_output().find(c.starts, at)) != std::string::npos; ++at)
+      ++images;
+    EXPECT_EQ(images, 1u);
 
-  const size_t before = s.all_output().size();
-  s.send("x");
-  ASSERT_TRUE(s.shows("Back in text mode."));
-  EXPECT_NE(s.all_output().find("\x1b_Ga=d,d=A", before), std::string::npos)
-      << "the image is taken away";
-  s.send("x");
-  EXPECT_EQ(s.wait_exit(), 0);
+    const size_t before = s.all_output().size();
+    s.send("x");
+    ASSERT_TRUE(s.shows("Back in text mode."));
+    if (c.kitty) {
+      EXPECT_NE(s.all_output().find("\x1b_Ga=d,d=A", before), std::string::npos)
+          << "the image is taken away";
+    }
+    s.send("x");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
 }
 
 }  // namespace
