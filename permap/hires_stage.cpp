@@ -8,7 +8,7 @@
 #include "permap/selection.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "platform/graphics_svg.h"
+#include "platform/map_formats.h"
 #include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 
@@ -388,7 +388,7 @@ void HiresMap::save_map(const platform::Framebuffer& before_prompt) {
   if (!graphics_.framebuffer().is_graphics()) return;
   const std::optional<std::string> folder = platform::save_maps_folder();
   if (!folder) return;
-  const platform::SavedMap saved = platform::save_map_png_and_svg(
+  const platform::SavedMap saved = platform::save_map_in_every_format(
       platform::with_cells_of(graphics_.framebuffer(), before_prompt, kPromptRow - 1,
                               kPromptColumn - 1, kPromptEnd - 1),
       *folder);

@@ -347,9 +347,4 @@ std::string encode_map_svg(const Framebuffer& picture) {
   return SvgWriter(picture).write();
 }
 
-SavedMap save_map_png_and_svg(const Framebuffer& picture, const std::string& folder) {
-  static constexpr MapFormat kBoth[] = {kPngMaps, kSvgMaps};
-  return save_maps(picture, folder, kBoth);
-}
-
 }  // namespace platform

@@ -32,8 +32,4 @@ inline constexpr MapFormat kSvgMaps{".svg", encode_map_svg};
 // quarters down its cell.
 double svg_text_baseline(DisplayMode mode, int row);
 
-// The map as "permap-NNN.png" and "permap-NNN.svg" in `folder`, both with
-// the first number that neither has yet (save_maps).
-SavedMap save_map_png_and_svg(const Framebuffer& picture, const std::string& folder);
-
 }  // namespace platform

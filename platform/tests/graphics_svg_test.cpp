@@ -2,6 +2,7 @@
 // written as elements an XML parser reads back at the calls' own positions,
 // and, where rsvg-convert is installed, rendered back to the same pixels.
 #include "platform/graphics_svg.h"
+#include "platform/map_formats.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -366,7 +367,7 @@ TEST(SvgMaps, ThePngAndTheSvgOfAMapShareItsNumber) {
   r.g.line(0, 0, 10, 0, 7);
   std::vector<std::vector<std::string>> written;
   for (int i = 0; i < 3; ++i) {
-    const SavedMap saved = save_map_png_and_svg(r.g.framebuffer(), dir.path());
+    const SavedMap saved = save_map_in_every_format(r.g.framebuffer(), dir.path());
     ASSERT_TRUE(saved.saved) << saved.notice;
     EXPECT_EQ(saved.notice, "");
     EXPECT_EQ(saved.path, saved.paths.front());
@@ -396,7 +397,7 @@ TEST(SvgMaps, AFormatThatCannotBeWrittenIsSaidAsToday) {
   // A picture whose calls were not recorded: the PNG alone, and the notice.
   Headless h;
   h.platform.graphics().set_mode(DisplayMode::kEgaVga);
-  const SavedMap png_only = save_map_png_and_svg(h.platform.graphics().framebuffer(), dir.path());
+  const SavedMap png_only = save_map_in_every_format(h.platform.graphics().framebuffer(), dir.path());
   EXPECT_TRUE(png_only.saved);
   EXPECT_EQ(png_only.paths, std::vector<std::string>{dir.file("permap-001.png")});
   EXPECT_EQ(png_only.notice, "Map not saved as SVG: its drawing was not recorded - " + dir.path());
@@ -404,15 +405,15 @@ TEST(SvgMaps, AFormatThatCannotBeWrittenIsSaidAsToday) {
   // A folder that is not there: neither, with today's notice.
   Recording r;
   const std::string missing = dir.file("no-such-folder");
-  const SavedMap none = save_map_png_and_svg(r.g.framebuffer(), missing);
+  const SavedMap none = save_map_in_every_format(r.g.framebuffer(), missing);
   EXPECT_FALSE(none.saved);
   EXPECT_TRUE(none.paths.empty());
   EXPECT_EQ(none.notice, ("Map not saved: No such file or directory - " + missing).substr(0, 79));
   EXPECT_LE(none.notice.size(), 79u);
   const std::string long_name = dir.file(std::string(300, 'x'));
-  EXPECT_EQ(save_map_png_and_svg(r.g.framebuffer(), long_name).notice.size(), 79u);
+  EXPECT_EQ(save_map_in_every_format(r.g.framebuffer(), long_name).notice.size(), 79u);
   // A text-mode picture: nothing.
-  const SavedMap text = save_map_png_and_svg(Framebuffer{}, dir.path());
+  const SavedMap text = save_map_in_every_format(Framebuffer{}, dir.path());
   EXPECT_FALSE(text.saved);
   EXPECT_EQ(text.notice, "Map not saved: no graphics mode is set - " + dir.path());
 }
