@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/batch.h"
 #include "menu/user_guide.h"
 #include "permap/user_guide.h"
 #include "platform/files.h"
@@ -260,6 +262,33 @@ TEST(UserDocs, EveryHelpHasItsKeysAndVariablesInSeventyNineColumns) {
           << guide->program << ": " << variable.name;
     for (std::string_view line : platform::split_lines(help))
       EXPECT_LE(line.size(), 79u) << guide->program << ": " << line;
+  }
+}
+
+// `varlen batch --help` is the one list of the batch jobs and options; the
+// man page and the README's "Scripts and batch" section name each of them.
+TEST(UserDocs, TheManPageAndTheReadmeNameEveryBatchJobAndOption) {
+  const std::string help = batch::kHelp;
+  std::set<std::string> named;
+  const std::regex job(R"(\n  ([a-z0-9-]+) )"), option(R"((--[a-z-]+))");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), job); it != std::sregex_iterator();
+       ++it)
+    named.insert((*it)[1]);
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it)
+    named.insert((*it)[1]);
+  ASSERT_TRUE(named.contains("2d-map") && named.contains("advise") && named.contains("--route"))
+      << help;
+  std::string man = testkit::read_file(kSource + "/man/varlen.1");
+  for (size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
+  const std::string readme = testkit::read_file(kSource + "/README.md");
+  const size_t begin = readme.find("## Scripts and batch");
+  ASSERT_NE(begin, std::string::npos);
+  const std::string section = readme.substr(begin, readme.find("\n## ", begin + 1) - begin);
+  for (const std::string& name : named) {
+    EXPECT_NE(man.find(name), std::string::npos) << "man/varlen.1 does not name " << name;
+    EXPECT_NE(section.find(name), std::string::npos)
+        << "the README's Scripts and batch section does not name " << name;
   }
 }
 
