@@ -122,15 +122,16 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
   platform::RecordFile file(state.hand_over.data_set_name + ".DAT", fields.record_length);
   const RecordLayout layout = lay_out_fields(fields);
   // The counter as standard_number_text writes a whole number, made in
-  // place. It only grows, and nothing else is written in the pass, so only
-  // the characters that changed are written again: the screen and the
-  // cursor end as if the whole number had been.
+  // place. It is written on the screen only when the display is to show
+  // it, and at the end; it only grows, so only the characters that changed
+  // since it was last written are written again: the screen and the cursor
+  // end as if the whole number had been written at every record.
+  platform::Platform& machine = shell.platform();
   char counter[16] = " ";
   char shown[16] = {};
   size_t shown_length = 0;
-  for (int r = 1; r <= fields.record_count; ++r) {
-    shell.platform().check_point();
-    step(layout, file.view(r));
+  int written = 0;
+  const auto write_counter = [&](int r) {
     char* end = std::to_chars(counter + 1, counter + sizeof counter - 1, r).ptr;
     *end++ = ' ';
     const auto length = static_cast<size_t>(end - counter);
@@ -138,10 +139,17 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
     while (same < shown_length && counter[same] == shown[same]) ++same;
     if (same == length) same = 0;  // nothing changed: written again whole
     screen.locate(12, 54 + static_cast<int>(same));
-    screen.print(std::string_view(counter + same, length - same));
+    machine.screen().print(std::string_view(counter + same, length - same));
     std::copy(counter, end, shown);
     shown_length = length;
+    written = r;
+  };
+  for (int r = 1; r <= fields.record_count; ++r) {
+    machine.check_point();
+    step(layout, file.view(r));
+    machine.check_point_showing([&] { write_counter(r); });
   }
+  if (written != fields.record_count) write_counter(fields.record_count);
 }
 
 // The causes that a user's data makes evident, given to a computation
