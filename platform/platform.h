@@ -43,6 +43,19 @@ class Platform {
   // A place where F1 is noticed and long output is shown: every key poll or
   // wait, every screen or report write, every record of a pass.
   void check_point(std::source_location where = std::source_location::current());
+  // The same check point for output that only the display needs, such as
+  // a progress counter: `bring_up_to_date` writes it on the screen model
+  // just before the display is shown, and not at all when nothing is due.
+  template <class Update>
+  void check_point_showing(Update&& bring_up_to_date,
+                           std::source_location where = std::source_location::current()) {
+    if (console_.due()) {
+      bring_up_to_date();
+      console_.present(screen_);
+      take_pending_input();
+    }
+    raise_f1_if_pending(where);
+  }
 
   // A key if one is waiting, without blocking.
   std::optional<Key> poll_key(std::source_location where = std::source_location::current());

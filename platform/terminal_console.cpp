@@ -152,7 +152,7 @@ namespace {
 
 using terminal::ColourMode;
 
-constexpr auto kBatchInterval = std::chrono::milliseconds(30);
+constexpr auto kBatchInterval = OutputClock::kInterval;
 // A file another program holds: looked at again this often, and the notice
 // shown once the wait has lasted this long.
 constexpr int kFileWaitStepMs = 100;
@@ -410,7 +410,7 @@ TerminalConsole::TerminalConsole() {
 
   precompute_restore_string();
   g_terminal_taken = 1;
-  last_present_ = std::chrono::steady_clock::now() - kBatchInterval;
+  output_clock_.shown(std::chrono::steady_clock::now() - kBatchInterval);
   set_file_wait(this);
 }
 
@@ -494,13 +494,13 @@ void TerminalConsole::wait_over() {
 
 bool TerminalConsole::due() {
   exit_if_signalled();
-  return std::chrono::steady_clock::now() - last_present_ >= kBatchInterval;
+  return output_clock_.due();
 }
 
 void TerminalConsole::present(const TextScreen& screen) {
   exit_if_signalled();
   last_screen_ = &screen;
-  last_present_ = std::chrono::steady_clock::now();
+  output_clock_.shown();
   if (!active_) return;
   if (present_graphics_if_set()) return;
   Picture next;
@@ -653,7 +653,7 @@ void TerminalConsole::draw(const Picture& next) {
 }
 
 void TerminalConsole::begin_batch() {
-  last_present_ = std::chrono::steady_clock::now();
+  output_clock_.shown();
 }
 
 bool TerminalConsole::too_small() const {

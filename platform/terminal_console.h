@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_display.h"
 #include "platform/keys.h"
+#include "platform/output_clock.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -163,7 +164,7 @@ class TerminalConsole : public Console, private FileWait {
   int origin_row_ = 0;
   int origin_col_ = 0;
   int view_top_ = 0;
-  std::chrono::steady_clock::time_point last_present_;
+  OutputClock output_clock_;  // long output shown every OutputClock::kInterval
   void* curses_screen_ = nullptr;  // SCREEN*, kept opaque here
 
   bool display_probed_ = false;

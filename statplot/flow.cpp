@@ -122,15 +122,16 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
   platform::RecordFile file(state.hand_over.data_set_name + ".DAT", fields.record_length);
   const RecordLayout layout = lay_out_fields(fields);
   // The counter as standard_number_text writes a whole number, made in
-  // place. It only grows, and nothing else is written in the pass, so only
-  // the characters that changed are written again: the screen and the
-  // cursor end as if the whole number had been.
+  // place. It is written on the screen only when the display is to show
+  // it, and at the end; it only grows, so only the characters that changed
+  // since it was last written are written again: the screen and the cursor
+  // end as if the whole number had been written at every record.
+  platform::Platform& machine = shell.platform();
   char counter[16] = " ";
   char shown[16] = {};
   size_t shown_length = 0;
-  for (int r = 1; r <= fields.record_count; ++r) {
-    shell.platform().check_point();
-    step(layout, file.view(r));
+  int written = 0;
+  const auto write_counter = [&](int r) {
     char* end = std::to_chars(counter + 1, counter + sizeof counter - 1, r).ptr;
     *end++ = ' ';
     const auto length = static_cast<size_t>(end - counter);
@@ -138,10 +139,96 @@ void record_pass(toolkit::ProgramShell& shell, const RunState& state, PerRecord&
     while (same < shown_length && counter[same] == shown[same]) ++same;
     if (same == length) same = 0;  // nothing changed: written again whole
     screen.locate(12, 54 + static_cast<int>(same));
-    screen.print(std::string_view(counter + same, length - same));
+    machine.screen().print(std::string_view(counter + same, length - same));
     std::copy(counter, end, shown);
     shown_length = length;
+    written = r;
+  };
+  for (int r = 1; r <= fields.record_count; ++r) {
+    machine.check_point();
+    step(layout, file.view(r));
+    machine.check_point_showing([&] { write_counter(r); });
   }
+  if (written != fields.record_count) write_counter(fields.record_count);
+}
+
+// The causes that a user's data makes evident, given to a computation
+// failure that has none. The failure keeps its code and its step, so the
+// error screen is the same but for its cause line.
+
+// A field's name as the heading file gives it, without trailing blanks.
+std::string field_name(const RunState& state, int16_t field) {
+  std::string name = state.fields.headings[static_cast<size_t>(field)];
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// True when the failure is a division by zero that names no cause yet.
+bool causeless_division(const platform::Failure& failure) {
+  return failure.code() == platform::kDivisionByZero && failure.detail().empty();
+}
+
+// "NAME.DAT holds no records" when the record file is empty (or missing),
+// else empty.
+std::string no_records_cause(const RunState& state) {
+  const std::string records = state.hand_over.data_set_name + ".DAT";
+  if (state.fields.record_count > 0 && platform::file_size(records) > 0) return "";
+  return records + " holds no records";
+}
+
+// How many records hold a number in `field`, read again only to name the
+// cause of a failure. A field of no width holds none.
+int records_with_numbers(const RunState& state, int16_t field) {
+  platform::RecordFile file(state.hand_over.data_set_name + ".DAT", state.fields.record_length);
+  const RecordLayout layout = lay_out_fields(state.fields);
+  int count = 0;
+  for (int r = 1; r <= state.fields.record_count; ++r) {
+    const std::string_view word = first_word(layout.field(file.view(r), field));
+    if (!word.empty() && is_usable(word)) ++count;
+  }
+  return count;
+}
+
+// The scatterplot's statistics divide by the number of pairs, and by it
+// less one: none or one pair names its cause.
+std::string pairs_cause(const RunState& state) {
+  const int16_t pairs = state.scatter.sums.n;
+  const std::string y = field_name(state, state.y_field);
+  const std::string x = field_name(state, state.x_field);
+  if (pairs == 1) return "only one record holds numbers in both " + y + " and " + x;
+  if (pairs != 0) return "";
+  if (std::string cause = no_records_cause(state); !cause.empty()) return cause;
+  if (records_with_numbers(state, state.y_field) == 0) return "field " + y + " holds no numbers";
+  if (records_with_numbers(state, state.x_field) == 0) return "field " + x + " holds no numbers";
+  return "no record holds numbers in both " + y + " and " + x;
+}
+
+// The grid divides by each axis's range.
+std::string range_cause(const RunState& state) {
+  const AxisScales& scales = state.scatter.scales;
+  const AxisLimits& limits = state.scatter.limits;
+  const auto no_range = [](const char* axis, float both) {
+    std::string number = toolkit::standard_number_text(both);
+    number.erase(number.find_last_not_of(' ') + 1);
+    number.erase(0, number.find_first_not_of(' '));
+    return std::string("the ") + axis + " axis has no range: its maximum and minimum are both " +
+           number;
+  };
+  if (scales.y_range == 0) return no_range("Y", limits.y_max);
+  if (scales.x_range == 0) return no_range("X", limits.x_max);
+  return "";
+}
+
+// Called in a handler of `failure`: a division by zero without a cause
+// gets the one `cause` names, when it names one; anything else goes on as
+// it was. The handler sits in the function of the failed call, so that the
+// error screen names the same step.
+template <class Cause>
+[[noreturn]] void rethrow_naming_the_cause(const platform::Failure& failure, Cause&& cause) {
+  if (!causeless_division(failure)) throw;
+  const std::string named = cause();
+  if (named.empty()) throw;
+  throw platform::Failure(failure.code(), failure.where(), named);
 }
 
 // Two passes, the screen first, then the route device.
@@ -189,17 +276,25 @@ void two_field_report(toolkit::ProgramShell& shell, RunState& state) {
   plot.sums = {};
   plot.grid = {};
   plot.scales = axis_scales(plot.limits);
-  record_pass(shell, state, [&](const RecordLayout& layout, std::string_view record) {
-    const std::string_view y_word = first_word(layout.field(record, state.y_field));
-    if (!is_usable(y_word)) return;
-    const std::string_view x_word = first_word(layout.field(record, state.x_field));
-    if (!is_usable(x_word)) return;
-    pair_step(plot, usable_value(y_word), usable_value(x_word));
-  });
+  try {
+    record_pass(shell, state, [&](const RecordLayout& layout, std::string_view record) {
+      const std::string_view y_word = first_word(layout.field(record, state.y_field));
+      if (!is_usable(y_word)) return;
+      const std::string_view x_word = first_word(layout.field(record, state.x_field));
+      if (!is_usable(x_word)) return;
+      pair_step(plot, usable_value(y_word), usable_value(x_word));
+    });
+  } catch (const platform::Failure& failure) {
+    rethrow_naming_the_cause(failure, [&] { return range_cause(state); });
+  }
   shell.screen().clear();
-  output_passes(shell, state, [&] {
-    scatter_report(plot, names, [&](const std::string& line) { shell.channel().write_line(line); });
-  });
+  try {
+    output_passes(shell, state, [&] {
+      scatter_report(plot, names, [&](const std::string& line) { shell.channel().write_line(line); });
+    });
+  } catch (const platform::Failure& failure) {
+    rethrow_naming_the_cause(failure, [&] { return pairs_cause(state); });
+  }
 }
 
 // Each line is written as soon as it is made: a failure in the middle line
@@ -280,7 +375,16 @@ void one_field_report(toolkit::ProgramShell& shell, RunState& state) {
   });
   sort_values(tally.values, tally.n);
   state.made.reset();
-  state.largest_count = compute_percentages(tally.classes, tally.n);
+  try {
+    state.largest_count = compute_percentages(tally.classes, tally.n);
+  } catch (const platform::Failure& failure) {
+    rethrow_naming_the_cause(failure, [&] {
+      if (tally.n != 0) return std::string();
+      const std::string cause = no_records_cause(state);
+      return cause.empty() ? "field " + field_name(state, state.y_field) + " holds no numbers"
+                           : cause;
+    });
+  }
   state.quartiles = quartiles(tally.values, tally.n);
   shell.screen().clear();
   output_passes(shell, state, [&] { write_one_field_report(shell, state); });

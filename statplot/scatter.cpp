@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/failure.h"
 #include "statplot/whole_numbers.h"
@@ -54,7 +55,60 @@ GridCell grid_cell(const Scatter& plot, float y, float x, Where where) {
   return {row, column};
 }
 
+namespace {
+
+bool within_single(float v) {
+  return std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
+// pair_step for the usual pair, with the same results: the sums and
+// products are single-precision operations already, checked here without
+// a conversion each; the grid's quotients are those of grid_cell, whose
+// whole parts are taken directly while they are far inside 16 bits. Any
+// other pair (a sum beyond the single range, a zero range, a quotient too
+// large, a count at its end) is left untouched for the checked way, which
+// fails as it does. False when it was left.
+bool usual_pair_step(Scatter& plot, float y, float x) {
+  PairSums& s = plot.sums;
+  const float sum_x = s.sum_x + x;
+  const float sum_y = s.sum_y + y;
+  const float sum_xy = s.sum_xy + y * x;
+  const float sum_xx = s.sum_xx + x * x;
+  const float sum_yy = s.sum_yy + y * y;
+  if (!(within_single(sum_x) && within_single(sum_y) && within_single(y * x) &&
+        within_single(x * x) && within_single(y * y) && within_single(sum_xy) &&
+        within_single(sum_xx) && within_single(sum_yy)))
+    return false;
+  const AxisLimits& l = plot.limits;
+  const float down = std::fabs(l.y_min - y);
+  const float across = std::fabs(l.x_min - x);
+  if (!(within_single(down) && within_single(across))) return false;
+  if (plot.scales.y_range == 0 || plot.scales.x_range == 0) return false;
+  const double rows_down = 32.0 * down / plot.scales.y_range;
+  const double columns_across = 60.0 * across / plot.scales.x_range;
+  // Both are at least 0 (or not numbers, which these tests refuse).
+  if (!(rows_down < 30000 && columns_across < 30000)) return false;
+  if (s.n >= 32767) return false;
+  int row = 33 - static_cast<int>(rows_down);
+  int column = static_cast<int>(columns_across);
+  row = std::clamp(row, 1, kPlotRows);
+  column = std::clamp(column, 1, kPlotColumns);
+  int16_t& count = plot.grid[static_cast<size_t>(row)][static_cast<size_t>(column)];
+  if (count >= 32767) return false;
+  ++count;
+  s.n = static_cast<int16_t>(s.n + 1);
+  s.sum_x = sum_x;
+  s.sum_y = sum_y;
+  s.sum_xy = sum_xy;
+  s.sum_xx = sum_xx;
+  s.sum_yy = sum_yy;
+  return true;
+}
+
+}  // namespace
+
 void pair_step(Scatter& plot, float y, float x, Where where) {
+  if (usual_pair_step(plot, y, x)) return;
   auto single = [&](float v) { return toolkit::to_single(v, where); };
   PairSums& s = plot.sums;
   s.n = next_count(s.n, where);

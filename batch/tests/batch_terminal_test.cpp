@@ -159,9 +159,18 @@ std::vector<Case> cases() {
        "COMPUTATION ERROR 11: division by zero\n", false},
       {"error: a field that holds no numbers",
        STATPLOT_BINARY, "ONE-FIELD REPORT", "GARDEN", garden,
-       {{"Locate Row[Y] field", item(2)}, {"COMPUTATION ERROR", ""}, {kToTheEnd, ""}},
+       {{"Locate Row[Y] field", item(2)}, {"field VARIETY holds no numbers", ""}, {kToTheEnd, ""}},
        {"one-field", "GARDEN", "--field", "variety"},
-       "COMPUTATION ERROR 11: division by zero\n", false},
+       "COMPUTATION ERROR 11: division by zero: field VARIETY holds no numbers\n", false},
+      {"error: a scatterplot of a field that holds no numbers",
+       STATPLOT_BINARY, "SCATTERPLOT", "GARDEN", garden,
+       {{"DO YOU WANT DEFAULT RANGES", std::string(key::kEnter)},
+        {"Locate Row[Y] field", item(5)},
+        {"Locate Column[X] field", item(2)},
+        {"field VARIETY holds no numbers", ""},
+        {kToTheEnd, ""}},
+       {"scatter", "GARDEN", "--y", "5", "--x", "variety"},
+       "COMPUTATION ERROR 11: division by zero: field VARIETY holds no numbers\n", false},
   };
 }
 

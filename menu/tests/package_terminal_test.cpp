@@ -586,7 +586,7 @@ TEST_F(Package, AJobEndingOnAnErrorIsReportedAsFailedInTheErrorColour) {
        false,
        2,
        "COMPUTATION ERROR!!  11",
-       {"The run failed: COMPUTATION ERROR!!  11 (division by zero).",
+       {"The run failed: COMPUTATION ERROR!!  11 (field note holds no numbers).",
         "Last run: ONE-FIELD REPORT of NILE.", "REPORT.TXT: nothing was written to it."}},
   };
   for (const Case& c : cases) {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/output_clock.h"
 
 namespace {
 
@@ -272,6 +275,58 @@ TEST(PlatformFrames, LongOutputAfterAKeyIsStillShownAsItGoes) {
     console.now += 1;
   }
   EXPECT_EQ(console.frames.size(), 3u);  // after 30, 60 and 90 ticks
+}
+
+TEST(PlatformFrames, ACounterShownAtCheckPointsIsWrittenOnlyForTheFramesThatShowIt) {
+  ClockedConsole console;
+  HeadlessPrinter printer;
+  RecordingLauncher launcher;
+  Platform platform(console, printer, launcher);
+  console.push(keys({"a"}));
+  platform.wait_key();
+  console.frames.clear();
+  std::vector<int> written;
+  for (int step = 1; step <= 100; ++step) {
+    platform.check_point_showing([&] {
+      written.push_back(step);
+      platform.screen().locate(0, 0);
+      platform.screen().print(std::to_string(step));
+    });
+    console.now += 1;
+  }
+  EXPECT_EQ(written, (std::vector<int>{31, 61, 91}));
+  ASSERT_EQ(console.frames.size(), 3u);
+  EXPECT_EQ(console.frames[1].substr(0, 2), "61");
+}
+
+TEST(PlatformFrames, TheHeadlessConsoleShowsEveryCheckPointsCounter) {
+  Headless h;
+  int written = 0;
+  for (int step = 0; step < 5; ++step) h.platform.check_point_showing([&] { ++written; });
+  EXPECT_EQ(written, 5);
+}
+
+TEST(PlatformOutputClock, DueOnceTheIntervalHasPassedSinceTheOutputWasShown) {
+  using namespace std::chrono_literals;
+  OutputClock waiting(1h);
+  waiting.shown();
+  bool any = false;
+  for (int i = 0; i < 10000; ++i) any = any || waiting.due();
+  EXPECT_FALSE(any);
+
+  OutputClock overdue(1h);
+  overdue.shown(OutputClock::Clock::now() - 2h);
+  EXPECT_TRUE(overdue.due());
+
+  // After many calls close together the clock is read only every few calls:
+  // still due within that many calls of the interval's end.
+  OutputClock clock(2ms);
+  clock.shown();
+  for (int i = 0; i < 1000; ++i) clock.due();
+  std::this_thread::sleep_for(5ms);
+  int calls = 1;
+  while (!clock.due() && calls <= OutputClock::kMaxStride) ++calls;
+  EXPECT_LE(calls, OutputClock::kMaxStride);
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 // figure is the median of N paired runs, the cases taking turns, and each
 // ratio the median of the ratios within a turn.
 //
+// The reports run on the headless console, but with check points that
+// answer as the terminal's do: the display is due again 30 ms after it was
+// last shown (platform/output_clock.h). The plain headless console answers
+// every check point as due, so that a test can press a key at any record;
+// it would time a present and a look at the keyboard twice a record, which
+// no run on a terminal does.
+//
 // Usage: statplot_bench [--keep] [--runs N]
 //        statplot_bench case NAME FOLDER      one case, one line of figures
 #include <spawn.h>
@@ -32,6 +39,7 @@
 #include "package/hand_over.h"
 #include "package/names.h"
 #include "platform/headless.h"
+#include "platform/output_clock.h"
 #include "statplot/bench/bench_data_set.h"
 #include "statplot/statplot.h"
 
@@ -96,17 +104,34 @@ std::string fnv_of_report() {
   return text;
 }
 
+// The headless console with the terminal's pace of showing long output.
+class TerminalPacedConsole : public platform::HeadlessConsole {
+ public:
+  void present(const platform::TextScreen& screen) override {
+    clock_.shown();
+    HeadlessConsole::present(screen);
+  }
+  bool due() override { return clock_.due(); }
+  void begin_batch() override { clock_.shown(); }
+
+ private:
+  platform::OutputClock clock_;
+};
+
 // The report as a user asks for it: the keys of the field choice and the
 // return prompt (for the scatterplot the default ranges, fields 1 and 2).
 std::string run_statplot(bool scatterplot) {
-  platform::Headless machine;
+  TerminalPacedConsole console;
+  platform::HeadlessPrinter printer;
+  platform::RecordingLauncher launcher;
+  platform::Platform platform{console, printer, launcher};
   if (scatterplot) {
-    machine.console.push(platform::keys({"Enter", "Enter", "Down", "Enter", "Enter"}));
+    console.push(platform::keys({"Enter", "Enter", "Down", "Enter", "Enter"}));
   } else {
-    machine.console.push(platform::keys({"Enter", "Enter"}));
+    console.push(platform::keys({"Enter", "Enter"}));
   }
   try {
-    statplot::run(machine.platform);
+    statplot::run(platform);
   } catch (const platform::ProgramEnded& ended) {
     return ended.next_program;
   } catch (const platform::ScriptExhausted&) {
@@ -288,7 +313,8 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "statplot_bench: %d records x %d fields, each case in a fresh process, CPU time of its "
-      "work, median of %zu turns\n",
+      "work, median of %zu turns;\nthe reports on the headless console with the terminal's "
+      "check points (display due every 30 ms)\n",
       kRecords, kFields, turns.size());
   std::printf("%-24s %8s %10s %10s %9s %6s  %s\n", "case", "ms", "ns/record", "process ms",
               "peak KiB", "reads", "outcome");

@@ -376,6 +376,8 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
   for (int i = 0; i <= 501; ++i) many_fields += "F\r\n1\r\n";
   const auto one_field = at_waits({"Down", "Enter", "Enter"});
   const auto same_fields = at_waits({"Enter", "Down", "Enter", "Down", "Enter", "Enter"});
+  const auto y_weight_x_score =
+      at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"});
   const Case cases[] = {
       {"no hand-over file",
        [&] {
@@ -447,19 +449,51 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"NA", "kg"}));
          write_hand_over("X");
        },
-       one_field, "COMPUTATION ERROR!!  11", "division by zero"},
+       one_field, "COMPUTATION ERROR!!  11", "field SCORE, POINTS holds no numbers"},
       {"no record file",
        [&] {
          write_pupils("HISTOGRAM");
          std::remove("SAMPLE.DAT");
        },
-       one_field, "COMPUTATION ERROR!!  11", "division by zero"},
+       one_field, "COMPUTATION ERROR!!  11", "SAMPLE.DAT holds no records"},
+      {"no record file for a scatterplot",
+       [&] {
+         write_pupils("SCATTERPLOT");
+         std::remove("SAMPLE.DAT");
+       },
+       y_weight_x_score, "COMPUTATION ERROR!!  11", "SAMPLE.DAT holds no records"},
+      // The same field for Y and X leaves the X statistics empty: X runs from 0 to 0.
       {"a zero range: the same field for Y and X", [&] { write_pupils("SCATTERPLOT"); },
-       same_fields, "COMPUTATION ERROR!!  11", "division by zero"},
+       same_fields, "COMPUTATION ERROR!!  11",
+       "the X axis has no range: its maximum and minimum are both 0"},
+      {"a zero range typed for Y", [&] { write_pupils("SCATTERPLOT"); },
+       at_waits({"Right", "Enter", "5.5", "Enter", "5.5", "Enter", "40", "Enter", "0", "Enter",
+                 "Down", "Enter", "Down", "Down", "Enter", "Enter"}),
+       "COMPUTATION ERROR!!  11", "the Y axis has no range: its maximum and minimum are both 5.5"},
+      {"a Y field that holds no numbers",
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"NA", "kg"}));
+         write_hand_over("SCATTERPLOT");
+       },
+       at_waits({"Enter", "Down", "Enter", "Down", "Down", "Enter", "Enter"}),
+       "COMPUTATION ERROR!!  11", "field SCORE, POINTS holds no numbers"},
+      {"an X field that holds no numbers",
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"NA", "kg"}));
+         write_hand_over("SCATTERPLOT");
+       },
+       y_weight_x_score, "COMPUTATION ERROR!!  11", "field SCORE, POINTS holds no numbers"},
+      {"numbers in both fields, never in the same record",
+       [&] {
+         write_data_set("SAMPLE", kPupilFields, {{"A", "12", "NA"}, {"B", "NA", "60"}});
+         write_hand_over("SCATTERPLOT");
+       },
+       y_weight_x_score, "COMPUTATION ERROR!!  11",
+       "no record holds numbers in both WEIGHT and SCORE, POINTS"},
       {"limits typed as nothing", [&] { write_pupils("SCATTERPLOT"); },
        at_waits({"Right", "Enter", "Enter", "Enter", "Enter", "Enter", "Down", "Enter", "Down",
                  "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  11", "division by zero"},
+       "COMPUTATION ERROR!!  11", "the Y axis has no range: its maximum and minimum are both 0"},
       {"limits typed beyond single precision", [&] { write_pupils("SCATTERPLOT"); },
        at_waits({"Right", "Enter", "3E38", "Enter", "-3E38", "Enter", "40", "Enter", "0", "Enter",
                  "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
@@ -472,8 +506,8 @@ TEST_F(StatplotFlow, FailuresEndOnTheErrorScreen) {
          write_data_set("SAMPLE", kPupilFields, pupil_records_with_score({"12", "NA"}));
          write_hand_over("SCATTERPLOT");
        },
-       at_waits({"Enter", "Down", "Down", "Enter", "Down", "Enter", "Enter"}),
-       "COMPUTATION ERROR!!  11", "division by zero"},
+       y_weight_x_score, "COMPUTATION ERROR!!  11",
+       "only one record holds numbers in both WEIGHT and SCORE, POINTS"},
   };
   for (const Case& c : cases) {
     for (const char* name :
