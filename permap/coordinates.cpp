@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
@@ -11,6 +12,18 @@ namespace permap {
 using toolkit::checked_divide;
 using toolkit::checked_sqrt;
 using toolkit::to_single;
+
+namespace {
+
+// What in the data makes the deviation of `column` zero: its variable has
+// one value, or (a 2-D map, `axis` named) no variable was chosen for it.
+std::string zero_deviation_cause(const DataMatrix& working, int column, const char* axis = "") {
+  const std::string& name = working.variable_names[column];
+  if (!name.empty()) return "variable " + name + " has the same value for every object";
+  return *axis == '\0' ? "" : std::string("no variable was chosen for the ") + axis + " axis";
+}
+
+}  // namespace
 
 void build_two_d_coordinates(DataMatrix& working, int object_count) {
   const int n = object_count;
@@ -36,9 +49,17 @@ void build_two_d_coordinates(DataMatrix& working, int object_count) {
   const float length_y = to_single(checked_sqrt(squares_y));
   const float length_x = to_single(checked_sqrt(squares_x));
 
-  for (int j = 1; j <= n; ++j) {
-    working.at(j, kNormY) = to_single(checked_divide(working.at(j, kNormY), length_y));
-    working.at(j, kNormX) = to_single(checked_divide(working.at(j, kNormX), length_x));
+  try {
+    for (int j = 1; j <= n; ++j) {
+      working.at(j, kNormY) = to_single(checked_divide(working.at(j, kNormY), length_y));
+      working.at(j, kNormX) = to_single(checked_divide(working.at(j, kNormX), length_x));
+    }
+  } catch (const platform::Failure& failure) {
+    toolkit::rethrow_naming_the_cause(failure, [&] {
+      if (n == 1) return std::string("a map needs two objects or more; the data have one");
+      return length_y == 0 ? zero_deviation_cause(working, kYValue, "Y")
+                           : zero_deviation_cause(working, kXValue, "X");
+    });
   }
 }
 
@@ -76,7 +97,7 @@ std::vector<MapObject> compute_three_d_coordinates(const DataMatrix& working, in
     }
   }
 
-  for (int k = 1; k <= 3; ++k) {
+  for (int k = 1; k <= 3; ++k) try {
     AxisStatistics& a = axes[k];
     a.largest_z = kMinusInfinity;
     // The sample deviation from the raw sums, before the mean is formed.
@@ -88,6 +109,11 @@ std::vector<MapObject> compute_three_d_coordinates(const DataMatrix& working, in
     a.smallest = to_single(checked_divide(double{a.smallest} - a.sum, a.squares));
     if (std::fabs(a.largest) >= a.largest_z) a.largest_z = std::fabs(a.largest);
     if (std::fabs(a.smallest) >= a.largest_z) a.largest_z = std::fabs(a.smallest);
+  } catch (const platform::Failure& failure) {
+    toolkit::rethrow_naming_the_cause(failure, [&] {
+      return n == 1 ? std::string("a 3-D map needs two objects or more; one was chosen")
+                    : zero_deviation_cause(working, k);
+    });
   }
   for (int k = 1; k <= 3; ++k) axes[k].largest_z = to_single(checked_divide(4, axes[k].largest_z));
 

@@ -20,6 +20,7 @@
 #include "statplot/scatter.h"
 #include "statplot/statplot.h"
 #include "statplot/stem_leaf.h"
+#include "toolkit/checked_math.h"
 #include "toolkit/number_text.h"
 #include "toolkit/program_shell.h"
 #include "toolkit/screen_kit.h"
@@ -163,11 +164,6 @@ std::string field_name(const RunState& state, int16_t field) {
   return name;
 }
 
-// True when the failure is a division by zero that names no cause yet.
-bool causeless_division(const platform::Failure& failure) {
-  return failure.code() == platform::kDivisionByZero && failure.detail().empty();
-}
-
 // "NAME.DAT holds no records" when the record file is empty (or missing),
 // else empty.
 std::string no_records_cause(const RunState& state) {
@@ -217,18 +213,6 @@ std::string range_cause(const RunState& state) {
   if (scales.y_range == 0) return no_range("Y", limits.y_max);
   if (scales.x_range == 0) return no_range("X", limits.x_max);
   return "";
-}
-
-// Called in a handler of `failure`: a division by zero without a cause
-// gets the one `cause` names, when it names one; anything else goes on as
-// it was. The handler sits in the function of the failed call, so that the
-// error screen names the same step.
-template <class Cause>
-[[noreturn]] void rethrow_naming_the_cause(const platform::Failure& failure, Cause&& cause) {
-  if (!causeless_division(failure)) throw;
-  const std::string named = cause();
-  if (named.empty()) throw;
-  throw platform::Failure(failure.code(), failure.where(), named);
 }
 
 // Two passes, the screen first, then the route device.
@@ -285,7 +269,7 @@ void two_field_report(toolkit::ProgramShell& shell, RunState& state) {
       pair_step(plot, usable_value(y_word), usable_value(x_word));
     });
   } catch (const platform::Failure& failure) {
-    rethrow_naming_the_cause(failure, [&] { return range_cause(state); });
+    toolkit::rethrow_naming_the_cause(failure, [&] { return range_cause(state); });
   }
   shell.screen().clear();
   try {
@@ -293,7 +277,7 @@ void two_field_report(toolkit::ProgramShell& shell, RunState& state) {
       scatter_report(plot, names, [&](const std::string& line) { shell.channel().write_line(line); });
     });
   } catch (const platform::Failure& failure) {
-    rethrow_naming_the_cause(failure, [&] { return pairs_cause(state); });
+    toolkit::rethrow_naming_the_cause(failure, [&] { return pairs_cause(state); });
   }
 }
 
@@ -378,7 +362,7 @@ void one_field_report(toolkit::ProgramShell& shell, RunState& state) {
   try {
     state.largest_count = compute_percentages(tally.classes, tally.n);
   } catch (const platform::Failure& failure) {
-    rethrow_naming_the_cause(failure, [&] {
+    toolkit::rethrow_naming_the_cause(failure, [&] {
       if (tally.n != 0) return std::string();
       const std::string cause = no_records_cause(state);
       return cause.empty() ? "field " + field_name(state, state.y_field) + " holds no numbers"

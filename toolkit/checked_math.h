@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <source_location>
+#include <string>
 
 #include "platform/failure.h"
 
@@ -24,6 +25,23 @@ inline double checked_divide(double numerator, double denominator,
                              std::source_location where = std::source_location::current()) {
   if (denominator == 0) throw platform::Failure(platform::kDivisionByZero, where);
   return numerator / denominator;
+}
+
+// True when the failure is a division by zero that names no cause yet.
+inline bool causeless_division(const platform::Failure& failure) {
+  return failure.code() == platform::kDivisionByZero && failure.detail().empty();
+}
+
+// Called in a handler of `failure`: a division by zero without a cause
+// gets the one `cause()` names in the user's words ("field VARIETY holds no
+// numbers"), when it names one; anything else goes on as it was. The code
+// and the call site stay, so the error screen names the same step.
+template <class Cause>
+[[noreturn]] void rethrow_naming_the_cause(const platform::Failure& failure, Cause&& cause) {
+  if (!causeless_division(failure)) throw;
+  const std::string named = cause();
+  if (named.empty()) throw;
+  throw platform::Failure(failure.code(), failure.where(), named);
 }
 
 // The square root; a negative value fails with 5.

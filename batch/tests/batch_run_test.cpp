@@ -99,7 +99,9 @@ TEST_F(BatchRun, AFailedRunIsOneErrorLineAndItsRouteKeepsWholeLines) {
   const batch::Outcome outcome = run({"3d-map", "CARS", "--y", "1", "--x", "2", "--z", "3",
                                       "--objects", "corsa", "--route", dir_.file("OUT.TXT")});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.error, "COMPUTATION ERROR 11: division by zero\n");
+  EXPECT_EQ(outcome.error,
+            "COMPUTATION ERROR 11: division by zero: a 3-D map needs two objects or more; one "
+            "was chosen\n");
   const std::string route = dir_.read("OUT.TXT");
   EXPECT_TRUE(route.starts_with("EARLIER\r\nORIGINAL MATRIX FOR "));
   EXPECT_TRUE(route.ends_with("\r\n"));

@@ -360,6 +360,7 @@ struct FailureCase {
   std::vector<int> variables, objects;
   const char* message;
   const char* route_file;  // golden of what the route file keeps; empty: no file
+  std::string cause;       // under the prompt, in words
 };
 
 TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
@@ -374,42 +375,48 @@ TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
        {1, 2},
        {},
        "COMPUTATION ERROR #  11",
-       ""},
+       "",
+       "variable SAME has the same value for every object"},
       {"2-D, the X slot never filled",
        "LABELED 2-D MAP",
        dpm("T", abc, vars, three),
        {1},
        {},
        "COMPUTATION ERROR #  11",
-       ""},
+       "",
+       "no variable was chosen for the X axis"},
       {"2-D, a single object",
        "LABELED 2-D MAP",
        dpm("T", {"A"}, vars, {{"1", "2", "3"}}),
        {1, 3},
        {},
        "COMPUTATION ERROR #  11",
-       ""},
+       "",
+       "a map needs two objects or more; the data have one"},
       {"3-D, a single object",
        "LABELED 3-D MAP",
        dpm("T", abc, vars, three),
        {1, 2, 3},
        {2},
        "COMPUTATION ERROR #  11",
-       "three_d_single_object.txt"},
+       "three_d_single_object.txt",
+       "a 3-D map needs two objects or more; one was chosen"},
       {"3-D, the Z slot never filled",
        "LABELED 3-D MAP",
        dpm("T", abc, vars, three),
        {1, 2},
        {1, 2, 3},
        "COMPUTATION ERROR #  11",
-       nullptr},
+       nullptr,
+       "variable SAME has the same value for every object"},
       {"3-D, a negative variance from rounding",
        "LABELED 3-D MAP",
        dpm("T", abc, vars, three),
        {1, 3},
        {1, 2, 3},
        "COMPUTATION ERROR #  5",
-       nullptr},
+       nullptr,
+       "a value the step cannot take"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,11 +433,9 @@ TEST_F(PermapMapPaths, ComputationFailuresEndAtTheReturnToMainPrompt) {
     const auto rows = testkit::rows_of(main_prompt);
     EXPECT_EQ(rows[12], std::string(34, ' ') + c.message);
     EXPECT_EQ(rows[13], std::string(27, ' ') + " Press any key to return to MAIN");
-    // Under the prompt, the cause in words, centred.
-    const std::string cause = std::string(c.message).ends_with(" 11")
-                                  ? "division by zero"
-                                  : "a value the step cannot take";
-    EXPECT_EQ(rows[15], std::string((80 - cause.size()) / 2, ' ') + cause);
+    // Under the prompt, the cause in words, centred: for a division by
+    // zero what in the data made it.
+    EXPECT_EQ(rows[15], std::string((80 - c.cause.size()) / 2, ' ') + c.cause);
     for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 16, 23})
       EXPECT_EQ(rows[r], "") << "row " << r + 1;
     if (c.route_file == nullptr) {
