@@ -2,6 +2,8 @@
 // Small helpers the benchmarks share: a fresh folder, files, timing and
 // the result lines the runner folds into its table.
 #include <sys/resource.h>
+#include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +51,26 @@ inline double median(std::vector<double> values) {
   return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// CPU time of this process so far, in nanoseconds: the scheduler's count
+// that /proc/PID/schedstat shows, brought up to the moment of the call.
+inline long long cpu_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The CPU time of process `pid` (start-up included) from its
+// /proc/PID/schedstat, in nanoseconds; read before an ended child is
+// reaped. -1 when it cannot be read.
+inline long long schedstat_ns(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  in >> ns;
+  return ns;
+}
+inline double schedstat_ms(pid_t pid) { return static_cast<double>(schedstat_ns(pid)) / 1e6; }
+
+// Peak resident size of this process, in KiB.
 inline long peak_resident_kib() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);

@@ -34,21 +34,6 @@ extern char** environ;
 
 namespace {
 
-long long cpu_ns() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-long peak_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
-
 // The data set, and the chosen field's values (the first field) for R.
 void write_folder(int records) {
   statplot_bench::write_data_set(records);
@@ -65,13 +50,13 @@ int run_report() {
   std::filesystem::remove("REPORT.TXT");  // the route file is appended to
   platform::Headless machine;
   machine.console.push(platform::keys({"Enter", "Enter"}));  // the field, the return prompt
-  const long long start = cpu_ns();
+  const long long start = bench::cpu_ns();
   try {
     statplot::run(machine.platform);
   } catch (const platform::ProgramEnded& ended) {
-    const long long spent = cpu_ns() - start;
+    const long long spent = bench::cpu_ns() - start;
     if (ended.next_program != package::kMainProgram) return 1;
-    std::printf("%lld %ld %ju\n", spent, peak_kib(),
+    std::printf("%lld %ld %ju\n", spent, bench::peak_resident_kib(),
                 static_cast<uintmax_t>(std::filesystem::file_size("REPORT.TXT")));
     return 0;
   } catch (const platform::ScriptExhausted&) {
@@ -111,10 +96,7 @@ Child run_child(const std::vector<std::string>& args, bool with_children) {
   if (spawned != 0) return child;
   siginfo_t ended{};
   if (!with_children && ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = 0;
-    stat >> ns;
-    child.process_ms = static_cast<double>(ns) / 1e6;
+    child.process_ms = bench::schedstat_ms(pid);
   }
   int status = 0;
   rusage usage{};

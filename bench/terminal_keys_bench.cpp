@@ -29,13 +29,6 @@ std::string document(int lines) {
   return text;
 }
 
-double cpu_ms(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  in >> ns;
-  return ns / 1e6;
-}
-
 bool bottom_shows(const testkit::PtyScreen& s, int line) {
   char start[16];
   std::snprintf(start, sizeof start, "%8d  ", line);
@@ -46,12 +39,12 @@ bool bottom_shows(const testkit::PtyScreen& s, int line) {
 double per_key_ms(testkit::PtyScreen& s) {
   for (int i = 0; i < 39; ++i) s.send(testkit::keys::kDown);
   if (!s.settles([&] { return bottom_shows(s, 40); }, "line 40 at the bottom")) return -1;
-  const double before = cpu_ms(s.pid());
+  const double before = bench::schedstat_ms(s.pid());
   for (int k = 1; k <= kKeys; ++k) {
     s.send(testkit::keys::kDown);
     if (!s.watch_output([&] { return bottom_shows(s, 40 + k); }, 5000)) return -1;
   }
-  return (cpu_ms(s.pid()) - before) / kKeys;
+  return (bench::schedstat_ms(s.pid()) - before) / kKeys;
 }
 
 double advisor_key_ms(const std::string& folder) {

@@ -98,20 +98,12 @@ struct Run {
   long peak_kib = 0;
 };
 
-// CPU time of an ended child that has not been reaped yet.
-double schedstat_ms(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  in >> ns;
-  return ns / 1e6;
-}
-
 Run reap(pid_t pid) {
   siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
   Run run;
-  run.cpu_ms = schedstat_ms(pid);
+  run.cpu_ms = bench::schedstat_ms(pid);
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);

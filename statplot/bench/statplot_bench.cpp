@@ -40,6 +40,7 @@
 #include "package/names.h"
 #include "platform/headless.h"
 #include "platform/output_clock.h"
+#include "bench/bench_support.h"
 #include "statplot/bench/bench_data_set.h"
 #include "statplot/statplot.h"
 
@@ -48,33 +49,6 @@ extern char** environ;
 namespace {
 
 using namespace statplot_bench;
-
-// CPU time of this process so far, in nanoseconds: the scheduler's count
-// that /proc/PID/schedstat shows, brought up to the moment of the call.
-long long cpu_ns() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// The whole CPU time of an ended child, start-up and exit included, from its
-// /proc/PID/schedstat before it is reaped.
-long long schedstat_ns(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = -1;
-  stat >> ns;
-  return ns;
-}
-
-// Peak resident size of this process, in KiB.
-long peak_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
 
 // Read system calls made so far by this process.
 long read_calls() {
@@ -187,9 +161,9 @@ int run_case(std::string_view name) {
     write_hand_over(scatterplot ? package::kScatterplotTitle : "ONE-FIELD BENCHMARK");
     std::filesystem::remove("REPORT.TXT");  // the route file is appended to
     reads = read_calls();
-    start = cpu_ns();
+    start = bench::cpu_ns();
     outcome = run_statplot(scatterplot);
-    const long long spent = cpu_ns() - start;
+    const long long spent = bench::cpu_ns() - start;
     reads = read_calls() - reads;
     outcome += ", " + fnv_of_report();
     start = spent;
@@ -197,16 +171,16 @@ int run_case(std::string_view name) {
     int fields = 0;
     std::from_chars(name.data() + 6, name.data() + name.size(), fields);
     reads = read_calls();
-    start = cpu_ns();
+    start = bench::cpu_ns();
     outcome = plain_pass(fields);
-    start = cpu_ns() - start;
+    start = bench::cpu_ns() - start;
     reads = read_calls() - reads;
   } else {
     std::fprintf(stderr, "statplot_bench: no case %.*s\n", static_cast<int>(name.size()),
                  name.data());
     return 2;
   }
-  std::printf("%lld %ld %ld %s\n", start, peak_kib(), reads, outcome.c_str());
+  std::printf("%lld %ld %ld %s\n", start, bench::peak_resident_kib(), reads, outcome.c_str());
   return 0;
 }
 
@@ -239,7 +213,7 @@ bool spawn_case(const char* self, const char* name, const char* folder, Figures&
   if (spawned != 0) return false;
   siginfo_t ended{};
   if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) == 0)
-    out.process_ms = static_cast<double>(schedstat_ns(pid)) / 1e6;
+    out.process_ms = static_cast<double>(bench::schedstat_ns(pid)) / 1e6;
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
@@ -251,12 +225,6 @@ bool spawn_case(const char* self, const char* name, const char* folder, Figures&
   out.outcome = text.substr(static_cast<size_t>(used));
   while (!out.outcome.empty() && out.outcome.back() == '\n') out.outcome.pop_back();
   return true;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -306,7 +274,7 @@ int main(int argc, char** argv) {
   const auto median_of = [&](auto&& figure) {
     std::vector<double> values;
     for (const auto& turn : turns) values.push_back(figure(turn));
-    return median(values);
+    return bench::median(values);
   };
   const auto ms_of = [&](int c) {
     return median_of([c](const std::vector<Figures>& t) { return t[c].ms; });
