@@ -410,7 +410,10 @@ TerminalConsole::TerminalConsole() {
 
   precompute_restore_string();
   g_terminal_taken = 1;
-  last_present_ = std::chrono::steady_clock::now() - kBatchInterval;
+  // The first screen belongs together, as the output of a key does: it goes
+  // out whole at the first key wait (or once drawing it has gone on long
+  // enough to be due), not as far as the first write has drawn it.
+  last_present_ = std::chrono::steady_clock::now();
   set_file_wait(this);
 }
 
