@@ -13,7 +13,8 @@ namespace platform {
 
 // The PNG file of `picture`, as bytes; a pure function. Empty for a
 // text-mode picture, or one whose pixels do not fill its size. Fails with
-// code 7 (its detail libpng's words) only when libpng cannot go on.
+// code 7 (its detail libpng's words) only when libpng cannot go on, or
+// cannot be loaded (libpng is loaded the first time a PNG is made).
 std::string encode_map_png(const Framebuffer& picture);
 
 // An indexed PNG of `width` x `height` pixels in the EGA palette, from
