@@ -142,6 +142,10 @@ bool write_png(PngOutput* output, int width, int height, png_bytepp rows) {
 
 }  // namespace
 
+bool can_load_png_encoder(const char* library) {
+  return library == nullptr ? libpng() != nullptr : load_png_from(library).has_value();
+}
+
 int saved_height(int width) {
   return width * 3 / 4;
 }

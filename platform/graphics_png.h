@@ -23,6 +23,10 @@ std::string encode_map_png(const Framebuffer& picture);
 // do not match; fails as encode_map_png does.
 std::string encode_colours_png(const std::vector<uint8_t>& colours, int width, int height);
 
+// Whether libpng can be loaded (`library` names another library to try,
+// for the tests; nullptr for the one the PNG encoders use).
+bool can_load_png_encoder(const char* library = nullptr);
+
 inline constexpr MapFormat kPngMaps{".png", encode_map_png};
 
 // The map in the next free "permap-NNN.png" of `folder` (001 first):
