@@ -3,8 +3,10 @@
 // frame_bench writes it) one after the other, one refresh per key: each
 // screen is written whole into the window and curses sends what changed.
 // Colour pairs as a small curses program has them: use_default_colors, so
-// that pair 0 is the terminal's own colours, taken for white on black, and
-// the others made as they are first needed.
+// that pair 0 is the terminal's own colours, and a pair for each colour
+// made as it is first needed. Every cell is drawn in its own colours, white
+// on black too, as the programs draw them: pair 0 (the terminal's default
+// colours, black on white on many terminals) would show another screen.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
@@ -29,8 +31,8 @@ int curses_colour(int pc) {
 }
 
 int pair_for(uint8_t attribute) {
-  static std::map<uint8_t, int> pairs{{0x07, 0}};
-  auto [at, added] = pairs.try_emplace(attribute, static_cast<int>(pairs.size()));
+  static std::map<uint8_t, int> pairs;
+  auto [at, added] = pairs.try_emplace(attribute, static_cast<int>(pairs.size()) + 1);
   if (added) init_extended_pair(at->second, curses_colour(attribute & 0x0F), curses_colour(attribute >> 4));
   return at->second;
 }

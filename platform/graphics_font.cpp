@@ -1,11 +1,15 @@
 #include "platform/graphics_font.h"
 
+#include <dlfcn.h>
 #include <zlib.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/cp437.h"
 
@@ -158,23 +162,72 @@ std::optional<Font> parse_psf(std::string_view bytes) {
   return std::nullopt;
 }
 
+namespace {
+
+// zlib only for the console fonts of pictures, loaded the first time one
+// is read: a start-up without it does without linking it.
+struct Zlib {
+  decltype(&gzopen) open = nullptr;
+  decltype(&gzread) read = nullptr;
+  decltype(&gzclose) close = nullptr;
+};
+
+const Zlib* zlib() {
+  static const std::optional<Zlib> loaded = []() -> std::optional<Zlib> {
+    void* handle = ::dlopen(VARLEN_ZLIB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return std::nullopt;
+    Zlib z;
+    bool found = true;
+    auto bind = [&](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+      found = found && function != nullptr;
+    };
+    bind(z.open, "gzopen");
+    bind(z.read, "gzread");
+    bind(z.close, "gzclose");
+    if (!found) {
+      ::dlclose(handle);
+      return std::nullopt;
+    }
+    return z;  // the library stays loaded for the rest of the run
+  }();
+  return loaded ? &*loaded : nullptr;
+}
+
+constexpr size_t kLargestFont = 1u << 22;  // no console font is this large
+
+}  // namespace
+
 std::optional<Font> load_psf(const std::string& path) {
-  // gzread reads plain files as they are, too.
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
   std::string bytes;
+  const Zlib* z = zlib();
+  if (z == nullptr) {
+    // Without zlib only a plain font file can be read; a gzip'd one is not
+    // a font to parse_psf.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::array<char, 16384> buffer;
+    while (bytes.size() <= kLargestFont && in.read(buffer.data(), buffer.size()).gcount() > 0)
+      bytes.append(buffer.data(), static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return parse_psf(bytes);
+  }
+  // gzread reads plain files as they are, too.
+  gzFile file = z->open(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
   std::array<char, 16384> buffer;
   for (;;) {
-    const int got = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()));
+    const int got = z->read(file, buffer.data(), static_cast<unsigned>(buffer.size()));
     if (got < 0) {
-      gzclose(file);
+      z->close(file);
       return std::nullopt;
     }
     if (got == 0) break;
     bytes.append(buffer.data(), static_cast<size_t>(got));
-    if (bytes.size() > (1u << 22)) break;  // no console font is this large
+    if (bytes.size() > kLargestFont) break;
   }
-  gzclose(file);
+  z->close(file);
   return parse_psf(bytes);
 }
 

@@ -1,10 +1,13 @@
 #include "platform/graphics_png.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/failure.h"
@@ -12,6 +15,61 @@
 namespace platform {
 
 namespace {
+
+// libpng (and zlib under it) only for saved maps and pictures, loaded the
+// first time one is made: a start-up without them does without linking
+// either.
+struct Png {
+  decltype(&png_create_write_struct) create_write_struct = nullptr;
+  decltype(&png_create_info_struct) create_info_struct = nullptr;
+  decltype(&png_destroy_write_struct) destroy_write_struct = nullptr;
+  decltype(&png_set_longjmp_fn) set_longjmp_fn = nullptr;
+  decltype(&png_set_write_fn) set_write_fn = nullptr;
+  decltype(&png_set_IHDR) set_IHDR = nullptr;
+  decltype(&png_set_PLTE) set_PLTE = nullptr;
+  decltype(&png_write_info) write_info = nullptr;
+  decltype(&png_write_image) write_image = nullptr;
+  decltype(&png_write_end) write_end = nullptr;
+  decltype(&png_get_error_ptr) get_error_ptr = nullptr;
+  decltype(&png_get_io_ptr) get_io_ptr = nullptr;
+  decltype(&png_longjmp) longjmp_to = nullptr;
+  decltype(&png_error) error = nullptr;
+};
+
+std::optional<Png> load_png_from(const char* library) {
+  void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return std::nullopt;
+  Png png;
+  bool found = true;
+  auto bind = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+    found = found && function != nullptr;
+  };
+  bind(png.create_write_struct, "png_create_write_struct");
+  bind(png.create_info_struct, "png_create_info_struct");
+  bind(png.destroy_write_struct, "png_destroy_write_struct");
+  bind(png.set_longjmp_fn, "png_set_longjmp_fn");
+  bind(png.set_write_fn, "png_set_write_fn");
+  bind(png.set_IHDR, "png_set_IHDR");
+  bind(png.set_PLTE, "png_set_PLTE");
+  bind(png.write_info, "png_write_info");
+  bind(png.write_image, "png_write_image");
+  bind(png.write_end, "png_write_end");
+  bind(png.get_error_ptr, "png_get_error_ptr");
+  bind(png.get_io_ptr, "png_get_io_ptr");
+  bind(png.longjmp_to, "png_longjmp");
+  bind(png.error, "png_error");
+  if (!found) {
+    ::dlclose(handle);
+    return std::nullopt;
+  }
+  return png;  // the library stays loaded for the rest of the run
+}
+
+const Png* libpng() {
+  static const std::optional<Png> loaded = load_png_from(VARLEN_PNG_LIBRARY);
+  return loaded ? &*loaded : nullptr;
+}
 
 // What libpng's callbacks share with the encoder. Kept free of objects with
 // destructors in the frames libpng leaves by longjmp.
@@ -21,9 +79,9 @@ struct PngOutput {
 };
 
 void on_png_error(png_structp png, png_const_charp message) {
-  auto* output = static_cast<PngOutput*>(png_get_error_ptr(png));
+  auto* output = static_cast<PngOutput*>(libpng()->get_error_ptr(png));
   std::snprintf(output->message, sizeof output->message, "%s", message);
-  png_longjmp(png, 1);
+  libpng()->longjmp_to(png, 1);
 }
 
 void on_png_warning(png_structp, png_const_charp) {}
@@ -40,24 +98,32 @@ bool append(std::string& bytes, const png_bytep data, size_t length) noexcept {
 }
 
 void on_png_write(png_structp png, png_bytep data, size_t length) {
-  auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-  if (!append(*output->bytes, data, length)) png_error(png, "out of memory");
+  auto* output = static_cast<PngOutput*>(libpng()->get_io_ptr(png));
+  if (!append(*output->bytes, data, length)) libpng()->error(png, "out of memory");
 }
 
 void on_png_flush(png_structp) {}
 
 // Writes packed 4-bit rows into `output`.
+// False, with the reason in output->message, when libpng cannot be loaded
+// or cannot go on.
 bool write_png(PngOutput* output, int width, int height, png_bytepp rows) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, output, on_png_error, on_png_warning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  const Png* lib = libpng();
+  if (lib == nullptr) {
+    std::snprintf(output->message, sizeof output->message, "%s cannot be loaded",
+                  VARLEN_PNG_LIBRARY);
     return false;
   }
-  png_set_write_fn(png, output, on_png_write, on_png_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+  png_structp png =
+      lib->create_write_struct(PNG_LIBPNG_VER_STRING, output, on_png_error, on_png_warning);
+  if (png == nullptr) return false;
+  png_infop info = lib->create_info_struct(png);
+  if (info == nullptr || setjmp(*lib->set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
+    lib->destroy_write_struct(&png, &info);
+    return false;
+  }
+  lib->set_write_fn(png, output, on_png_write, on_png_flush);
+  lib->set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -66,15 +132,19 @@ bool write_png(PngOutput* output, int width, int height, png_bytepp rows) {
     palette[i].green = static_cast<png_byte>(kEgaPalette[i] >> 8);
     palette[i].blue = static_cast<png_byte>(kEgaPalette[i]);
   }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  lib->set_PLTE(png, info, palette, 16);
+  lib->write_info(png, info);
+  lib->write_image(png, rows);
+  lib->write_end(png, info);
+  lib->destroy_write_struct(&png, &info);
   return true;
 }
 
 }  // namespace
+
+bool can_load_png_encoder(const char* library) {
+  return library == nullptr ? libpng() != nullptr : load_png_from(library).has_value();
+}
 
 int saved_height(int width) {
   return width * 3 / 4;

@@ -13,7 +13,8 @@ namespace platform {
 
 // The PNG file of `picture`, as bytes; a pure function. Empty for a
 // text-mode picture, or one whose pixels do not fill its size. Fails with
-// code 7 (its detail libpng's words) only when libpng cannot go on.
+// code 7 (its detail libpng's words) only when libpng cannot go on, or
+// cannot be loaded (libpng is loaded the first time a PNG is made).
 std::string encode_map_png(const Framebuffer& picture);
 
 // An indexed PNG of `width` x `height` pixels in the EGA palette, from
@@ -21,6 +22,10 @@ std::string encode_map_png(const Framebuffer& picture);
 // it is, for a terminal that scales it to its cells. Empty when the sizes
 // do not match; fails as encode_map_png does.
 std::string encode_colours_png(const std::vector<uint8_t>& colours, int width, int height);
+
+// Whether libpng can be loaded (`library` names another library to try,
+// for the tests; nullptr for the one the PNG encoders use).
+bool can_load_png_encoder(const char* library = nullptr);
 
 inline constexpr MapFormat kPngMaps{".png", encode_map_png};
 

@@ -152,7 +152,6 @@ namespace {
 
 using terminal::ColourMode;
 
-constexpr auto kBatchInterval = OutputClock::kInterval;
 // A file another program holds: looked at again this often, and the notice
 // shown once the wait has lasted this long.
 constexpr int kFileWaitStepMs = 100;
@@ -410,7 +409,10 @@ TerminalConsole::TerminalConsole() {
 
   precompute_restore_string();
   g_terminal_taken = 1;
-  output_clock_.shown(std::chrono::steady_clock::now() - kBatchInterval);
+  // The first screen belongs together, as the output of a key does: it goes
+  // out whole at the first key wait (or once drawing it has gone on long
+  // enough to be due), not as far as the first write has drawn it.
+  output_clock_.shown();
   set_file_wait(this);
 }
 

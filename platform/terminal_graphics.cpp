@@ -296,6 +296,11 @@ void TerminalConsole::probe_display() {
   // Without its encoder a sixel terminal still gets the maps, as braille.
   if (capability_.protocol == display::PixelProtocol::kSixel && !terminal::can_load_sixel_encoder())
     capability_.protocol = display::PixelProtocol::kNone;
+  // Kitty and inline images are PNG files: without libpng, braille too.
+  if ((capability_.protocol == display::PixelProtocol::kKitty ||
+       capability_.protocol == display::PixelProtocol::kIterm2) &&
+      !can_load_png_encoder())
+    capability_.protocol = display::PixelProtocol::kNone;
   cell_width_ = answers.cell_width;
   cell_height_ = answers.cell_height;
   if (cell_width_ <= 0 || cell_height_ <= 0) {

@@ -86,6 +86,25 @@ class Package : public ::testing::Test {
   testkit::TempDir dir_;
 };
 
+// The menu's first page reaches the terminal in one update, not a part of
+// it first: curses ends each update that leaves colours set with the
+// attribute reset (ESC ( B ESC [ m), so the first update after the clear is
+// what the terminal first showed of the page, and it holds the key line.
+TEST_F(Package, TheMenusFirstPageGoesOutWhole) {
+  with_cars();
+  PtyScreen s(kBin + "/varlen", dir_.path());
+  ASSERT_TRUE(s.shows("Enter:Choose"));
+  ASSERT_TRUE(s.settled());
+  const std::string& out = s.all_output();
+  const size_t cleared = out.find("\x1b[2J");
+  ASSERT_NE(cleared, std::string::npos);
+  const size_t first_update_ends = out.find("\x1b(B\x1b[m", cleared);
+  ASSERT_NE(first_update_ends, std::string::npos);
+  const std::string first_update = out.substr(cleared, first_update_ends - cleared);
+  for (const char* text : {"VARLEN-STAT   PACKAGE MENU", "2-D MAP", "CARS.DPM", "Enter:Choose"})
+    EXPECT_NE(first_update.find(text), std::string::npos) << text;
+}
+
 TEST_F(Package, MapRunComesBackToTheMenuWhichShowsTheReportItLeft) {
   with_cars();
   PtyScreen s(kBin + "/varlen", dir_.path());

@@ -235,6 +235,14 @@ TEST(SavedMaps, APngHoldsTheColourNumbersWithTheEgaPaletteAtFourByThree) {
   EXPECT_EQ(saved_source_row(539, 348, 540), 347);
 }
 
+// libpng is loaded when the first PNG is made; a library that is not there,
+// or lacks its functions, is reported as not loaded.
+TEST(SavedMaps, ThePngEncoderIsLoadedWhenFirstNeeded) {
+  EXPECT_TRUE(can_load_png_encoder());
+  EXPECT_FALSE(can_load_png_encoder("libvarlen-no-such-encoder.so.0"));
+  EXPECT_FALSE(can_load_png_encoder("libz.so.1")) << "a library without its functions";
+}
+
 TEST(SavedMaps, TheNextFreeNumberIsTakenAndNothingIsOverwritten) {
   testkit::TempDir dir;
   dir.write("permap-001.png", "keep me");
