@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "package/hand_over.h"
 #include "menu/jobs.h"
 #include "menu/menu.h"
 #include "platform/headless.h"
@@ -437,7 +438,7 @@ TEST_F(MenuFlow, ALongFailureWrapsAndEveryRowOfItIsInTheErrorColour) {
 
 TEST_F(MenuFlow, ComingBackItKeepsItsOwnRouteWhateverAnotherMenuHandedOverSince) {
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
-  here_.dir().write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nOTHER.TXT\r\n");
+  here_.dir().write("PASALONG.FNM", package::hand_over_text({"PERMAP", "CARS", "LABELED 3-D MAP", "", "OTHER.TXT"}));
   const RunRecord before{"2-D MAP", "CARS", "MINE.TXT", -1, 0, -1, 0};
   ::setenv(kRunRecordVariable, encode_run_record(before).c_str(), 1);
   h_.console.push(keys({"F10"}));

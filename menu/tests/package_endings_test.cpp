@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "package/hand_over.h"
 #include "testing/pty_screen.h"
 #include "testing/table_cases.h"
 #include "testing/temp_dir.h"
@@ -33,7 +34,7 @@ void with_nile(const testkit::TempDir& dir) {
 // statplot's one-field report of NILE, to REPORT.TXT.
 void hand_over_nile(const testkit::TempDir& dir) {
   with_nile(dir);
-  dir.write("PASALONG.FNM", "STATPLOT\r\nNILE\r\nNILE\r\nHISTOGRAM\r\nREPORT.TXT\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"STATPLOT", "NILE", "NILE", "HISTOGRAM", "REPORT.TXT"}));
 }
 
 // A shell that runs `program` as the terminal's session leader and ignores
@@ -77,7 +78,7 @@ TEST(PackageEndings, EveryProgramEndsWhenItsTerminalHangsUp) {
         dir.copy_in(kData + "/permap/CARS.DPM");
         hand_over_nile(dir);
         if (c.program == "permap")
-          dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+          dir.write("PASALONG.FNM", package::hand_over_text({"PERMAP", "CARS", "LABELED 2-D MAP", "", "REPORT.TXT"}));
         if (c.program == "varlenex")
           for (const auto& entry : fs::directory_iterator(kData + "/varlenex"))
             dir.copy_in(entry.path().string());
@@ -148,7 +149,7 @@ TEST(PackageEndings, TheRoutePassWaitsForAReportFileAnotherProgramIsWriting) {
 TEST(PackageEndings, AThreeDimensionalMapLetsTheRouteFileGoAfterItsPass) {
   testkit::TempDir dir;
   dir.copy_in(kData + "/permap/CARS.DPM");
-  dir.write("PASALONG.FNM", "PERMAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"PERMAP", "CARS", "LABELED 3-D MAP", "", "REPORT.TXT"}));
   PtyScreen s(kBin + "/permap", dir.path());
   ASSERT_TRUE(s.shows("Select 3 VARIABLES."));
   for (int i = 0; i < 3; ++i) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "package/hand_over.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 
@@ -346,7 +347,7 @@ TEST_F(Package, CtrlCInAProgramKeepsWhatTheReportFileGot) {
 
 TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
   // permap with no MAIN.EXE anywhere it looks: not here, not on PATH.
-  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir_.write("PASALONG.FNM", package::hand_over_text({"MAP", "NOSUCH", "LABELED 2-D MAP", "", "REPORT.TXT"}));
   fs::create_directory(dir_.file("bin"));
   fs::copy_file(kBin + "/permap", dir_.file("bin/permap"));
   PtyScreen s(dir_.file("bin/permap"), dir_.path(), {"PATH=/nonexistent"});
@@ -359,7 +360,7 @@ TEST_F(Package, ProgramsWithoutTheirHandOffTargetSayWhichAndExit127) {
 TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
   // Not through the menu, and the programs' folder not on PATH: the
   // MAIN.EXE installed beside permap takes over.
-  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir_.write("PASALONG.FNM", package::hand_over_text({"MAP", "NOSUCH", "LABELED 2-D MAP", "", "REPORT.TXT"}));
   PtyScreen s(kBin + "/permap", dir_.path(), {"PATH=/nonexistent"});
   ASSERT_TRUE(s.shows("Press any key to return to MAIN"));
   press(s, "x");
@@ -371,7 +372,7 @@ TEST_F(Package, AProgramStartedByItsPathHandsBackToTheMenuBesideIt) {
 TEST_F(Package, ProgramsPlantedInTheDataFolderAreNotRunAfterAReport) {
   // A folder unpacked from someone else, with programs of the names the
   // hand-off looks for: none of them runs; the menu beside permap does.
-  dir_.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir_.write("PASALONG.FNM", package::hand_over_text({"MAP", "NOSUCH", "LABELED 2-D MAP", "", "REPORT.TXT"}));
   for (const std::string name : {"main", "Main.Exe", "MAIN", "main.exe", "MAIN.EXE"}) {
     dir_.write(name, "#!/bin/sh\ntouch RAN-" + name + "\necho PLANTED; sleep 5\n", true);
   }
@@ -498,7 +499,7 @@ TEST_F(Package, TwoMenusInOneFolderStartingJobsTogetherRunEachItsOwn) {
 
 TEST_F(Package, AMenuWaitsWhileTheFolderIsBusyAndThenHandsOverItsOwnJob) {
   with_cars();
-  dir_.write("PASALONG.FNM", "STATPLOT\r\nOTHER\r\nOTHER\r\nONE-FIELD REPORT\r\nOTHER.TXT\r\n");
+  dir_.write("PASALONG.FNM", package::hand_over_text({"STATPLOT", "OTHER", "OTHER", "ONE-FIELD REPORT", "OTHER.TXT"}));
   // What a menu does while the program it started has not read its
   // hand-over yet.
   const int held = ::open(dir_.file(".PASALONG.FNM.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -1,6 +1,7 @@
 // The high-resolution stage on the headless console: its screens, the
 // pixel maps in the framebuffer, the probe and its text-only fallback, the
 // choice slots, and the labels.
+#include "package/hand_over.h"
 #include "permap/hires_stage.h"
 
 #include <gtest/gtest.h>
@@ -809,7 +810,7 @@ TEST_F(HiresOfTheCarsSample, TheThreeDimensionalTitleEndsAtTheScreensEdge) {
   const std::string cars = testkit::read_file(std::string(VARLEN_DATA_DIR) + "/permap/CARS.DPM");
   ASSERT_EQ(cars.substr(0, 43), "Small cars rated by a panel of 40 drivers\r\n");
   testkit::write_file("CARS.DPM", cars);
-  testkit::write_file("PASALONG.FNM", "MAP\r\nCARS\r\nLABELED 3-D MAP\r\n\r\nREPORT.TXT\r\n");
+  testkit::write_file("PASALONG.FNM", package::hand_over_text({"MAP", "CARS", "LABELED 3-D MAP", "", "REPORT.TXT"}));
   platform::Headless h;
   h.console.push(testkit::mark_items({1, 2, 3}));     // the character map's variables
   h.console.push(testkit::mark_items({1, 2, 3, 4}));  // and objects

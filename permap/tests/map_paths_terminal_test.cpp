@@ -7,6 +7,7 @@
 #include <string>
 
 #include "map_paths_test_support.h"
+#include "package/hand_over.h"
 #include "testing/pty_screen.h"
 #include "testing/screen_picture.h"
 #include "testing/temp_dir.h"
@@ -18,7 +19,7 @@ namespace key = testkit::keys;
 
 TEST(PermapMapTerminal, TwoDimensionalMapScreenMenuAndRotate) {
   testkit::TempDir dir;
-  dir.write("PASALONG.FNM", "MAP\r\nSHOPS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"MAP", "SHOPS", "LABELED 2-D MAP", "", "REPORT.TXT"}));
   dir.write("SHOPS.DPM", map_test::dpm("Five shops", map_test::kFiveShops,
                                        {"SIZE", "QUALITY", "PRICE"}, map_test::kFiveRows));
   dir.write("MAIN.EXE", "#!/bin/sh\necho \"MAIN.EXE started\" > MAIN.EXE.ran\n", true);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "map_paths_test_support.h"
+#include "package/hand_over.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
 
@@ -15,7 +16,7 @@ namespace key = testkit::keys;
 
 TEST(PermapNamesTerminal, Utf8NamesShowAsTypedInTheListAndOnTheMap) {
   testkit::TempDir dir;
-  dir.write("PASALONG.FNM", "MAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"MAP", "CARS", "LABELED 2-D MAP", "", "REPORT.TXT"}));
   dir.write("CARS.DPM",
             map_test::dpm("Autos", {"ALPHA", "BRAVO", "Citro\xC3\xABn", "DELTA", "\xC5\xA0koda"},
                           {"SIZE", "Qualit\xC3\xA4t", "PRICE"}, map_test::kFiveRows));

@@ -2,6 +2,7 @@
 // emulator: key decoding, UTF-8 glyphs, colours and the hand-offs.
 #include <gtest/gtest.h>
 
+#include "package/hand_over.h"
 #include "testing/files.h"
 #include "testing/pty_screen.h"
 #include "testing/temp_dir.h"
@@ -21,7 +22,7 @@ void write_stand_in(const testkit::TempDir& dir, const std::string& name) {
 
 TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
   testkit::TempDir dir;
-  dir.write("PASALONG.FNM", "MAP\r\nSHOPDATA\r\nVIEW EXPORT\r\n\r\nREPORT.TXT\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"MAP", "SHOPDATA", "VIEW EXPORT", "", "REPORT.TXT"}));
   dir.write("SHOPDATA.DPM", kMatrix);
   write_stand_in(dir, "VIZO.EXE");
   PtyScreen term(PERMAP_BINARY, dir.path());
@@ -66,7 +67,7 @@ TEST(PermapTerminal, ExportRunsFromBannerThroughPickListsToVizo) {
 
 TEST(PermapTerminal, MissingDataShowsTheRedScreenThenHandsOffToMain) {
   testkit::TempDir dir;
-  dir.write("PASALONG.FNM", "MAP\r\nNOSUCH\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"MAP", "NOSUCH", "LABELED 2-D MAP", "", "LPT1:"}));
   write_stand_in(dir, "MAIN.EXE");
   // No help document here nor in the package's folder: F1 fails quietly.
   PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_SHARE=" + dir.path()});
@@ -96,7 +97,7 @@ TEST(PermapTerminal, NoTerminalIsRefused) {
 // menu's bar and the YES/NO answer, and follows the keys.
 TEST(PermapTerminal, TheCursorStandsOnTheCurrentItemFromTheFirstFrame) {
   testkit::TempDir dir;
-  dir.write("PASALONG.FNM", "MAP\r\nSHOPDATA\r\nLABELED 2-D MAP\r\n\r\nREPORT.TXT\r\n");
+  dir.write("PASALONG.FNM", package::hand_over_text({"MAP", "SHOPDATA", "LABELED 2-D MAP", "", "REPORT.TXT"}));
   dir.write("SHOPDATA.DPM", kMatrix);
   write_stand_in(dir, "MAIN.EXE");
   PtyScreen term(PERMAP_BINARY, dir.path(), {"VARLEN_DISPLAY=ega"});
