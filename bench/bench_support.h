@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -70,11 +71,16 @@ inline long long schedstat_ns(pid_t pid) {
 }
 inline double schedstat_ms(pid_t pid) { return static_cast<double>(schedstat_ns(pid)) / 1e6; }
 
-// Peak resident size of this process, in KiB.
+// Peak resident size of this process, in KiB: VmHWM, which starts again at
+// an exec (getrusage's ru_maxrss keeps the peak of the process before it,
+// so a child spawned from a large bench would report the bench's).
 inline long peak_resident_kib() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+  }
+  return -1;
 }
 
 // One row of the runner's table: what was measured, and the figure.
