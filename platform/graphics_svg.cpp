@@ -133,6 +133,20 @@ class SvgWriter {
       if (calls_[i].kind == DrawingCall::Kind::kTakeBack && calls_[i].prefix > 0)
         marks.insert(std::min<size_t>(calls_[i].prefix, i));
     }
+    // A text cell that a later call takes back is left out: painting the
+    // earlier cells over it would leave its glyph's smoothed edges showing.
+    // (Not where the drawing between them is used again.)
+    for (size_t i = 0; i < calls_.size(); ++i) {
+      const DrawingCall& back = calls_[i];
+      if (back.kind != DrawingCall::Kind::kTakeBack) continue;
+      for (size_t j = back.prefix; j < i; ++j) {
+        const DrawingCall& c = calls_[j];
+        const bool reused = marks.upper_bound(j) != marks.end() && *marks.upper_bound(j) < i;
+        if (c.kind == DrawingCall::Kind::kCell && c.y1 == back.y1 && c.x1 >= back.x1 &&
+            c.x1 <= back.x2 && !reused)
+          taken_back_.insert(j);
+      }
+    }
     for (auto it = marks.rbegin(); it != marks.rend(); ++it)
       out_ += "<g id=\"upto-" + number(static_cast<double>(*it)) + "\">\n";
     for (size_t i = 0; i < calls_.size(); ++i) {
@@ -164,7 +178,9 @@ class SvgWriter {
       case Kind::kLine: line(c); return;
       case Kind::kBox: box(c); return;
       case Kind::kEllipse: ellipse(c); return;
-      case Kind::kCell: cell(c); return;
+      case Kind::kCell:
+        if (!taken_back_.count(index)) cell(c);
+        return;
       case Kind::kScroll: scroll(index, c); return;
       case Kind::kTakeBack: take_back(c); return;
     }
@@ -277,8 +293,16 @@ class SvgWriter {
         if (i > 0) xs += ' ';
         xs += number((run_col_ + static_cast<double>(i)) * cell_.width);
       }
-      out_ += "<text x=\"" + xs + "\" y=\"" + number(svg_text_baseline(picture_.mode, run_row_)) +
-              "\" fill=\"" + colour_of(run_colour_) + "\">";
+      // Held to its row as the pixel font's glyphs are, so that a glyph's
+      // overhang never shows outside its cells (under cells taken back).
+      const std::string row_clip = "row-" + number(run_row_);
+      if (row_clips_.insert(run_row_).second)
+        out_ += "<clipPath id=\"" + row_clip + "\"><rect x=\"0\" y=\"" + number(top) +
+                "\" width=\"" + number(picture_.width) + "\" height=\"" + number(height) +
+                "\"/></clipPath>\n";
+      out_ += "<text clip-path=\"url(#" + row_clip + ")\" x=\"" + xs + "\" y=\"" +
+              number(svg_text_baseline(picture_.mode, run_row_)) + "\" fill=\"" +
+              colour_of(run_colour_) + "\">";
       for (uint8_t ch : run_) append_glyph(out_, ch);
       out_ += "</text>\n";
     }
@@ -330,6 +354,8 @@ class SvgWriter {
   int run_row_ = 0, run_col_ = 0;
   uint8_t run_colour_ = 0, run_background_ = 0;
   int clips_ = 0;
+  std::set<int> row_clips_;       // the text rows whose clip is written
+  std::set<size_t> taken_back_;  // text cells a later call takes back
 };
 
 }  // namespace

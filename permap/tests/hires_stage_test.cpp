@@ -731,8 +731,9 @@ TEST_F(HiresStage, ASavedMapIsAlsoADrawingOfItsOwnCalls) {
           }
           EXPECT_EQ(found, 1) << "\"" << t.text << "\" at row " << t.row << ", column " << t.col;
         }
-        // The prompt's cells are taken back: drawn again, over the prompt, as
-        // the calls before it drew them.
+        // The prompt's cells are taken back: drawn again as the calls before
+        // it drew them, and the prompt's own text left out, so that none of
+        // its glyphs' smoothed edges shows at the cells' border.
         const auto uses = svg.named("use");
         ASSERT_FALSE(uses.empty());
         const testkit::SvgElement& take_back = uses.back();
@@ -740,12 +741,8 @@ TEST_F(HiresStage, ASavedMapIsAlsoADrawingOfItsOwnCalls) {
         const std::vector<double> area = svg.clip_rects.at(take_back.clip);
         EXPECT_EQ(area, (std::vector<double>{double(cell.width), 23.0 * cell.height,
                                              27.0 * cell.width, double(cell.height)}));
-        bool prompt_before_its_take_back = false;
-        for (const auto& e : svg.named("text")) {
-          if (e.text.rfind("Show labels?", 0) == 0)
-            prompt_before_its_take_back = e.group != take_back.at("xlink:href").substr(1);
-        }
-        EXPECT_TRUE(prompt_before_its_take_back) << "the prompt is not in what is taken back";
+        for (const auto& e : svg.named("text"))
+          EXPECT_EQ(e.text.find("Show labels?"), std::string::npos) << "the prompt is drawn";
       });
 }
 
