@@ -44,18 +44,21 @@ std::string text_for_message(std::string_view text) {
     }
     if (width >= kMostShown) return shown + "...";
     continuing = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    std::string piece(1, c);
+    const size_t before = shown.size();
     if (c == '\t') {
-      piece = "\\t";
+      shown += "\\t";
     } else if (c == '\r') {
-      piece = "\\r";
+      shown += "\\r";
     } else if (c == '\n') {
-      piece = "\\n";
+      shown += "\\n";
     } else if (byte < 0x20 || byte == 0x7F) {
-      piece = std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
     }
-    shown += piece;
-    width += piece.size();
+    width += shown.size() - before;
   }
   return shown;
 }
