@@ -1,6 +1,5 @@
 #include "platform/graphics_font.h"
 
-#include <dlfcn.h>
 #include <zlib.h>
 
 #include <array>
@@ -12,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/cp437.h"
+#include "platform/shared_library.h"
 
 namespace platform {
 
@@ -174,23 +174,13 @@ struct Zlib {
 
 const Zlib* zlib() {
   static const std::optional<Zlib> loaded = []() -> std::optional<Zlib> {
-    void* handle = ::dlopen(VARLEN_ZLIB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return std::nullopt;
+    SharedLibrary lib(VARLEN_ZLIB_LIBRARY);
     Zlib z;
-    bool found = true;
-    auto bind = [&](auto& function, const char* name) {
-      function =
-          reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-      found = found && function != nullptr;
-    };
-    bind(z.open, "gzopen");
-    bind(z.read, "gzread");
-    bind(z.close, "gzclose");
-    if (!found) {
-      ::dlclose(handle);
-      return std::nullopt;
-    }
-    return z;  // the library stays loaded for the rest of the run
+    lib.bind(z.open, "gzopen");
+    lib.bind(z.read, "gzread");
+    lib.bind(z.close, "gzclose");
+    if (!lib.keep()) return std::nullopt;
+    return z;
   }();
   return loaded ? &*loaded : nullptr;
 }

@@ -1,16 +1,15 @@
 #include "platform/graphics_png.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/shared_library.h"
 
 namespace platform {
 
@@ -37,33 +36,24 @@ struct Png {
 };
 
 std::optional<Png> load_png_from(const char* library) {
-  void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return std::nullopt;
+  SharedLibrary lib(library);
   Png png;
-  bool found = true;
-  auto bind = [&](auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-    found = found && function != nullptr;
-  };
-  bind(png.create_write_struct, "png_create_write_struct");
-  bind(png.create_info_struct, "png_create_info_struct");
-  bind(png.destroy_write_struct, "png_destroy_write_struct");
-  bind(png.set_longjmp_fn, "png_set_longjmp_fn");
-  bind(png.set_write_fn, "png_set_write_fn");
-  bind(png.set_IHDR, "png_set_IHDR");
-  bind(png.set_PLTE, "png_set_PLTE");
-  bind(png.write_info, "png_write_info");
-  bind(png.write_image, "png_write_image");
-  bind(png.write_end, "png_write_end");
-  bind(png.get_error_ptr, "png_get_error_ptr");
-  bind(png.get_io_ptr, "png_get_io_ptr");
-  bind(png.longjmp_to, "png_longjmp");
-  bind(png.error, "png_error");
-  if (!found) {
-    ::dlclose(handle);
-    return std::nullopt;
-  }
-  return png;  // the library stays loaded for the rest of the run
+  lib.bind(png.create_write_struct, "png_create_write_struct");
+  lib.bind(png.create_info_struct, "png_create_info_struct");
+  lib.bind(png.destroy_write_struct, "png_destroy_write_struct");
+  lib.bind(png.set_longjmp_fn, "png_set_longjmp_fn");
+  lib.bind(png.set_write_fn, "png_set_write_fn");
+  lib.bind(png.set_IHDR, "png_set_IHDR");
+  lib.bind(png.set_PLTE, "png_set_PLTE");
+  lib.bind(png.write_info, "png_write_info");
+  lib.bind(png.write_image, "png_write_image");
+  lib.bind(png.write_end, "png_write_end");
+  lib.bind(png.get_error_ptr, "png_get_error_ptr");
+  lib.bind(png.get_io_ptr, "png_get_io_ptr");
+  lib.bind(png.longjmp_to, "png_longjmp");
+  lib.bind(png.error, "png_error");
+  if (!lib.keep()) return std::nullopt;
+  return png;
 }
 
 const Png* libpng() {

@@ -6,7 +6,6 @@
 #define NCURSES_WIDECHAR 1
 #include <chafa.h>
 #include <curses.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics_braille.h"
 #include "platform/graphics_png.h"
+#include "platform/shared_library.h"
 #include "platform/terminal_console.h"
 
 namespace platform {
@@ -94,35 +94,27 @@ struct Chafa {
 };
 
 std::optional<Chafa> load_chafa_from(const char* library) {
-  void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return std::nullopt;
+  SharedLibrary lib(library);
   Chafa chafa;
-  bool found = true;
-  auto bind = [&](auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-    found = found && function != nullptr;
-  };
-  bind(chafa.term_db_get_default, "chafa_term_db_get_default");
-  bind(chafa.term_db_get_fallback_info, "chafa_term_db_get_fallback_info");
-  bind(chafa.canvas_config_new, "chafa_canvas_config_new");
-  bind(chafa.set_pixel_mode, "chafa_canvas_config_set_pixel_mode");
-  bind(chafa.set_geometry, "chafa_canvas_config_set_geometry");
-  bind(chafa.set_cell_geometry, "chafa_canvas_config_set_cell_geometry");
-  bind(chafa.set_canvas_mode, "chafa_canvas_config_set_canvas_mode");
-  bind(chafa.set_dither_mode, "chafa_canvas_config_set_dither_mode");
-  bind(chafa.set_preprocessing_enabled, "chafa_canvas_config_set_preprocessing_enabled");
-  bind(chafa.canvas_new, "chafa_canvas_new");
-  bind(chafa.draw_all_pixels, "chafa_canvas_draw_all_pixels");
-  bind(chafa.canvas_print, "chafa_canvas_print");
-  bind(chafa.canvas_unref, "chafa_canvas_unref");
-  bind(chafa.canvas_config_unref, "chafa_canvas_config_unref");
-  bind(chafa.string_free, "g_string_free");  // glib's, found through libchafa
-  if (found) chafa.term_info = chafa.term_db_get_fallback_info(chafa.term_db_get_default());
-  if (!found || chafa.term_info == nullptr) {
-    ::dlclose(handle);
-    return std::nullopt;
-  }
-  return chafa;  // the library stays loaded for the rest of the run
+  lib.bind(chafa.term_db_get_default, "chafa_term_db_get_default");
+  lib.bind(chafa.term_db_get_fallback_info, "chafa_term_db_get_fallback_info");
+  lib.bind(chafa.canvas_config_new, "chafa_canvas_config_new");
+  lib.bind(chafa.set_pixel_mode, "chafa_canvas_config_set_pixel_mode");
+  lib.bind(chafa.set_geometry, "chafa_canvas_config_set_geometry");
+  lib.bind(chafa.set_cell_geometry, "chafa_canvas_config_set_cell_geometry");
+  lib.bind(chafa.set_canvas_mode, "chafa_canvas_config_set_canvas_mode");
+  lib.bind(chafa.set_dither_mode, "chafa_canvas_config_set_dither_mode");
+  lib.bind(chafa.set_preprocessing_enabled, "chafa_canvas_config_set_preprocessing_enabled");
+  lib.bind(chafa.canvas_new, "chafa_canvas_new");
+  lib.bind(chafa.draw_all_pixels, "chafa_canvas_draw_all_pixels");
+  lib.bind(chafa.canvas_print, "chafa_canvas_print");
+  lib.bind(chafa.canvas_unref, "chafa_canvas_unref");
+  lib.bind(chafa.canvas_config_unref, "chafa_canvas_config_unref");
+  lib.bind(chafa.string_free, "g_string_free");  // glib's, found through libchafa
+  if (chafa.term_db_get_fallback_info != nullptr && chafa.term_db_get_default != nullptr)
+    chafa.term_info = chafa.term_db_get_fallback_info(chafa.term_db_get_default());
+  if (!lib.keep(chafa.term_info != nullptr)) return std::nullopt;
+  return chafa;
 }
 
 const Chafa* chafa() {
