@@ -65,6 +65,12 @@ const char* const kShops =
     "SIZE\r\nQUALITY\r\nPRICE\r\n"
     "1 7 3\r\n4 2 6\r\n7 5 2\r\n2 8 8\r\n5 5 5\r\n";
 
+// The advisor's knowledge base and a few of its documents.
+void write_advisor_files(const testkit::TempDir& dir) {
+  for (const char* name : {"VARLEN.DBA", "AA-HELP.ASC", "ANOVA.ASC", "REGRESS.ASC"})
+    dir.write(name, data_file(std::string("varlenex/") + name));
+}
+
 std::string report_text() {
   std::string text;
   for (int line = 1; line <= 300; ++line)
@@ -222,10 +228,7 @@ int main(int argc, char** argv) {
         {"pick list: choose (report)", key::kEnter, "Enter", true}}},
       {"varlenex",
        VARLENEX_BINARY,
-       [](const testkit::TempDir& dir) {
-         for (const char* name : {"VARLEN.DBA", "AA-HELP.ASC", "ANOVA.ASC", "REGRESS.ASC"})
-           dir.write(name, data_file(std::string("varlenex/") + name));
-       },
+       write_advisor_files,
        varlenex::run,
        "Select option with arrow key",
        {{"menu: load", key::kEnter, "Enter"},
@@ -237,10 +240,7 @@ int main(int argc, char** argv) {
         {"question: answer", key::kEnter, "Enter"}}},
       {"varlenex document viewer",
        VARLENEX_BINARY,
-       [](const testkit::TempDir& dir) {
-         for (const char* name : {"VARLEN.DBA", "AA-HELP.ASC", "ANOVA.ASC", "REGRESS.ASC"})
-           dir.write(name, data_file(std::string("varlenex/") + name));
-       },
+       write_advisor_files,
        varlenex::run,
        "Select option with arrow key",
        {{"menu: move", key::kDown, "Down"},
