@@ -26,7 +26,8 @@ CommandResult usage(const std::string& problem) {
           "varlen: " + problem +
               "\nusage: varlen [FOLDER] | import --matrix|--dataset FILE.csv NAME [--title TEXT]"
               " [--delimiter comma|semicolon|tab] [--decimal point|comma] [--force]"
-              " | export-csv NAME.DPM [OUT.csv] [--force] | -h | --help | --version\n"};
+              " | export-csv NAME.DPM [OUT.csv] [--force] | batch JOB NAME [OPTIONS] (varlen batch --help)"
+              " | -h | --help | --version\n"};
 }
 
 std::string read_input(const std::string& path) {

@@ -52,6 +52,7 @@ TEST_F(VarlenCommand, BadUsageGivesStatusTwoWithTheUsage) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 2) << args[0];
     EXPECT_NE(result->error.find("usage: varlen"), std::string::npos);
+    EXPECT_NE(result->error.find("| batch JOB NAME"), std::string::npos);
   }
 }
 
