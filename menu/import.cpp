@@ -83,12 +83,23 @@ float matrix_value(const std::string& cell, const CsvTable& table, const std::st
   return value;
 }
 
+// True when `text` reads as `v` in IEEE rounding too, not only in the
+// package's reader, which takes the seven-digit 3.402824E+38 as the largest
+// single although it lies past it.
+bool reads_back_anywhere(std::string_view text, float v) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  float read = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+  return result.ec == std::errc{} && result.ptr == text.data() + text.size() && read == v;
+}
+
 // A value of the matrix file: the standard number text when it reads back
 // as the same single (" 6.1 ", " .5 "), else the shortest text that does,
 // in the same frame of a sign or blank before and a blank after.
 std::string matrix_value_text(float v) {
   const std::string standard = toolkit::standard_number_text(v);
-  if (toolkit::parse_number(standard) == v) return standard;
+  if (toolkit::parse_number(standard) == v && reads_back_anywhere(standard, v)) return standard;
   std::string text = package::shortest_single_text(v);
   if (const size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';
   return (text.starts_with('-') ? "" : " ") + text + " ";

@@ -236,9 +236,29 @@ TEST(MatrixImport, WritesEachValueSoThatItReadsBackAsTheSameSingle) {
     std::from_chars(cells[j].data(), cells[j].data() + cells[j].size(), exact);
     EXPECT_EQ(state.working.at(1, static_cast<int>(j) + 1), exact) << cells[j];
   }
+  // Every value's text reads back the same in IEEE rounding too, so that a
+  // reader outside the package gets the same singles (the seven-digit
+  // 3.402824E+38 would be infinity there).
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < dpm.size();) {
+    const size_t end = dpm.find("\r\n", at);
+    lines.push_back(dpm.substr(at, end - at));
+    at = end + 2;
+  }
+  for (size_t j = 0; j < cells.size(); ++j) {
+    std::string text = lines.at(lines.size() - cells.size() + j);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    float read = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+    float exact = 0;
+    std::from_chars(cells[j].data(), cells[j].data() + cells[j].size(), exact);
+    EXPECT_TRUE(result.ec == std::errc{} && read == exact) << cells[j] << " written " << text;
+  }
   // The shortest text, in the frame of the standard number text.
   EXPECT_NE(dpm.find("\r\n 11605818 \r\n 16777215 \r\n 16777216 \r\n .1 \r\n 6.1 \r\n-2.5 \r\n "
-                     "123456.7 \r\n 1E-08 \r\n 1.2345678E+20 \r\n 3.402824E+38 \r\n"),
+                     "123456.7 \r\n 1E-08 \r\n 1.2345678E+20 \r\n 3.4028235E+38 \r\n"
+                     "-3.4028235E+38 \r\n"),
             std::string::npos)
       << dpm;
   // And the CSV written back holds the same values.
