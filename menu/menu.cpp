@@ -618,12 +618,13 @@ class Menu {
     return here;
   }
 
-  // The question in the message rows, the YES/NO toggle on the prompt row;
-  // true for YES.
+  // The question in the message rows, the YES/NO toggle on the prompt row
+  // standing on NO (YES replaces the user's files); true for YES.
   bool confirm(const std::vector<std::string>& question) {
     say(question);
     clear_prompt();
-    const bool yes = toolkit::yes_no_toggle(screen_, kPromptRow, 2);
+    const bool yes = toolkit::yes_no_toggle(screen_, kPromptRow, 2, toolkit::ToggleRendering::kColour,
+                                            toolkit::ToggleStart::kNo);
     clear_prompt();
     return yes;
   }

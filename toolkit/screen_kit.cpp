@@ -308,7 +308,8 @@ PickResult pick_list(Screen& screen, std::string_view title, const std::vector<s
   return {list.current(), list.marks()};
 }
 
-bool yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, Where where) {
+bool yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, ToggleStart start,
+                   Where where) {
   const ToggleOptions& options = screen.look().toggle;
   const bool coloured = rendering == ToggleRendering::kColour;
   auto show = [&](bool yes) {
@@ -320,7 +321,7 @@ bool yes_no_toggle(Screen& screen, int row, int col, ToggleRendering rendering, 
     if (coloured) screen.color(options.after);
     screen.print(pieces.after, where);
   };
-  bool answer = true;
+  bool answer = start == ToggleStart::kYes;
   show(answer);
   for (;;) {
     // The cursor on the chosen word while the toggle waits.

@@ -92,9 +92,13 @@ PickResult pick_list(Screen& screen, std::string_view title, const std::vector<s
 // Monochrome shows the state only by where the brackets stand: no colour
 // changes (used while a high-resolution map is on the screen).
 enum class ToggleRendering { kColour, kMonochrome };
+// The answer the toggle stands on first. The programs' questions start on
+// YES; a question whose YES replaces a user's file starts on NO, so that
+// Enter alone keeps the file.
+enum class ToggleStart { kYes, kNo };
 // YES/NO field at (row, col) after a question already printed: true for YES.
 bool yes_no_toggle(Screen& screen, int row, int col,
                    ToggleRendering rendering = ToggleRendering::kColour,
-                   Where where = Where::current());
+                   ToggleStart start = ToggleStart::kYes, Where where = Where::current());
 
 }  // namespace toolkit

@@ -106,7 +106,8 @@ class Viewer {
       screen_.locate(14, 10);
       screen_.print(platform::cp437::screen_text(platform::find_file(name)) +
                     " is here already. Replace it? ");
-      if (!toolkit::yes_no_toggle(screen_, 16, 10))
+      if (!toolkit::yes_no_toggle(screen_, 16, 10, toolkit::ToggleRendering::kColour,
+                                  toolkit::ToggleStart::kNo))
         return {{"Not saved: " + platform::find_file(name) + " kept as it was."}};
     }
     try {

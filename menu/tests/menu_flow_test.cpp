@@ -239,8 +239,8 @@ std::vector<platform::ScriptedKey> import_script(std::initializer_list<std::stri
 TEST_F(MenuFlow, ImportAsksBeforeItReplacesWhatIsHere) {
   here_.dir().write("cars.csv", "x,PRICE\nFIESTA,6.1\n");
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
-  // Matrix, the name CARS suggested; NO to the question.
-  h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Right", "Enter", "F10"}));
+  // Matrix, the name CARS suggested; Enter takes the NO the question stands on.
+  h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_TRUE(messages_are(R"(
  Nothing imported: CARS.DPM is kept as before.
@@ -249,18 +249,28 @@ TEST_F(MenuFlow, ImportAsksBeforeItReplacesWhatIsHere) {
 
   h_.console = platform::HeadlessConsole();
   bool asked = false;
-  h_.console.on_present = [&](const platform::TextScreen&) {
-    asked = asked || messages_are(R"(
+  bool standing_on_no = false;
+  h_.console.on_present = [&](const platform::TextScreen& screen) {
+    if (asked) return;
+    asked = messages_are(R"(
  CARS.DPM is here already.
  Replace it with the import? Right switches, Enter takes the answer.
 
 
  [ YES NO ]
 )");
+    // The chosen word in the message colour: NO, until Right.
+    standing_on_no =
+        asked && testkit::attributes_are(
+                     screen,
+                     {{'c', kColours.message.attribute()},
+                      {'n', kColours.normal.attribute()}},
+                     std::string(23, '\n') + "   nnn cc\n");
   };
-  h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Enter", "F10"}));
+  h_.console.push(import_script({"cars.csv", "Enter", "Enter", "Enter", "Right", "Enter", "F10"}));
   EXPECT_EQ(run_menu(), "quit 0");
   EXPECT_TRUE(asked);
+  EXPECT_TRUE(standing_on_no);
   EXPECT_TRUE(messages_are(R"(
  CARS.DPM written
 )"));

@@ -57,13 +57,14 @@ TEST_F(Viewer, SavesTheExportAsCsvWithDecimalPointsUnderAnyLocale) {
 
 TEST_F(Viewer, AsksBeforeItReplacesAFileThatIsThere) {
   here_.dir().write("EXPORT.CSV", "my own\r\n");
-  // Save: YES; name: Enter; replace: Right for NO, Enter.
-  EXPECT_EQ(run_vizo({"Enter", "Enter", "Right", "Enter", "Enter"}), "MAIN.EXE");
+  // Save: YES; name: Enter; replace: Enter alone takes the NO it stands on.
+  EXPECT_EQ(run_vizo({"Enter", "Enter", "Enter", "Enter"}), "MAIN.EXE");
   EXPECT_TRUE(screen_has("Not saved: EXPORT.CSV kept as it was."));
   EXPECT_EQ(here_.dir().read("EXPORT.CSV"), "my own\r\n");
 
+  // Right for YES, Enter.
   h_.console = platform::HeadlessConsole();
-  EXPECT_EQ(run_vizo({"Enter", "Enter", "Enter", "Enter"}), "MAIN.EXE");
+  EXPECT_EQ(run_vizo({"Enter", "Enter", "Right", "Enter", "Enter"}), "MAIN.EXE");
   EXPECT_TRUE(screen_has("EXPORT.CSV saved in"));
   EXPECT_EQ(here_.dir().read("EXPORT.CSV").substr(0, 13), "OBJECT,PRICE\r");
 }
