@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
+
+#include "platform/ending_signals.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -19,11 +23,27 @@ struct Slot {
 };
 Slot g_slots[kSlots];
 
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
 void on_ending_signal(int sig) {
+  cut_open_files_to_whole_lines();
   remove_temporaries_being_written();
   ::_exit(128 + sig);
+}
+
+// SA_RESETHAND has put the default action back: the raised signal, taken
+// when the handler returns, ends the process as it would have (a core dump
+// where it makes one).
+void on_fault_signal(int sig) {
+  cut_open_files_to_whole_lines();
+  remove_temporaries_being_written();
+  std::raise(sig);
+}
+
+// `sig` to `action`, unless the caller's shell set it to be ignored (nohup):
+// it then stays ignored.
+void handle_unless_ignored(int sig, const struct sigaction& action) {
+  struct sigaction previous {};
+  if (::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace
@@ -70,15 +90,17 @@ SignalsHeld::~SignalsHeld() {
 void end_on_signals_removing_temporaries() {
   struct sigaction ending {};
   ending.sa_handler = on_ending_signal;
-  sigemptyset(&ending.sa_mask);
-  for (int sig : kEndingSignals) sigaddset(&ending.sa_mask, sig);
+  // One handler at a time: a second signal waits for the first one's exit.
+  sigfillset(&ending.sa_mask);
   ending.sa_flags = 0;
-  for (int sig : kEndingSignals) {
-    struct sigaction previous {};
-    // A signal the caller's shell set to be ignored (nohup) stays ignored.
-    if (::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    ::sigaction(sig, &ending, nullptr);
-  }
+  for (int sig : kEndRequestSignals) handle_unless_ignored(sig, ending);
+  for (int sig : kOtherEndRequestSignals) handle_unless_ignored(sig, ending);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle_unless_ignored(sig, ending);
+  struct sigaction fault {};
+  fault.sa_handler = on_fault_signal;
+  sigemptyset(&fault.sa_mask);
+  fault.sa_flags = SA_RESETHAND;
+  for (int sig : kFaultSignals) ::sigaction(sig, &fault, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

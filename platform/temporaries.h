@@ -42,10 +42,14 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
-// For a program without the terminal console (`varlen import`): HUP, INT,
-// QUIT and TERM remove the temporaries and end the program with 128 + the
-// signal's number; SIGXFSZ is ignored, so a file size limit makes a write
-// fail as a full disk does, and the failed write cleans up after itself.
+// For a program without the terminal console (`varlen import`): every
+// signal whose default ends the program cuts the open output files back to
+// their whole lines and removes the temporaries first
+// (platform/ending_signals.h); a request to end then ends it with 128 + the
+// signal's number, a fault by the signal itself. A request the caller set
+// to be ignored stays ignored. SIGXFSZ is ignored, so a file size limit
+// makes a write fail as a full disk does, and the failed write cleans up
+// after itself.
 void end_on_signals_removing_temporaries();
 
 }  // namespace platform

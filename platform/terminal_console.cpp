@@ -24,6 +24,7 @@
 #include <tuple>
 
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/temporaries.h"
 
 namespace platform {
@@ -175,14 +176,10 @@ bool g_have_saved_modes = false;
 // terminal is given back and files keep their whole lines. Requests to end
 // set a flag that the program looks at where it waits or writes, and it
 // ends there with 128 + the signal; faults (and a CPU limit, which would
-// otherwise be followed by SIGKILL) restore at once and end by the signal.
-constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-// These and the real-time signals, unless the program was started with
-// them ignored: an ignored signal ends nothing and stays ignored.
-constexpr int kOtherStopSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                     SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
-                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
+// otherwise be followed by SIGKILL) restore at once and end by the signal
+// (the lists in platform/ending_signals.h). The requests are caught always,
+// the others and the real-time signals unless the program was started with
+// them ignored.
 struct sigaction g_previous_action[NSIG];
 bool g_handled[NSIG];
 
@@ -235,8 +232,8 @@ void install_signal_handlers() {
   stop.sa_handler = on_stop_signal;
   sigemptyset(&stop.sa_mask);
   stop.sa_flags = 0;  // no SA_RESTART: a blocked read returns to look at the flag
-  for (int sig : kStopSignals) handle(sig, stop, false);
-  for (int sig : kOtherStopSignals) handle(sig, stop, true);
+  for (int sig : kEndRequestSignals) handle(sig, stop, false);
+  for (int sig : kOtherEndRequestSignals) handle(sig, stop, true);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, stop, true);
   // Ours rather than curses' own, which it installs only when there is none:
   // a resize then wakes the wait like any other signal.
@@ -249,7 +246,7 @@ void install_signal_handlers() {
   crash.sa_handler = on_crash_signal;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
-  for (int sig : kCrashSignals) handle(sig, crash, false);
+  for (int sig : kFaultSignals) handle(sig, crash, false);
 }
 
 void restore_signal_handlers() {
