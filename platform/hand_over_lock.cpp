@@ -51,7 +51,7 @@ HandOverLock::~HandOverLock() {
 
 bool HandOverLock::try_take() {
   if (fd_ >= 0) return true;
-  int fd = ::open(kHandOverLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(kHandOverLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, new_file_mode());
   // Someone else's lock file, which this user may read only: it locks alike.
   if (fd < 0 && errno == EACCES) fd = ::open(kHandOverLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return true;  // no lock here at all

@@ -22,6 +22,7 @@
 #include "platform/failure.h"
 #include "platform/package.h"
 #include "platform/graphics_png.h"
+#include "platform/hand_over_lock.h"
 #include "platform/terminal_printer.h"
 #include "testing/full_disk.h"
 #include "testing/table_cases.h"
@@ -465,6 +466,12 @@ TEST_F(PlatformFiles, EveryFileMadeFollowsTheUmask) {
          fb.pixels.assign(640 * 200, 1);
          const SavedMap saved = save_map_png(fb, ".");
          return saved.saved ? saved.path : std::string("not saved: ") + saved.notice;
+       }},
+      {"the menu's hand-over lock",
+       [] {
+         HandOverLock lock;
+         lock.try_take();
+         return std::string(kHandOverLockFile);
        }},
   };
   const mode_t saved_mask = ::umask(0);
