@@ -9,6 +9,7 @@
 #include "menu/command_line.h"
 #include "menu/import.h"
 #include "menu/jobs.h"
+#include "menu/sample_copy.h"
 #include "package/export_file.h"
 #include "package/names.h"
 #include "platform/cp437.h"
@@ -524,19 +525,39 @@ class Menu {
   static std::string samples_folder() { return platform::package_share_directory() + "/samples"; }
   static std::vector<std::string> samples() { return platform::files_in(samples_folder()); }
 
+  // Copies in the samples whose names are free here; a data set's three
+  // files together (sample_copy.h). Nothing here is replaced.
   void copy_samples() {
-    int copied = 0;
-    for (const auto& name : samples()) {
+    const SampleCopyPlan plan =
+        plan_sample_copy(samples(), [](const std::string& name) { return platform::file_exists(name); });
+    size_t copied = 0;
+    for (const auto& group : plan.groups) {
       try {
-        platform::replace_file(name, platform::read_file_at(samples_folder() + "/" + name));
-        ++copied;
+        std::vector<std::string> bytes;
+        for (const auto& name : group)
+          bytes.push_back(platform::read_file_at(samples_folder() + "/" + name));
+        std::vector<platform::FileToWrite> files;
+        for (size_t i = 0; i < group.size(); ++i) files.push_back({group[i], bytes[i]});
+        platform::replace_files(files);
+        copied += group.size();
       } catch (const platform::Failure& failure) {
-        say({"Cannot copy " + name + " here: " + platform::failure_words(failure.code()) + "."}, 1);
+        say({"Cannot copy " + group.front() + " here: " + platform::failure_words(failure.code()) +
+                 ".",
+             std::to_string(copied) + " sample files were copied before it."},
+            1);
         return;
       }
     }
-    say({std::to_string(copied) + " sample files copied from " + samples_folder() + ".",
-         "CARS and CITIES are matrices for the maps; NILE, LONGLEY and GARDEN data sets."});
+    std::vector<std::string> lines = {std::to_string(copied) + " sample files copied from " +
+                                      samples_folder() + "."};
+    if (!plan.left_out.empty()) {
+      std::string names;
+      for (const auto& name : plan.left_out) names += " " + name;
+      lines.push_back("Kept the files already here; not copied:" + names);
+    }
+    if (copied > 0)
+      lines.push_back("CARS and CITIES are matrices for the maps; NILE, LONGLEY and GARDEN data sets.");
+    say(lines);
   }
 
   // --- the route ----------------------------------------------------------

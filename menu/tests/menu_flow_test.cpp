@@ -356,6 +356,35 @@ TEST_F(MenuFlow, ComingBackItCountsTheMapsSavedByTheirNumbersOnly) {
   EXPECT_TRUE(messages_are(messages));
 }
 
+TEST_F(MenuFlow, CopyingTheSamplesReplacesNoFileOfTheUsers) {
+  // Half a data set of the user's under a sample's name: no set is listed,
+  // so the menu offers the samples.
+  testkit::TempDir share;
+  std::filesystem::create_directory(share.file("samples"));
+  share.write("samples/CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  for (const char* ext : {".HDG", ".DAT", ".ELS"})
+    share.write(std::string("samples/NILE") + ext, std::string("sample ") + ext);
+  ::setenv("VARLEN_SHARE", share.path().c_str(), 1);
+  here_.dir().write("NILE.DAT", "MY OWN DATA\r\n");
+  here_.dir().write("nile.hdg", "my heading\r\n");
+  // COPY THE SAMPLES HERE stands before QUIT.
+  h_.console.push(keys({"End", "Up", "Enter", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  ::unsetenv("VARLEN_SHARE");
+  EXPECT_EQ(here_.dir().read("NILE.DAT"), "MY OWN DATA\r\n");
+  EXPECT_EQ(here_.dir().read("nile.hdg"), "my heading\r\n");
+  EXPECT_FALSE(std::filesystem::exists(here_.dir().file("NILE.ELS")));
+  EXPECT_EQ(here_.dir().read("CARS.DPM"), "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  std::string messages = R"(
+ 1 sample files copied from SHARE/samples.
+ Kept the files already here; not copied: NILE.DAT NILE.ELS NILE.HDG
+ CARS and CITIES are matrices for the maps; NILE, LONGLEY and GARDEN data
+ sets.
+)";
+  messages.replace(messages.find("SHARE"), 5, share.path());
+  EXPECT_TRUE(messages_are(messages));
+}
+
 TEST_F(MenuFlow, TheRouteCanBeThePrinterOrAnotherFileAndCarriesOver) {
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
   // ROUTE is the third item from the end (COPY THE SAMPLES HERE does not show
