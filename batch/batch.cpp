@@ -62,7 +62,9 @@ export variables are taken in the data's order.
 Options:
   --folder DIR      the data set's folder (default: the current one)
   --route FILE      where the report goes, appended to (default "-", the
-                    standard output)
+                    standard output); LPT1: is the printer, as in the menu
+                    (VARLEN_LPT1, else lp or lpr); not a data file of the
+                    package (.DPM .HDG .DAT .ELS, PASALONG.FNM, VARLEN.DBA)
   --save-maps DIR   2d-map, 3d-map: save the high-resolution maps (with
                     labels, EGA geometry) in DIR as VARLEN_SAVE_MAPS does;
                     a 3-D job saves the 2-D map of --y, --x first, as the
@@ -265,8 +267,12 @@ bool deliver(const std::string& route, const std::string& bytes, Outcome& outcom
   return true;
 }
 
-Outcome run_program_job(const Options& options) {
-  const std::string route = options.route == "-" ? "-" : absolute(options.route);
+Outcome run_program_job(const Options& options, platform::Printer& printer) {
+  // LPT1: is the printer, as in the menu: the program prints the report
+  // itself, as its full-screen run does.
+  const bool to_printer = options.route == menu::kPrinterRoute;
+  const std::string route =
+      options.route == "-" || to_printer ? options.route : absolute(options.route);
   const std::string maps = absolute(options.save_maps);
   InFolder folder(options.folder);
 
@@ -293,7 +299,8 @@ Outcome run_program_job(const Options& options) {
                    platform::failure_words(failure.code()));
   }
   const menu::Job* job = menu::find_job(menu_label(options.job));
-  HandOverGiven hand_over(menu::hand_over_text(*job, options.data_set, scratch->name()));
+  HandOverGiven hand_over(menu::hand_over_text(
+      *job, options.data_set, to_printer ? std::string(menu::kPrinterRoute) : scratch->name()));
   EnvironmentFor save_maps(platform::kSaveMapsVariable,
                            maps.empty() ? std::nullopt : std::optional<std::string>(maps));
   // Nothing a run before left is taken for this run's ending.
@@ -301,7 +308,7 @@ Outcome run_program_job(const Options& options) {
 
   platform::Headless machine;
   BatchLauncher launcher;
-  platform::Platform platform(machine.console, machine.printer, launcher);
+  platform::Platform platform(machine.console, printer, launcher);
   machine.console.set_display("ega");
   machine.console.push(plan.keys);
   std::string ended_with;
@@ -327,7 +334,7 @@ Outcome run_program_job(const Options& options) {
   }
   if (failure) report = whole_lines(std::move(report));
   std::string problem;
-  const bool delivered = deliver(route, report, outcome, problem);
+  const bool delivered = to_printer || deliver(route, report, outcome, problem);
   if (failure) {
     outcome.status = 1;
     outcome.error = error_line(*failure) + "\n";
@@ -352,7 +359,7 @@ Outcome run_program_job(const Options& options) {
 
 }  // namespace
 
-Outcome run(const std::vector<std::string>& args) {
+Outcome run(const std::vector<std::string>& args, platform::Printer& printer) {
   if (args.empty()) return usage("a job is needed");
   if (args[0] == "--help" || args[0] == "-h") {
     if (args.size() > 1) return usage("unexpected argument " + args[1] + " after " + args[0]);
@@ -363,7 +370,7 @@ Outcome run(const std::vector<std::string>& args) {
     return usage(problem);
   try {
     if (options.job == Job::kAdvise) return advise(options);
-    return run_program_job(options);
+    return run_program_job(options, printer);
   } catch (const std::bad_alloc&) {
     return refused("not enough memory");
   } catch (const platform::Failure& failure) {
@@ -372,8 +379,8 @@ Outcome run(const std::vector<std::string>& args) {
   }
 }
 
-int main(const std::vector<std::string>& args) {
-  const Outcome outcome = run(args);
+int main(const std::vector<std::string>& args, platform::Printer& printer) {
+  const Outcome outcome = run(args, printer);
   if (!platform::write_standard_output(outcome.output)) {
     std::fputs("varlen batch: cannot write to the standard output\n", stderr);
     return 1;

@@ -12,10 +12,11 @@
 //   varlen batch one-field NAME --field FIELD
 //   varlen batch scatter NAME --y FIELD --x FIELD [--y-range MAX,MIN --x-range MAX,MIN]
 //   varlen batch advise --answers yes,no,... [--kb FILE]
-//   common: [--folder DIR] [--route FILE|-] [--save-maps DIR]
+//   common: [--folder DIR] [--route FILE|-|LPT1:] [--save-maps DIR]
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "toolkit/run_end.h"
 
 namespace batch {
@@ -29,11 +30,13 @@ struct Outcome {
 };
 
 // `args` after "batch". The current directory is the same afterwards.
-Outcome run(const std::vector<std::string>& args);
+// `printer` takes the reports of the route LPT1:, as the full-screen
+// programs' printer does (varlen gives the machine's).
+Outcome run(const std::vector<std::string>& args, platform::Printer& printer);
 
 // run(), its output written to the standard output (a failed write is a
 // failure) and its error to the standard error; returns the exit status.
-int main(const std::vector<std::string>& args);
+int main(const std::vector<std::string>& args, platform::Printer& printer);
 
 // The one line a failed run leaves on standard error: the error screen's
 // words, the code's words and the cause ("COMPUTATION ERROR 11: division

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "package/names.h"
+
 namespace batch {
 
 namespace {
@@ -238,6 +240,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
       options.folder = value;
     } else if (option == "--route") {
       if (value.empty()) return "--route needs a file, or - for the standard output";
+      if (package::is_package_data_file(value))
+        return "--route " + value +
+               " holds data of the package (.DPM .HDG .DAT .ELS, PASALONG.FNM, VARLEN.DBA): the "
+               "route needs a file of its own";
       options.route = value;
     } else if (option == "--save-maps") {
       if (value.empty()) return "--save-maps needs a folder";

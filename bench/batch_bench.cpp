@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   write_matrix();
   statplot_bench::write_data_set();
   const std::string maps = (folder.path() / "maps").string();
+  platform::HeadlessPrinter printer;  // the route is a file: nothing is printed
 
   // Y and X marked, PRINT, END, the offer taken, Y and X marked again,
   // labels, no second map, the return prompt.
@@ -118,14 +119,16 @@ int main(int argc, char** argv) {
   });
   const Timing map_batch = time_runs(runs, [&] {
     const batch::Outcome outcome = batch::run({"2d-map", "BIG", "--y", "1", "--x", "2", "--print",
-                                               "--save-maps", maps, "--route", "REPORT.TXT"});
+                                               "--save-maps", maps, "--route", "REPORT.TXT"},
+                                              printer);
     return outcome.status == 0 && std::filesystem::exists("maps/permap-001.png");
   });
   const Timing field_full = time_runs(runs, [&] {
     return headless_run("ONE-FIELD REPORT", "BENCH", {"Enter", "Enter"}, statplot::run);
   });
   const Timing field_batch = time_runs(runs, [&] {
-    return batch::run({"one-field", "BENCH", "--field", "1", "--route", "REPORT.TXT"}).status == 0;
+    return batch::run({"one-field", "BENCH", "--field", "1", "--route", "REPORT.TXT"}, printer)
+               .status == 0;
   });
 
   std::printf("batch_bench: varlen batch against the headless full-screen run, %d runs each\n",

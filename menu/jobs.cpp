@@ -4,6 +4,7 @@
 
 #include "package/hand_over.h"
 #include "package/hand_over_reader.h"
+#include "package/names.h"
 
 namespace menu {
 
@@ -76,6 +77,9 @@ std::string route_problem(const std::string& route) {
   if (route.find_first_of(",\"\r\n") != std::string::npos)
     return "a route file name may not hold a comma or a double quote";
   if (route == "." || route == "..") return "the route needs a file name";
+  if (package::is_package_data_file(route))
+    return route + " holds data of the package (.DPM .HDG .DAT .ELS, PASALONG.FNM, VARLEN.DBA): "
+                   "the route needs a file of its own";
   return "";
 }
 

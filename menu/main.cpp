@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/package.h"
 #include "platform/temporaries.h"
+#include "platform/terminal_printer.h"
 #include "platform/terminal_main.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
   // removes the temporaries it was writing.
   if (!args.empty() && (args[0] == "import" || args[0] == "export-csv" || args[0] == "batch"))
     platform::end_on_signals_removing_temporaries();
-  if (!args.empty() && args[0] == "batch") return batch::main({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "batch") {
+    platform::TerminalPrinter printer;  // the route LPT1:
+    return batch::main({args.begin() + 1, args.end()}, printer);
+  }
   if (auto result = menu::run_command(args)) {
     std::fputs(result->output.c_str(), stdout);
     std::fputs(result->error.c_str(), stderr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "platform/headless.h"
 #include "platform/package.h"
 #include "platform/saved_maps.h"
 #include "testing/full_disk.h"
@@ -34,9 +35,10 @@ class BatchRun : public ::testing::Test {
   }
   batch::Outcome run(std::vector<std::string> args) {
     args.insert(args.end(), {"--folder", dir_.path()});
-    return batch::run(args);
+    return batch::run(args, printer_);
   }
   testkit::TempDir dir_;
+  platform::HeadlessPrinter printer_;
 };
 
 struct Refusal {
@@ -78,17 +80,29 @@ TEST_F(BatchRun, RefusesBeforeRunningNamingWhatIsWrong) {
        "the jobs)\n"},
       {{"one-field", "GARDEN", "--field", "1", "--print"}, 2,
        "varlen batch: no option --print for one-field (varlen batch --help lists the jobs)\n"},
+      {{"one-field", "GARDEN", "--field", "1", "--route", "garden.els"}, 2,
+       "varlen batch: --route garden.els holds data of the package (.DPM .HDG .DAT .ELS, "
+       "PASALONG.FNM, VARLEN.DBA): the route needs a file of its own (varlen batch --help lists "
+       "the jobs)\n"},
+      {{"2d-map", "CARS", "--y", "1", "--x", "2", "--route", "CARS.DPM"}, 2,
+       "varlen batch: --route CARS.DPM holds data of the package (.DPM .HDG .DAT .ELS, "
+       "PASALONG.FNM, VARLEN.DBA): the route needs a file of its own (varlen batch --help lists "
+       "the jobs)\n"},
       {{"scatter", "GARDEN", "--y", "3", "--x", "4", "--y-range", "1,0"}, 2,
        "varlen batch: --y-range and --x-range go together: the scatterplot asks for all four "
        "limits or none (varlen batch --help lists the jobs)\n"},
   };
   testkit::for_each_case(cases, [](const Refusal& c) { return c.args; }, [&](const Refusal& c) {
     const auto before = names_in(dir_.path());
+    const std::string statistics = dir_.read("GARDEN.ELS");
+    const std::string matrix = dir_.read("CARS.DPM");
     const batch::Outcome outcome = run(c.args);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.error, c.error);
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(names_in(dir_.path()), before);
+    EXPECT_EQ(dir_.read("GARDEN.ELS"), statistics);
+    EXPECT_EQ(dir_.read("CARS.DPM"), matrix);
   });
 }
 
@@ -114,6 +128,27 @@ TEST_F(BatchRun, AMissingDataSetFailsAsTheRunDoes) {
             "DISK RELATED ERROR 53: NOPE.DPM: no such file in " + dir_.path() + "\n");
 }
 
+// LPT1: is the printer, as in the menu: the report goes to it and to no file
+// of that name; a printer that does not answer is the run's error.
+TEST_F(BatchRun, TheRouteLpt1IsThePrinter) {
+  const batch::Outcome to_file = run({"one-field", "GARDEN", "--field", "3"});
+  ASSERT_EQ(to_file.status, 0) << to_file.error;
+  const auto before = names_in(dir_.path());
+  const batch::Outcome printed = run({"one-field", "GARDEN", "--field", "3", "--route", "LPT1:"});
+  EXPECT_EQ(printed.status, 0) << printed.error;
+  EXPECT_EQ(printed.output, "");
+  EXPECT_EQ(printer_.printed(), to_file.output);
+  EXPECT_EQ(names_in(dir_.path()), before);
+  EXPECT_FALSE(fs::exists("LPT1:"));
+
+  printer_.fail_open_with(24);
+  const batch::Outcome unanswered =
+      run({"one-field", "GARDEN", "--field", "3", "--route", "LPT1:"});
+  EXPECT_EQ(unanswered.status, 1);
+  EXPECT_TRUE(unanswered.error.starts_with("COMPUTATION ERROR 24")) << unanswered.error;
+  EXPECT_EQ(names_in(dir_.path()), before);
+}
+
 // The export's own failure (its file cannot be written) is the run's error
 // line, as the return prompt after the error screen tells it.
 TEST_F(BatchRun, AnExportThatCannotBeWrittenIsTheRunsError) {
@@ -126,7 +161,8 @@ TEST_F(BatchRun, AnExportThatCannotBeWrittenIsTheRunsError) {
 
 // --help names every job and every option the jobs take.
 TEST(BatchHelp, ListsEveryJobAndOption) {
-  const batch::Outcome outcome = batch::run({"--help"});
+  platform::HeadlessPrinter printer;
+  const batch::Outcome outcome = batch::run({"--help"}, printer);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, batch::kHelp);
   for (const char* word :
@@ -228,7 +264,7 @@ TEST_F(BatchRun, SavesTheHighResolutionMaps) {
 
 TEST_F(BatchRun, AdviseStopsAtTheFirstUnansweredQuestion) {
   const std::string kb = std::string(VARLEN_DATA_DIR) + "/varlenex/VARLEN.DBA";
-  batch::Outcome outcome = batch::run({"advise", "--answers", "no,yes", "--kb", kb});
+  batch::Outcome outcome = batch::run({"advise", "--answers", "no,yes", "--kb", kb}, printer_);
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.output,
             "Is it true that you want to describe one variable on its own? no\n"
@@ -237,7 +273,7 @@ TEST_F(BatchRun, AdviseStopsAtTheFirstUnansweredQuestion) {
   EXPECT_EQ(outcome.error, "varlen batch: no answer for this question (2 given)\n");
 
   // Answers past the end of the consultation are a mistake of the script.
-  outcome = batch::run({"advise", "--answers", "yes,no,yes,yes", "--kb", kb});
+  outcome = batch::run({"advise", "--answers", "yes,no,yes,yes", "--kb", kb}, printer_);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.output.find("I think you may want to run: GOODNESS-OF-FIT chi-square test"),
             std::string::npos);
@@ -248,7 +284,7 @@ TEST_F(BatchRun, AdviseEndsWithSorryWhenNoRuleFits) {
   dir_.write("TINY.DBA",
              "rule(1,\"Varlen-Stat (c)\",\"ONE VARIABLE\",[1])\n"
              "cond(1,\"you want to describe one variable on its own\")\n");
-  const batch::Outcome outcome = batch::run({"advise", "--answers", "n", "--kb", dir_.file("TINY.DBA")});
+  const batch::Outcome outcome = batch::run({"advise", "--answers", "n", "--kb", dir_.file("TINY.DBA")}, printer_);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
   EXPECT_TRUE(outcome.output.starts_with(
       "Is it true that you want to describe one variable on its own? no\n\n"

@@ -81,7 +81,11 @@ TEST(Route, TakesThePrinterOrAFileHere) {
     const char* route;
     bool fine;
   } cases[] = {{"REPORT.TXT", true}, {"LPT1:", true}, {"my report.txt", true}, {"", false},
-               {"../R.TXT", false},  {"A,B", false},  {"A\"B", false},         {"..", false}};
+               {"../R.TXT", false},  {"A,B", false},  {"A\"B", false},         {"..", false},
+               // The folder's data, whose readers a report appended would break.
+               {"NILE.ELS", false},  {"nile.dat", false}, {"Cars.Dpm", false}, {"NILE.HDG", false},
+               {"zzzzzzzz.dpm", false}, {"pasalong.fnm", false}, {"VARLEN.DBA", false},
+               {"NILE.ELS.TXT", true}, {"DAT", true}};
   for (const auto& c : cases) EXPECT_EQ(route_problem(c.route).empty(), c.fine) << c.route;
   EXPECT_EQ(route_of_hand_over("only\r\ntwo\r\n"), std::nullopt);
 }
