@@ -597,14 +597,21 @@ class Menu {
     if (choice.index == 0) route_ = kDefaultRoute;
     if (choice.index == 1) route_ = kPrinterRoute;
     if (choice.index == 2) {
-      const auto typed = ask("Report file name: ", route_ == kPrinterRoute ? "" : route_);
+      // The field holds the page's characters: the route as the screen shows
+      // it, offered only when the screen shows it as it is named.
+      const std::string offered =
+          route_ != kPrinterRoute && platform::cp437::shows_as_typed(route_)
+              ? platform::cp437::screen_text(route_)
+              : "";
+      const auto typed = ask("Report file name: ", offered);
       if (!typed) return Outcome::kBack;
-      const std::string problem = route_problem(*typed);
+      const std::string route = !offered.empty() && *typed == offered ? route_ : typed_path(*typed);
+      const std::string problem = route_problem(route);
       if (!problem.empty()) {
         say({"Route not changed: " + problem + "."});
         return Outcome::kBack;
       }
-      route_ = *typed;
+      route_ = route;
     }
     say({"Reports now go to " + route_description() + "."});
     return Outcome::kBack;

@@ -413,6 +413,26 @@ TEST_F(MenuFlow, TheRouteCanBeThePrinterOrAnotherFileAndCarriesOver) {
   EXPECT_EQ(here_.dir().read("PASALONG.FNM"), "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nLPT1:\r\n");
 }
 
+TEST_F(MenuFlow, ARouteTypedWithALetterBeyondAsciiIsNamedInUtf8) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  // ROUTE, ANOTHER FILE, "Ré port.txt" typed (the page's é is byte 130).
+  h_.console.push(
+      keys({"End", "Up", "Enter", "Down", "Down", "Enter", "R\x82 port.txt", "Enter", "Home",
+            "Enter", "Enter"}));
+  EXPECT_EQ(program_name(run_menu()), "permap");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"),
+            "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nR\xC3\xA9 port.txt\r\n");
+
+  // Offered again, as the screen shows it; taken as it is, it stays the same name.
+  ::unsetenv(kRunRecordVariable);
+  h_.console = platform::HeadlessConsole();
+  h_.console.push(keys({"End", "Up", "Enter", "Down", "Down", "Enter", "Enter", "Home", "Enter",
+                        "Enter"}));
+  EXPECT_EQ(program_name(run_menu()), "permap");
+  EXPECT_EQ(here_.dir().read("PASALONG.FNM"),
+            "PERMAP\r\nCARS\r\nLABELED 2-D MAP\r\n\r\nR\xC3\xA9 port.txt\r\n");
+}
+
 TEST_F(MenuFlow, ComingBackItSaysWhatTheRunLeft) {
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
   here_.dir().write("REPORT.TXT", "one\r\ntwo\r\nthree\r\n");
