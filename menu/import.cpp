@@ -283,8 +283,22 @@ void check_data_set_name(const std::string& name) {
         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     if (!letter_or_digit && c != '_' && c != '-')
       throw ImportError("the name " + quoted_for_message(name) +
-                        " may hold only letters, digits, '_' and '-' (the extension is added)");
+                        " may hold only the letters A to Z, digits, '_' and '-' (the extension "
+                        "is added)");
   }
+}
+
+std::string offered_data_set_name(const std::string& typed) {
+  std::string name = typed.substr(typed.rfind('/') + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!kept) c = '_';
+  }
+  if (name.size() > 32) name.resize(32);
+  if (name.find_first_not_of('_') == std::string::npos) return "";
+  return name;
 }
 
 }  // namespace menu

@@ -61,4 +61,11 @@ using package::MatrixFile;
 // digits, '_' or '-'. Fails with ImportError saying why.
 void check_data_set_name(const std::string& name);
 
+// The name the menu offers for an import of the file `typed` (as typed, the
+// page's characters): its name without folder and extension, in capitals,
+// each character the names cannot hold (a blank, a dot, a letter beyond
+// A to Z) as '_', at most 32 characters; so that the offer is one
+// check_data_set_name takes. Empty when nothing of the name is left.
+std::string offered_data_set_name(const std::string& typed);
+
 }  // namespace menu

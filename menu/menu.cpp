@@ -691,7 +691,7 @@ class Menu {
       if (chosen.outcome == Outcome::kChosen) cells = static_cast<size_t>(chosen.index);
       current = 2;
     }
-    const auto name = ask("Name (the extension is added): ", upper(base_name(*file)));
+    const auto name = ask("Name (the extension is added): ", offered_data_set_name(*file));
     if (!name || name->empty()) return Outcome::kBack;
     std::vector<std::string> args = {"import", matrix ? "--matrix" : "--dataset", typed_path(*file),
                                      *name};

@@ -112,9 +112,8 @@ TEST_F(VarlenCommand, RefusesInOneLineAndWritesNothing) {
        "0\n"},
       {{"import", "--matrix", "none.csv", "X"}, "varlen: cannot read none.csv: no such file\n"},
       {{"import", "--dataset", "gap.csv", "a.b"},
-       "varlen: the name \"a.b\" may hold only "
-       "letters, digits, '_' and '-' (the extension is "
-       "added)\n"},
+       "varlen: the name \"a.b\" may hold only the letters A to Z, digits, '_' and '-' (the "
+       "extension is added)\n"},
       {{"export-csv", "NONE.DPM"}, "varlen: cannot read NONE.DPM: no such file\n"},
   };
   for (const auto& c : cases) {

@@ -508,6 +508,26 @@ TEST(ImportUnderADecimalCommaLocale, GivesTheSameBytesAsUnderC) {
   for (size_t i = 0; i < outputs.size(); ++i) EXPECT_EQ(outcome(outputs[i]), under_c[i]) << i;
 }
 
+TEST(DataSetName, TheOfferForAFileIsANameTheImportTakes) {
+  const struct {
+    std::string typed, offered;
+  } cases[] = {
+      {"cars.csv", "CARS"},
+      {"../exports/Nile flow.csv", "NILE_FLOW"},
+      {"M\x81ller daten-2024.v1.csv", "M_LLER_DATEN-2024_V1"},  // the page's u with diaeresis
+      {"noext", "NOEXT"},
+      {".csv", "_CSV"},
+      {"\x81\x81.csv", ""},
+      {std::string(40, 'a') + ".csv", std::string(32, 'A')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(offered_data_set_name(c.typed), c.offered) << c.typed;
+    if (!c.offered.empty()) {
+      EXPECT_NO_THROW(check_data_set_name(c.offered)) << c.typed;
+    }
+  }
+}
+
 TEST(DataSetName, TakesLettersDigitsUnderscoreAndDash) {
   for (const char* good : {"CARS", "my_data-2", "A"}) EXPECT_NO_THROW(check_data_set_name(good));
   for (const char* bad : {"", "a.b", "a/b", "a b", "a,b", "ÄB"})
