@@ -239,6 +239,9 @@ std::string base_name(const std::string& path) {
 std::optional<CommandResult> run_command(const std::vector<std::string>& args) {
   if (args.empty()) return std::nullopt;
   const std::string& first = args[0];
+  if ((first == "import" || first == "export-csv") && args.size() == 2 &&
+      (args[1] == "--help" || args[1] == "-h"))
+    return CommandResult{0, kMenuHelp, ""};  // the help names both commands' options
   if (first == "import" || first == "export-csv") {
     // Files are written whole or not at all, so running out of memory
     // leaves nothing half-written behind.

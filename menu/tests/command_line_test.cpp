@@ -57,11 +57,12 @@ TEST_F(VarlenCommand, BadUsageGivesStatusTwoWithTheUsage) {
 }
 
 TEST_F(VarlenCommand, HelpAsDashHAndTheArgumentNotTakenNamed) {
-  for (const char* help : {"--help", "-h"}) {
-    const auto result = run_command({help});
+  for (const Args& help : {Args{"--help"}, Args{"-h"}, Args{"import", "--help"},
+                           Args{"export-csv", "-h"}}) {
+    const auto result = run_command(help);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 0) << help;
-    EXPECT_EQ(result->output, kMenuHelp) << help;
+    EXPECT_EQ(result->status, 0) << help.back();
+    EXPECT_EQ(result->output, kMenuHelp) << help.back();
   }
   const struct {
     Args args;
