@@ -267,7 +267,17 @@ bool deliver(const std::string& route, const std::string& bytes, Outcome& outcom
   return true;
 }
 
-Outcome run_program_job(const Options& options, platform::Printer& printer) {
+// The data set as the folder names it (as the menu lists it), so that the
+// report names it as the full-screen run's does whatever case it was given in.
+std::string as_the_folder_names_it(const std::string& name, Job job) {
+  const std::string extension = is_map_job(job) ? ".DPM" : ".HDG";
+  if (!platform::file_exists(name + extension)) return name;
+  const std::string found = platform::find_file(name + extension);
+  return found.substr(0, found.size() - extension.size());
+}
+
+Outcome run_program_job(const Options& given, platform::Printer& printer) {
+  Options options = given;
   // LPT1: is the printer, as in the menu: the program prints the report
   // itself, as its full-screen run does.
   const bool to_printer = options.route == menu::kPrinterRoute;
@@ -275,6 +285,7 @@ Outcome run_program_job(const Options& options, platform::Printer& printer) {
       options.route == "-" || to_printer ? options.route : absolute(options.route);
   const std::string maps = absolute(options.save_maps);
   InFolder folder(options.folder);
+  options.data_set = as_the_folder_names_it(options.data_set, options.job);
 
   const std::optional<Names> names = read_names(options);
   Plan plan;

@@ -128,6 +128,18 @@ TEST_F(BatchRun, AMissingDataSetFailsAsTheRunDoes) {
             "DISK RELATED ERROR 53: NOPE.DPM: no such file in " + dir_.path() + "\n");
 }
 
+// The data set named in another case is the folder's: the report names it
+// as the full-screen run, started from the menu's list, does.
+TEST_F(BatchRun, ADataSetNamedInAnyCaseIsReportedAsTheFolderNamesIt) {
+  const batch::Outcome as_listed = run({"2d-map", "CARS", "--y", "1", "--x", "2"});
+  ASSERT_EQ(as_listed.status, 0) << as_listed.error;
+  EXPECT_NE(as_listed.output.find("[CARS.DPM]"), std::string::npos);
+  EXPECT_EQ(run({"2d-map", "cars", "--y", "1", "--x", "2"}).output, as_listed.output);
+  const batch::Outcome report = run({"one-field", "GARDEN", "--field", "3"});
+  ASSERT_EQ(report.status, 0) << report.error;
+  EXPECT_EQ(run({"one-field", "Garden", "--field", "3"}).output, report.output);
+}
+
 // LPT1: is the printer, as in the menu: the report goes to it and to no file
 // of that name; a printer that does not answer is the run's error.
 TEST_F(BatchRun, TheRouteLpt1IsThePrinter) {
