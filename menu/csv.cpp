@@ -32,6 +32,8 @@ std::string_view without_byte_order_mark(std::string_view text) {
 
 CsvTable read_csv(std::string_view text, const CsvDialect& dialect) {
   text = without_byte_order_mark(text);
+  // A file written on DOS may end with its end-of-file byte.
+  if (text.ends_with('\x1A')) text.remove_suffix(1);
   CsvTable table;
   table.delimiter = dialect.delimiter.value_or(detect_delimiter(text));
   table.decimal = dialect.decimal.value_or(table.delimiter == ';' ? ',' : '.');

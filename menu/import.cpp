@@ -203,23 +203,49 @@ std::string matrix_from_csv(std::string_view csv, const std::string& title,
   return matrix_file_text(title, object_names, variable_names, values);
 }
 
+// The cells of a data set's row as its records hold them: trimmed, a number
+// in the C form ("+3" as 3, "1120,5" as 1120.5 with a decimal comma).
+std::vector<std::string> data_set_cells(const std::vector<std::string>& row, const CsvTable& table) {
+  std::vector<std::string> cells;
+  for (const auto& raw : row) {
+    std::string cell = trimmed(raw);
+    std::string point = with_decimal_point(cell, table.decimal);
+    if (point.starts_with('+') && statplot::number_in_full(point.substr(1))) point.erase(0, 1);
+    if (statplot::number_in_full(point)) cell = std::move(point);
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
 ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect) {
   const CsvTable table = read_csv(csv, dialect);
   if (table.rows.empty()) throw ImportError("the file is empty");
-  const std::vector<std::string>& headings = table.rows[0];
+  std::vector<std::string> headings = table.rows[0];
+  // A delimiter at the end of every line (as spreadsheets write them) makes
+  // a last column without a name or a value: it is no field.
+  const auto empty_at = [&](size_t column) {
+    for (size_t r = 1; r < table.rows.size(); ++r) {
+      if (column < table.rows[r].size() && !trimmed(table.rows[r][column]).empty()) return false;
+    }
+    return true;
+  };
+  while (headings.size() > 1 && trimmed(headings.back()).empty() && empty_at(headings.size() - 1))
+    headings.pop_back();
+  for (size_t i = 0; i < headings.size(); ++i) {
+    if (trimmed(headings[i]).empty())
+      throw ImportError("column " + std::to_string(i + 1) + " has no name");
+  }
+  if (table.rows.size() < 2) throw ImportError("the file has its heading row but no rows of data");
   std::vector<FieldCells> fields(headings.size());
   std::vector<std::vector<std::string>> records;
   records.reserve(table.rows.size() - 1);
   for (size_t r = 1; r < table.rows.size(); ++r) {
-    std::vector<std::string> cells;
-    for (size_t i = 0; i < table.rows[r].size(); ++i) {
-      std::string cell = trimmed(table.rows[r][i]);
-      if (std::string point = with_decimal_point(cell, table.decimal);
-          statplot::number_in_full(point))
-        cell = std::move(point);
-      cells.push_back(std::move(cell));
-    }
-    // A longer row is refused by the writer below, naming it.
+    std::vector<std::string> cells = data_set_cells(table.rows[r], table);
+    while (cells.size() > headings.size() && cells.back().empty()) cells.pop_back();
+    if (cells.size() > headings.size())
+      throw ImportError("row " + std::to_string(table.row_numbers[r]) + " has " +
+                        std::to_string(cells.size()) + " cells for " +
+                        std::to_string(headings.size()) + " fields");
     for (size_t i = 0; i < fields.size(); ++i) {
       const std::string& cell = i < cells.size() ? cells[i] : std::string();
       FieldCells& field = fields[i];

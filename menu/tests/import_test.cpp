@@ -342,6 +342,45 @@ TEST(DataSetImport, ReadsSemicolonFilesWithDecimalCommasAndSaysWhatWasMissing) {
   EXPECT_EQ(imported.notes, std::vector<std::string>{"FLOW: 3 numbers, 1 missing (row 5)"});
 }
 
+TEST(DataSetImport, TakesWhatSpreadsheetsWriteAtTheEdgesOfAFile) {
+  const struct {
+    std::string csv, records;
+  } cases[] = {
+      // A delimiter closing every line: no third field.
+      {"a,b,\n1,2,\n3,4,\n", "1 2 \r\n3 4 \r\n"},
+      {"a;b;\r\n1,5;2;\r\n", "1.5 2 \r\n"},
+      // A plus sign is a number's sign.
+      {"a,b\n+3,-2\n+.5,1\n", "3  -2 \r\n.5 1  \r\n"},
+      // The end-of-file byte a DOS program wrote after the last line.
+      {"a,b\n1,2\n\x1A", "1 2 \r\n"},
+  };
+  for (const auto& c : cases) {
+    const ImportedDataSet imported = import_data_set(c.csv);
+    EXPECT_EQ(imported.files.records, c.records) << c.csv;
+    EXPECT_EQ(statplot::read_heading(imported.files.heading).headings.size(), 2u) << c.csv;
+    EXPECT_TRUE(imported.notes.empty()) << c.csv;
+  }
+}
+
+TEST(DataSetImport, RefusesWhatNoDataSetCanMeanNamingTheRowAsTheFileCountsIt) {
+  const struct {
+    std::string csv, refusal;
+  } cases[] = {
+      {"a,b\n1,2\n\n3,4,5\n", "row 4 has 3 cells for 2 fields"},
+      {"a,,b\n1,2,3\n", "column 2 has no name"},
+      {"a,b,\n1,2,3\n", "column 3 has no name"},
+      {"a,b\n", "the file has its heading row but no rows of data"},
+  };
+  for (const auto& c : cases) {
+    try {
+      import_data_set(c.csv);
+      ADD_FAILURE() << "taken: " << c.csv;
+    } catch (const ImportError& error) {
+      EXPECT_EQ(std::string(error.what()), c.refusal) << c.csv;
+    }
+  }
+}
+
 TEST(DataSetImport, DropsAByteOrderMarkBeforeTheFirstFieldName) {
   const statplot::DataSetFiles files = data_set_from_csv("\xEF\xBB\xBFx,V\n1,2\n");
   EXPECT_EQ(statplot::read_heading(files.heading).headings, (std::vector<std::string>{"x", "V"}));
