@@ -55,7 +55,8 @@ Jobs, on the data set NAME in the current folder:
       asked. Too few answers: the first unanswered question, exit 3.
 
 Variables, objects and fields are named as in the data (without regard to
-case) or by their 1-based number. The maps take their variables in the
+case) or by their 1-based number; in a list, a name that holds a comma goes
+in double quotes ("Golf, GTI",POLO). The maps take their variables in the
 data's order, as the pick list does: --y before --x before --z. Objects and
 export variables are taken in the data's order.
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "package/names.h"
+#include "platform/data_text.h"
 
 namespace batch {
 
@@ -13,16 +14,29 @@ namespace {
 using platform::Key;
 using platform::ScriptedKey;
 
+// "A,B" as A and B; an item in double quotes may hold commas, as in a CSV
+// cell ("\"Golf, GTI\",POLO"), a doubled quote in it standing for one.
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> parts;
   if (text.empty()) return parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find(',', start);
-    parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
+  std::string part;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      part += '"';
+      ++i;
+    } else if (c == '"' && (quoted || part.empty())) {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
   }
+  parts.push_back(std::move(part));
+  return parts;
 }
 
 // A number as the input fields read one: C form, a point for the decimals.
@@ -76,9 +90,9 @@ const std::vector<JobName>& job_names() {
   return kJobs;
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// Names match without regard to case, for every letter the data may hold.
+std::string lower(const std::string& text) {
+  return platform::data_text::folded(text);
 }
 
 std::string without_trailing_blanks(std::string text) {
@@ -136,11 +150,14 @@ void menu_item(std::vector<ScriptedKey>& keys, int item) {
   add(keys, kEnter);
 }
 
+// The names for a message, one that holds a comma in quotes, as a list
+// option takes it.
 std::string listed(const std::vector<std::string>& names) {
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) text += ", ";
-    text += without_trailing_blanks(names[i]);
+    const std::string name = without_trailing_blanks(names[i]);
+    text += name.find(',') == std::string::npos ? name : "\"" + name + "\"";
   }
   return text;
 }

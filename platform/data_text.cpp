@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/cp437.h"
+
 namespace platform::data_text {
 
 namespace {
@@ -127,6 +129,39 @@ std::u32string code_points(std::string_view text) {
       out += decode(text, i, length);
       i += length;
     }
+  }
+  return out;
+}
+
+namespace {
+
+char32_t small_letter(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1, but the sign ×
+  if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;  // Latin Extended-A, in pairs
+  if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
+  if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
+  if (c == 0x178) return 0xFF;  // Ÿ
+  if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+}  // namespace
+
+std::string folded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  if (!is_utf8(text)) {
+    for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return out;
+  }
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = sequence_length(text, i);
+    out += cp437::utf8_of(small_letter(decode(text, i, length)));
+    i += length;
   }
   return out;
 }

@@ -39,4 +39,10 @@ std::string_view without_leading_marks(std::string_view text);
 // that does not belong to a valid sequence gives U+FFFD.
 std::u32string code_points(std::string_view text);
 
+// `text` in small letters, for names matched without regard to case: the
+// ASCII letters, and in UTF-8 text also the capitals of Latin-1, Latin
+// Extended-A, Greek and Cyrillic (Ä as ä, Ë as ë, Š as š, Σ as σ, Ж as ж).
+// Code page 437 text folds its ASCII letters only. Other bytes stay.
+std::string folded(std::string_view text);
+
 }  // namespace platform::data_text

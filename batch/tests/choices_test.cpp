@@ -56,4 +56,37 @@ TEST(BatchChoices, KeysAreThoseOfAUserOnTheSameScreens) {
   });
 }
 
+// Names as the data holds them: a comma inside quotes, any letter in any
+// case; the refusal lists a name with a comma as the option takes it.
+TEST(BatchChoices, NamesWithCommasAndLettersBeyondAsciiAreFound) {
+  const std::vector<std::string> variables{"PRICE", "COMFORT"};
+  const std::vector<std::string> objects{"Golf, GTI", "Citro\xC3\xABn", "\xC5\xA0koda",
+                                         "Say \"hi\""};
+  using platform::keys;
+  const std::vector<Case> cases = {
+      {{"export", "X", "--variables", "1", "--objects", "\"golf, gti\",CITRO\xC3\x8BN"},
+       keys({"Enter", "End", "Enter", "Down", "Enter", "End", "Enter"})},
+      {{"export", "X", "--variables", "1", "--objects", "\xC5\xA0KODA,\"say \"\"HI\"\"\""},
+       keys({"Enter", "End", "Down", "Down", "Enter", "Down", "Enter", "End", "Enter"})},
+  };
+  testkit::for_each_case(cases, [](const Case& c) { return c.args; }, [&](const Case& c) {
+    batch::Options options;
+    ASSERT_EQ(batch::parse_options(c.args, options), "");
+    EXPECT_TRUE(same_keys(batch::key_script(options, variables, objects, {}), c.keys));
+  });
+
+  batch::Options unquoted;
+  ASSERT_EQ(batch::parse_options({"export", "X", "--variables", "1", "--objects", "golf, gti"},
+                                 unquoted),
+            "");
+  try {
+    batch::key_script(unquoted, variables, objects, {});
+    ADD_FAILURE() << "an unquoted name with a comma was taken";
+  } catch (const batch::ChoiceError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "X has no object \"golf\" (its objects: \"Golf, GTI\", Citro\xC3\xABn, "
+              "\xC5\xA0koda, Say \"hi\")");
+  }
+}
+
 }  // namespace

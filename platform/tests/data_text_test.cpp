@@ -147,4 +147,25 @@ TEST(PlatformDataText, StandInNoteNamesWhatTheScreensShowOtherwise) {
       [](const auto& c) { EXPECT_EQ(cp437::stand_in_note(c.names), c.note); });
 }
 
+TEST(PlatformDataText, FoldedNamesMatchWithoutRegardToCase) {
+  const struct {
+    std::string text, folded;
+  } cases[] = {
+      {"CARS", "cars"},
+      {"\xC3\x84mter", "\xC3\xA4mter"},              // Ämter
+      {"CITRO\xC3\x8BN", "citro\xC3\xABn"},          // CITROËN
+      {"\xC5\xA0KODA", "\xC5\xA1koda"},              // ŠKODA
+      {"GR\xC3\x96\xC3\x9F", "gr\xC3\xB6\xC3\x9F"},  // GRÖß: ß stays
+      {"\xC3\x97", "\xC3\x97"},                      // the sign × has no small letter
+      {"\xCE\xA3", "\xCF\x83"},                      // Σ
+      {"\xD0\x96\xD0\x81", "\xD0\xB6\xD1\x91"},      // ЖЁ
+      {"\xC5\xB8", "\xC3\xBF"},                      // Ÿ
+      {"\xE6\x97\xA5", "\xE6\x97\xA5"},            // 日
+      {"Citro\x89N", "citro\x89n"},                 // code page 437: ASCII letters only
+  };
+  testkit::for_each_case(
+      cases, [](const auto& c) { return c.text; },
+      [](const auto& c) { EXPECT_EQ(data_text::folded(c.text), c.folded); });
+}
+
 }  // namespace
