@@ -245,7 +245,9 @@ ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect)
     if (cells.size() > headings.size())
       throw ImportError("row " + std::to_string(table.row_numbers[r]) + " has " +
                         std::to_string(cells.size()) + " cells for " +
-                        std::to_string(headings.size()) + " fields");
+                        std::to_string(headings.size()) +
+                        " fields (another delimiter or decimal mark? see --delimiter and "
+                        "--decimal)");
     for (size_t i = 0; i < fields.size(); ++i) {
       const std::string& cell = i < cells.size() ? cells[i] : std::string();
       FieldCells& field = fields[i];

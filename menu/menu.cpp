@@ -46,6 +46,7 @@ constexpr int kKeyRow = 24;
 constexpr int kBusyLookMs = 50;
 constexpr char kTitle[] = " VARLEN-STAT   PACKAGE MENU ";
 constexpr char kKeys[] = " Enter:Choose   Esc:Back   F1:Help   F10:Quit";
+constexpr char kAnswerKeys[] = " Right:YES or NO   Enter:Take the answer";
 constexpr std::string_view kJobsCaption = " JOBS ";
 constexpr std::string_view kQuitQuestion = "Quit the menu?  Enter or Y: quit   Esc or N: stay";
 
@@ -651,9 +652,11 @@ class Menu {
   bool confirm(const std::vector<std::string>& question) {
     say(question);
     clear_prompt();
+    put_key_line(kAnswerKeys);  // the list's keys do nothing here
     const bool yes = toolkit::yes_no_toggle(screen_, kPromptRow, 2, toolkit::ToggleRendering::kColour,
                                             toolkit::ToggleStart::kNo);
     clear_prompt();
+    put_key_line(kKeys);
     return yes;
   }
 
@@ -661,6 +664,12 @@ class Menu {
     say({"Bring a CSV file in: its name (with a folder if it is elsewhere); Esc goes back."});
     const auto file = ask("CSV file: ");
     if (!file || file->empty()) return Outcome::kBack;
+    // Said at once, before the kind and the name are asked for.
+    if (!platform::path_exists(typed_path(*file))) {
+      say({"Nothing imported: there is no file " + typed_path(*file) + " (from " +
+           platform::current_directory() + ")."});
+      return Outcome::kBack;
+    }
     size_t cells = 0;
     int current = 0;
     bool matrix = true;

@@ -366,7 +366,13 @@ TEST(DataSetImport, RefusesWhatNoDataSetCanMeanNamingTheRowAsTheFileCountsIt) {
   const struct {
     std::string csv, refusal;
   } cases[] = {
-      {"a,b\n1,2\n\n3,4,5\n", "row 4 has 3 cells for 2 fields"},
+      {"a,b\n1,2\n\n3,4,5\n",
+       "row 4 has 3 cells for 2 fields (another delimiter or decimal mark? see --delimiter and "
+       "--decimal)"},
+      // One column of numbers with decimal commas: the commas split them.
+      {"a\n1,5\n2,5\n",
+       "row 2 has 2 cells for 1 fields (another delimiter or decimal mark? see --delimiter and "
+       "--decimal)"},
       {"a,,b\n1,2,3\n", "column 2 has no name"},
       {"a,b,\n1,2,3\n", "column 3 has no name"},
       {"a,b\n", "the file has its heading row but no rows of data"},

@@ -236,6 +236,17 @@ std::vector<platform::ScriptedKey> import_script(std::initializer_list<std::stri
   return script;
 }
 
+TEST_F(MenuFlow, ImportOfAFileThatIsNotThereIsSaidBeforeAnythingElseIsAsked) {
+  here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
+  h_.console.push(import_script({"nosuch.csv", "Enter", "F10"}));
+  EXPECT_EQ(run_menu(), "quit 0");
+  std::string messages = R"(
+ Nothing imported: there is no file nosuch.csv (from HERE).
+)";
+  messages.replace(messages.find("HERE"), 4, here_.dir().path());
+  EXPECT_TRUE(messages_are(messages));
+}
+
 TEST_F(MenuFlow, ImportAsksBeforeItReplacesWhatIsHere) {
   here_.dir().write("cars.csv", "x,PRICE\nFIESTA,6.1\n");
   here_.dir().write("CARS.DPM", "T\r\n1 1\r\nA\r\nV\r\n1\r\n");
@@ -259,7 +270,9 @@ TEST_F(MenuFlow, ImportAsksBeforeItReplacesWhatIsHere) {
 
  [ YES NO ]
 )");
-    // The chosen word in the message colour: NO, until Right.
+    // The keys that work here on the key line; the chosen word in the
+    // message colour: NO, until Right.
+    asked = asked && row(23) == " Right:YES or NO   Enter:Take the answer";
     standing_on_no =
         asked && testkit::attributes_are(
                      screen,
