@@ -210,7 +210,10 @@ std::vector<std::string> data_set_cells(const std::vector<std::string>& row, con
   for (const auto& raw : row) {
     std::string cell = trimmed(raw);
     std::string point = with_decimal_point(cell, table.decimal);
-    if (point.starts_with('+') && statplot::number_in_full(point.substr(1))) point.erase(0, 1);
+    // "+3" and "+.5", not "+-5".
+    if (point.size() > 1 && point[0] == '+' && point[1] != '-' && point[1] != '+' &&
+        statplot::number_in_full(point.substr(1)))
+      point.erase(0, 1);
     if (statplot::number_in_full(point)) cell = std::move(point);
     cells.push_back(std::move(cell));
   }

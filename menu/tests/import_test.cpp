@@ -349,11 +349,13 @@ TEST(DataSetImport, TakesWhatSpreadsheetsWriteAtTheEdgesOfAFile) {
       // A delimiter closing every line: no third field.
       {"a,b,\n1,2,\n3,4,\n", "1 2 \r\n3 4 \r\n"},
       {"a;b;\r\n1,5;2;\r\n", "1.5 2 \r\n"},
-      // A plus sign is a number's sign.
+      // A plus sign is a number's sign; two signs make no number.
       {"a,b\n+3,-2\n+.5,1\n", "3  -2 \r\n.5 1  \r\n"},
       // The end-of-file byte a DOS program wrote after the last line.
       {"a,b\n1,2\n\x1A", "1 2 \r\n"},
   };
+  EXPECT_EQ(import_data_set("a,b\n+-5,1\n2,2\n").notes,
+            std::vector<std::string>{"a: 1 number, 1 text (row 2)"});
   for (const auto& c : cases) {
     const ImportedDataSet imported = import_data_set(c.csv);
     EXPECT_EQ(imported.files.records, c.records) << c.csv;
