@@ -153,13 +153,36 @@ struct FieldCells {
   size_t its_row = 0;
 };
 
+// The header without the columns a delimiter closing every line makes (as
+// spreadsheets write them): a last column with neither a name nor a value
+// in any row is none.
+std::vector<std::string> named_header(const CsvTable& table) {
+  std::vector<std::string> header = table.rows.at(0);
+  const auto empty_at = [&](size_t column) {
+    for (size_t r = 1; r < table.rows.size(); ++r) {
+      if (column < table.rows[r].size() && !trimmed(table.rows[r][column]).empty()) return false;
+    }
+    return true;
+  };
+  while (header.size() > 1 && trimmed(header.back()).empty() && empty_at(header.size() - 1))
+    header.pop_back();
+  return header;
+}
+
+// A row's cells up to its last one with a value or within the header.
+size_t cells_of(const std::vector<std::string>& row, size_t header_width) {
+  size_t n = row.size();
+  while (n > header_width && trimmed(row[n - 1]).empty()) --n;
+  return n;
+}
+
 }  // namespace
 
 std::string matrix_from_csv(std::string_view csv, const std::string& title,
                             const CsvDialect& dialect) {
   const CsvTable table = read_csv(csv, dialect);
   if (table.rows.empty()) throw ImportError("the file is empty");
-  const auto& header = table.rows[0];
+  const std::vector<std::string> header = named_header(table);
   const size_t variables = header.size() > 0 ? header.size() - 1 : 0;
   const size_t objects = table.rows.size() - 1;
   if (variables == 0) throw ImportError("the header row names no variable after its first cell");
@@ -188,10 +211,10 @@ std::string matrix_from_csv(std::string_view csv, const std::string& title,
       throw ImportError("row " + std::to_string(row_number) + " has no object name");
     check_item("object name", name);
     object_names.push_back(name);
-    if (row.size() - 1 > variables)
+    if (cells_of(row, header.size()) - 1 > variables)
       throw ImportError("row " + std::to_string(row_number) + " (" + text_for_message(name) +
-                        ") has " + std::to_string(row.size() - 1) + " values for " +
-                        std::to_string(variables) + " variables");
+                        ") has " + std::to_string(cells_of(row, header.size()) - 1) +
+                        " values for " + std::to_string(variables) + " variables");
     std::vector<float> row_values;
     for (size_t j = 1; j <= variables; ++j) {
       const std::string cell = j < row.size() ? trimmed(row[j]) : "";
@@ -223,17 +246,7 @@ std::vector<std::string> data_set_cells(const std::vector<std::string>& row, con
 ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect) {
   const CsvTable table = read_csv(csv, dialect);
   if (table.rows.empty()) throw ImportError("the file is empty");
-  std::vector<std::string> headings = table.rows[0];
-  // A delimiter at the end of every line (as spreadsheets write them) makes
-  // a last column without a name or a value: it is no field.
-  const auto empty_at = [&](size_t column) {
-    for (size_t r = 1; r < table.rows.size(); ++r) {
-      if (column < table.rows[r].size() && !trimmed(table.rows[r][column]).empty()) return false;
-    }
-    return true;
-  };
-  while (headings.size() > 1 && trimmed(headings.back()).empty() && empty_at(headings.size() - 1))
-    headings.pop_back();
+  const std::vector<std::string> headings = named_header(table);
   for (size_t i = 0; i < headings.size(); ++i) {
     if (trimmed(headings[i]).empty())
       throw ImportError("column " + std::to_string(i + 1) + " has no name");
@@ -244,7 +257,7 @@ ImportedDataSet import_data_set(std::string_view csv, const CsvDialect& dialect)
   records.reserve(table.rows.size() - 1);
   for (size_t r = 1; r < table.rows.size(); ++r) {
     std::vector<std::string> cells = data_set_cells(table.rows[r], table);
-    while (cells.size() > headings.size() && cells.back().empty()) cells.pop_back();
+    cells.resize(cells_of(table.rows[r], headings.size()));
     if (cells.size() > headings.size())
       throw ImportError("row " + std::to_string(table.row_numbers[r]) + " has " +
                         std::to_string(cells.size()) + " cells for " +

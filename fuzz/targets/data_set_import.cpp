@@ -27,23 +27,6 @@ std::optional<CNumber> used_as_number(std::string cell) {
   return number;
 }
 
-// The CSV's header as the fields it names: a last column with neither a
-// name nor a value in any row (a delimiter closing every line) is none.
-std::vector<std::string> field_names(const menu::CsvTable& table) {
-  std::vector<std::string> header = table.rows.at(0);
-  const auto empty_column = [&](size_t column) {
-    for (size_t r = 1; r < table.rows.size(); ++r) {
-      if (column < table.rows[r].size() && !menu::trimmed(table.rows[r][column]).empty())
-        return false;
-    }
-    return true;
-  };
-  while (header.size() > 1 && menu::trimmed(header.back()).empty() &&
-         empty_column(header.size() - 1))
-    header.pop_back();
-  return header;
-}
-
 bool near(double read, double expected, double tolerance) {
   return std::fabs(read - expected) <= tolerance;
 }
@@ -132,7 +115,7 @@ int data_set_import(const uint8_t* data, size_t size) {
                    std::to_string(failure.code()));
   }
   const menu::CsvTable table = menu::read_csv(csv, dialect);
-  const std::vector<std::string> header = field_names(table);
+  const std::vector<std::string> header = named_columns(table);
   const int records = static_cast<int>(table.rows.size()) - 1;
   if (fields.field_count() != static_cast<int>(header.size())) broken("other field count");
   if (fields.record_count != records) broken("other record count");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "menu/csv.h"
@@ -52,6 +53,23 @@ inline void check_message(std::string_view message) {
 // hexadecimal, "inf" or "nan"). Read with strtod and strtof (the targets
 // never set a locale, so they read the C form), never through the
 // package's own number code, so that the targets hold that code to them.
+// The CSV's header as the columns it names: a last column with neither a
+// name nor a value in any row (a delimiter closing every line) is none.
+inline std::vector<std::string> named_columns(const menu::CsvTable& table) {
+  std::vector<std::string> header = table.rows.at(0);
+  const auto empty_column = [&](size_t column) {
+    for (size_t r = 1; r < table.rows.size(); ++r) {
+      if (column < table.rows[r].size() && !menu::trimmed(table.rows[r][column]).empty())
+        return false;
+    }
+    return true;
+  };
+  while (header.size() > 1 && menu::trimmed(header.back()).empty() &&
+         empty_column(header.size() - 1))
+    header.pop_back();
+  return header;
+}
+
 struct CNumber {
   double wide = 0;
   float single = 0;

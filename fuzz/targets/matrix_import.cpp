@@ -71,7 +71,7 @@ int matrix_import(const uint8_t* data, size_t size) {
                    std::to_string(failure.code()));
   }
   const menu::CsvTable table = menu::read_csv(csv, dialect);
-  const std::vector<std::string>& header = table.rows.at(0);
+  const std::vector<std::string> header = named_columns(table);
   if (state.object_count != static_cast<int>(table.rows.size()) - 1 ||
       state.variable_count != static_cast<int>(header.size()) - 1)
     broken("the matrix has other counts than the CSV");

@@ -268,6 +268,14 @@ TEST(MatrixImport, WritesEachValueSoThatItReadsBackAsTheSameSingle) {
       << csv_from_matrix(dpm);
 }
 
+TEST(MatrixImport, TakesADelimiterClosingEveryLineAsSpreadsheetsWriteIt) {
+  const std::string closed = matrix_from_csv("car;PRICE;SIZE;\r\nGOLF;8,5;4;\r\nPOLO;6;3;\r\n", "T");
+  EXPECT_EQ(closed, matrix_from_csv("car;PRICE;SIZE\r\nGOLF;8,5;4\r\nPOLO;6;3\r\n", "T"));
+  EXPECT_EQ(read_matrix(closed).variable_count, 2);
+  // A value under no name is still refused.
+  EXPECT_NE(refusal("car,PRICE,\nGOLF,8,4\n").find("column 3 has no name"), std::string::npos);
+}
+
 TEST(MatrixImport, ReadsNamesAndNumbersAfterAByteOrderMark) {
   const permap::RunState state =
       read_matrix(matrix_from_csv("\xEF\xBB\xBF\"car\";PRICE\nGOLF;8,2\n", "T"));
