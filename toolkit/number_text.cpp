@@ -1,5 +1,6 @@
 #include "toolkit/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -162,6 +163,39 @@ std::string non_finite(float v) {
   return v < 0 ? "-Inf" : "Inf";
 }
 
+// The power of ten of the first significant digit of `clean` (digits, a
+// point, an exponent "e-12"): 2 for 123, -3 for 0.00123, the exponent
+// added. For a text beyond the double range, which side it is on: the digits
+// before the point count as much as the exponent ("1000...0E-1" with 400
+// zeros is large). The lowest value for a text of zeros only.
+long long leading_power(std::string_view clean) {
+  constexpr long long kFar = 1'000'000'000'000'000LL;  // past every range
+  const size_t e = clean.find('e');
+  const std::string_view mantissa = clean.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    size_t k = e + 1;
+    const bool negative = k < clean.size() && clean[k] == '-';
+    if (k < clean.size() && (clean[k] == '-' || clean[k] == '+')) ++k;
+    for (; k < clean.size(); ++k) exponent = std::min(kFar, exponent * 10 + (clean[k] - '0'));
+    if (negative) exponent = -exponent;
+  }
+  const size_t point = mantissa.find('.');
+  const std::string_view whole = mantissa.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+  long long power = 0;
+  if (const size_t first = whole.find_first_not_of('0'); first != std::string_view::npos) {
+    power = static_cast<long long>(whole.size() - first) - 1;
+  } else if (const size_t digit = fraction.find_first_not_of('0');
+             digit != std::string_view::npos) {
+    power = -static_cast<long long>(digit) - 1;
+  } else {
+    return std::numeric_limits<long long>::min();
+  }
+  return std::clamp(power, -kFar, kFar) + exponent;
+}
+
 }  // namespace
 
 std::string standard_number_text(float v) {
@@ -252,9 +286,8 @@ float parse_number(std::string_view text, std::string_view purpose, std::source_
     // Out of range either way; only the large side is a failure.
     double wide = 0;
     const auto wres = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
-    const bool large = wres.ec == std::errc::result_out_of_range
-                           ? clean.find("e-") == std::string::npos
-                           : std::fabs(wide) >= 1;
+    const bool large = wres.ec == std::errc::result_out_of_range ? leading_power(clean) >= 0
+                                                                 : std::fabs(wide) >= 1;
     if (!large) return 0;
     // Seven digits round the largest single up past it (3.4028235E+38 is
     // written 3.402824E+38); that text is still the largest single.

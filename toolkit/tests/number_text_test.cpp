@@ -248,6 +248,9 @@ TEST(NumberTextReading, ReadsTheNumberAtTheStart) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(toolkit::parse_number(c.text), c.value) << "text \"" << c.text << "\"";
+  // Beyond the double range the digits count with the exponent: 400 zeros
+  // after the point and then 1, times 1E5, is tiny.
+  EXPECT_EQ(toolkit::parse_number("0." + std::string(400, '0') + "1E+5"), 0);
 }
 
 TEST(NumberTextReading, ReadsBackWhatTheProgramsWrite) {
@@ -386,11 +389,14 @@ TEST(NumberTextInt16, RoundsHalvesAwayAndChecksTheRange) {
 
 TEST(NumberTextParse, ANumberTooLargeSaysWhichValue) {
   const struct {
-    const char* text;
-    const char* detail;
+    std::string text;
+    std::string detail;
   } cases[] = {
       {"9E+99", "value 9E+99 is too large for a single-precision number"},
       {"  -1D40 ", "value -1D40 is too large for a single-precision number"},
+      // 8 followed by 400 zeros, with an exponent of -0: not a tiny value.
+      {"8" + std::string(400, '0') + "E-0",
+       "value 8" + std::string(39, '0') + "... is too large for a single-precision number"},
   };
   for (const auto& c : cases) {
     try {
