@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "menu/command_line.h"
 #include "package/data_matrix_file.h"
 #include "package/export_file.h"
 #include "package/matrix_csv.h"
@@ -211,10 +212,10 @@ std::string matrix_from_csv(std::string_view csv, const std::string& title,
       throw ImportError("row " + std::to_string(row_number) + " has no object name");
     check_item("object name", name);
     object_names.push_back(name);
-    if (cells_of(row, header.size()) - 1 > variables)
+    if (const size_t values_given = cells_of(row, header.size()) - 1; values_given > variables)
       throw ImportError("row " + std::to_string(row_number) + " (" + text_for_message(name) +
-                        ") has " + std::to_string(cells_of(row, header.size()) - 1) +
-                        " values for " + std::to_string(variables) + " variables");
+                        ") has " + std::to_string(values_given) + " values for " +
+                        std::to_string(variables) + " variables");
     std::vector<float> row_values;
     for (size_t j = 1; j <= variables; ++j) {
       const std::string cell = j < row.size() ? trimmed(row[j]) : "";
@@ -333,8 +334,7 @@ void check_data_set_name(const std::string& name) {
 }
 
 std::string offered_data_set_name(const std::string& typed) {
-  std::string name = typed.substr(typed.rfind('/') + 1);
-  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  std::string name = base_name(typed);
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
