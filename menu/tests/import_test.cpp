@@ -387,14 +387,7 @@ TEST(DataSetImport, RefusesWhatNoDataSetCanMeanNamingTheRowAsTheFileCountsIt) {
       {"a,b,\n1,2,3\n", "column 3 has no name"},
       {"a,b\n", "the file has its heading row but no rows of data"},
   };
-  for (const auto& c : cases) {
-    try {
-      import_data_set(c.csv);
-      ADD_FAILURE() << "taken: " << c.csv;
-    } catch (const ImportError& error) {
-      EXPECT_EQ(std::string(error.what()), c.refusal) << c.csv;
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(data_set_refusal(c.csv), c.refusal) << c.csv;
 }
 
 TEST(DataSetImport, DropsAByteOrderMarkBeforeTheFirstFieldName) {

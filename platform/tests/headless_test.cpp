@@ -243,14 +243,22 @@ class ClockedConsole : public HeadlessConsole {
   int last_ = 0;
 };
 
-TEST(PlatformFrames, AKeysWholeEffectIsShownInOneFrame) {
+// A program on the clocked console just after a key was taken, with
+// another key waiting, and no frame shown yet since.
+class FramesAfterAKey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console.push(keys({"a", "b"}));
+    platform.wait_key();
+    console.frames.clear();
+  }
   ClockedConsole console;
   HeadlessPrinter printer;
   RecordingLauncher launcher;
-  Platform platform(console, printer, launcher);
-  console.push(keys({"a", "b"}));
-  platform.wait_key();
-  console.frames.clear();
+  Platform platform{console, printer, launcher};
+};
+
+TEST_F(FramesAfterAKey, AKeysWholeEffectIsShownInOneFrame) {
   // What the key does: three writes, each a check point, quickly.
   for (const char* text : {"one", "one two", "one two three"}) {
     platform.screen().locate(0, 0);
@@ -262,14 +270,7 @@ TEST(PlatformFrames, AKeysWholeEffectIsShownInOneFrame) {
   EXPECT_EQ(console.frames, std::vector<std::string>{"one two three" + std::string(67, ' ')});
 }
 
-TEST(PlatformFrames, LongOutputAfterAKeyIsStillShownAsItGoes) {
-  ClockedConsole console;
-  HeadlessPrinter printer;
-  RecordingLauncher launcher;
-  Platform platform(console, printer, launcher);
-  console.push(keys({"a"}));
-  platform.wait_key();
-  console.frames.clear();
+TEST_F(FramesAfterAKey, LongOutputAfterAKeyIsStillShownAsItGoes) {
   for (int step = 0; step < 100; ++step) {
     platform.check_point();
     console.now += 1;
@@ -277,14 +278,7 @@ TEST(PlatformFrames, LongOutputAfterAKeyIsStillShownAsItGoes) {
   EXPECT_EQ(console.frames.size(), 3u);  // after 30, 60 and 90 ticks
 }
 
-TEST(PlatformFrames, ACounterShownAtCheckPointsIsWrittenOnlyForTheFramesThatShowIt) {
-  ClockedConsole console;
-  HeadlessPrinter printer;
-  RecordingLauncher launcher;
-  Platform platform(console, printer, launcher);
-  console.push(keys({"a"}));
-  platform.wait_key();
-  console.frames.clear();
+TEST_F(FramesAfterAKey, ACounterShownAtCheckPointsIsWrittenOnlyForTheFramesThatShowIt) {
   std::vector<int> written;
   for (int step = 1; step <= 100; ++step) {
     platform.check_point_showing([&] {
